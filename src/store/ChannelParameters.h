@@ -1,0 +1,70 @@
+#pragma once
+// Decoded values of the parameter image: the system values and, per channel
+// group, everything the controls, the response graph and the band list use.
+// Values are kept as stored (apart from the replacement rules of loading and
+// recalling), so a value outside a control's range is visible as such.
+#include "store/ImageLayout.h"
+
+#include <array>
+#include <cstdint>
+
+namespace veltra {
+
+struct EqBandValues
+{
+    int gain = 50; // gain byte G = step + 50; 0..100 in range, other values shown as read
+    std::uint8_t frequency = 0; // index into the frequency table
+    std::uint8_t q = 0;         // Q = q / 10 + 0.25
+};
+
+struct CrossoverValues
+{
+    std::uint8_t corner = 0;
+    std::uint8_t slope = 0;  // 0..3 = -6..-24 dB/Oct
+    std::uint8_t bypass = 0; // 1 = bypassed, anything else = active
+    std::uint8_t fourth = 0;
+    bool bypassed() const { return bypass == 1; }
+};
+
+struct LimiterValues
+{
+    std::uint8_t threshold = 0; // dB = value - 75
+    std::uint8_t ratio = 0;
+    std::uint8_t attack = 5;
+    std::uint8_t release = 0;
+    std::uint8_t knee = 0; // dB = value / 10
+    std::uint8_t off = 0;  // 0 = on, 1 = off
+};
+
+struct GroupParameters
+{
+    std::array<EqBandValues, layout::kBandCount> bands{};
+    CrossoverValues highPass;
+    CrossoverValues lowPass;
+    std::uint8_t eqBypass = 0; // 1 = bypassed
+    float delay = 0.0f;        // ms
+    float volume = 0.0f;       // 0..80
+    std::uint8_t phase = 0;    // 1 = "-", anything else = "+"
+    LimiterValues limiter;
+    bool phaseInverted() const { return phase == 1; }
+};
+
+struct SystemValues
+{
+    int currentPreset = 0; // 0 = none, 1..10
+    int selectedGroup = 0; // 0..3, always a valid group index
+    std::uint8_t link = 0; // 1 = CH1+CH2
+    std::uint8_t masterVolume = 0;
+    std::uint8_t masterVolumeLimit = 0;
+    std::uint8_t pinkNoise1 = 0; // 0 = on, 1 = bypass
+    std::uint8_t pinkNoise2 = 0;
+    std::uint8_t pinkNoiseLevel = 0; // dB = value - 60
+};
+
+struct ChannelParameters
+{
+    SystemValues system;
+    std::array<GroupParameters, layout::kGroupCount> groups{};
+};
+
+} // namespace veltra

@@ -1,0 +1,182 @@
+#include "store/SafeFile.h"
+
+#include <atomic>
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace veltra {
+namespace {
+
+std::string Describe(const std::string& what, const std::string& path, int error)
+{
+    return what + " " + path + ": " + std::strerror(error);
+}
+
+// Closes the descriptor when the scope ends.
+class Descriptor
+{
+public:
+    explicit Descriptor(int fd) : fd_(fd) {}
+    ~Descriptor()
+    {
+        if (fd_ >= 0)
+            ::close(fd_);
+    }
+    Descriptor(const Descriptor&) = delete;
+    Descriptor& operator=(const Descriptor&) = delete;
+    int get() const { return fd_; }
+    int release()
+    {
+        int fd = fd_;
+        fd_ = -1;
+        return fd;
+    }
+
+private:
+    int fd_;
+};
+
+bool ReadFully(int fd, std::uint8_t* data, std::size_t count, std::uint64_t offset,
+               std::size_t& got)
+{
+    got = 0;
+    while (got < count) {
+        ssize_t n = ::pread(fd, data + got, count - got, off_t(offset + got));
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            return false;
+        }
+        if (n == 0)
+            break; // end of file
+        got += std::size_t(n);
+    }
+    return true;
+}
+
+bool WriteFully(int fd, const std::uint8_t* data, std::size_t count)
+{
+    std::size_t done = 0;
+    while (done < count) {
+        ssize_t n = ::write(fd, data + done, count - done);
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            return false;
+        }
+        done += std::size_t(n);
+    }
+    return true;
+}
+
+std::string FolderOf(const std::string& path)
+{
+    auto slash = path.find_last_of('/');
+    if (slash == std::string::npos)
+        return ".";
+    return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+} // namespace
+
+FileResult ReadFileBytes(const std::string& path, std::uint64_t offset, std::size_t count,
+                         std::vector<std::uint8_t>& out)
+{
+    std::vector<std::uint8_t> bytes(count, 0);
+    Descriptor fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+    if (fd.get() < 0) {
+        if (errno == ENOENT || errno == ENOTDIR) {
+            out = std::move(bytes);
+            return FileResult::Success();
+        }
+        return FileResult::Failure(Describe("Cannot open", path, errno));
+    }
+    std::size_t got = 0;
+    if (!ReadFully(fd.get(), bytes.data(), count, offset, got))
+        return FileResult::Failure(Describe("Cannot read", path, errno));
+    out = std::move(bytes);
+    return FileResult::Success();
+}
+
+FileResult ReadWholeFile(const std::string& path, std::vector<std::uint8_t>& out,
+                         bool missingIsEmpty, std::uint64_t maxSize)
+{
+    Descriptor fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+    if (fd.get() < 0) {
+        if (missingIsEmpty && (errno == ENOENT || errno == ENOTDIR)) {
+            out.clear();
+            return FileResult::Success();
+        }
+        return FileResult::Failure(Describe("Cannot open", path, errno));
+    }
+    struct stat info
+    {
+    };
+    if (::fstat(fd.get(), &info) != 0)
+        return FileResult::Failure(Describe("Cannot read", path, errno));
+    if (!S_ISREG(info.st_mode))
+        return FileResult::Failure("Not a regular file: " + path);
+    if (std::uint64_t(info.st_size) > maxSize)
+        return FileResult::Failure("File too large: " + path);
+    std::vector<std::uint8_t> bytes(std::size_t(info.st_size));
+    std::size_t got = 0;
+    if (!ReadFully(fd.get(), bytes.data(), bytes.size(), 0, got))
+        return FileResult::Failure(Describe("Cannot read", path, errno));
+    bytes.resize(got);
+    out = std::move(bytes);
+    return FileResult::Success();
+}
+
+FileResult WriteFileAtomically(const std::string& path, const std::vector<std::uint8_t>& data)
+{
+    struct stat old
+    {
+    };
+    const bool exists = ::stat(path.c_str(), &old) == 0;
+    if (exists) {
+        if (!S_ISREG(old.st_mode))
+            return FileResult::Failure("Not a regular file: " + path);
+        if ((old.st_mode & 0222) == 0 || ::access(path.c_str(), W_OK) != 0)
+            return FileResult::Failure("The file is read-only: " + path);
+    }
+
+    static std::atomic<unsigned> counter{0};
+    const std::string temp =
+        path + ".tmp-" + std::to_string(::getpid()) + "-" + std::to_string(counter.fetch_add(1));
+    Descriptor fd(::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666));
+    if (fd.get() < 0)
+        return FileResult::Failure(Describe("Cannot write in", FolderOf(path), errno));
+
+    auto fail = [&](const char* what) {
+        int error = errno;
+        ::close(fd.release());
+        ::unlink(temp.c_str());
+        return FileResult::Failure(Describe(what, path, error));
+    };
+    if (exists && ::fchmod(fd.get(), old.st_mode & 07777) != 0)
+        return fail("Cannot write");
+    if (!WriteFully(fd.get(), data.data(), data.size()))
+        return fail("Cannot write");
+    if (::fsync(fd.get()) != 0)
+        return fail("Cannot write");
+    if (::close(fd.release()) != 0) {
+        int error = errno;
+        ::unlink(temp.c_str());
+        return FileResult::Failure(Describe("Cannot write", path, error));
+    }
+    if (::rename(temp.c_str(), path.c_str()) != 0) {
+        int error = errno;
+        ::unlink(temp.c_str());
+        return FileResult::Failure(Describe("Cannot replace", path, error));
+    }
+    // Make the rename itself durable.
+    Descriptor folder(::open(FolderOf(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (folder.get() >= 0)
+        ::fsync(folder.get());
+    return FileResult::Success();
+}
+
+} // namespace veltra

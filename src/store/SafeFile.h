@@ -1,0 +1,29 @@
+#pragma once
+// Whole-file reads and replacement of a file without ever leaving it
+// half-written: the new content goes to a temporary file in the same folder,
+// is flushed to disk and then renamed over the old one.
+#include "store/FileResult.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace veltra {
+
+// Reads count bytes from offset into out (resized to count). Bytes beyond the
+// end of the file, or of a file that does not exist, read as 0. Fails only
+// when an existing file cannot be read.
+FileResult ReadFileBytes(const std::string& path, std::uint64_t offset, std::size_t count,
+                         std::vector<std::uint8_t>& out);
+
+// Reads a whole file. A missing file gives an empty vector and success when
+// missingIsEmpty is set, else a failure. Files above maxSize are refused.
+FileResult ReadWholeFile(const std::string& path, std::vector<std::uint8_t>& out,
+                         bool missingIsEmpty, std::uint64_t maxSize = UINT64_MAX);
+
+// Replaces (or creates) the file with data. A read-only file is refused, also
+// for a user who could write it anyway, like the operator would expect from a
+// file marked read-only. On failure the previous file is untouched.
+FileResult WriteFileAtomically(const std::string& path, const std::vector<std::uint8_t>& data);
+
+} // namespace veltra
