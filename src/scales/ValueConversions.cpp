@@ -1,0 +1,56 @@
+#include "scales/ValueConversions.h"
+
+#include "scales/Rounding.h"
+#include "scales/ValueTables.h"
+
+#include <cmath>
+
+namespace veltra {
+
+namespace {
+
+constexpr double FrequencyStep = 3.0 / 256.0;
+constexpr double CornerOrigin = 1.301;
+constexpr double CornerStep = 0.01171875;
+
+// log10 of a frequency; a frequency that is not positive sits at the bottom of every scale.
+double Log10OrLowest(double frequencyHz)
+{
+    return frequencyHz > 0 ? std::log10(frequencyHz) : -HUGE_VAL;
+}
+
+} // namespace
+
+int LogFrequencyIndex(double frequencyHz)
+{
+    const double index = (Log10OrLowest(frequencyHz) - std::log10(20.0)) / FrequencyStep;
+    return ClampToInt(RoundHalfEven(index), 0, EqFrequencyIndexMax);
+}
+
+int CornerByte(double frequencyHz)
+{
+    const double byte = (Log10OrLowest(frequencyHz) - CornerOrigin) / CornerStep;
+    return ClampToInt(RoundHalfEven(byte), 0, 255);
+}
+
+int HighPassCornerByte(int cornerIndex)
+{
+    return CornerByte(HighPassFrequency(cornerIndex));
+}
+
+int LowPassCornerByte(int cornerIndex)
+{
+    return CornerByte(LowPassFrequency(cornerIndex));
+}
+
+int GainStepFromDb(double gainDb)
+{
+    return ClampToInt(RoundHalfEven(gainDb * 5), EqGainStepMin, EqGainStepMax);
+}
+
+int QIndexFromQ(double q)
+{
+    return ClampToInt(RoundHalfEven((q - 0.25) * 10), EqQIndexMin, EqQIndexMax);
+}
+
+} // namespace veltra
