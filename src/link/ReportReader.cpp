@@ -1,0 +1,50 @@
+#include "link/ReportReader.h"
+
+namespace veltra {
+
+ReportReader::ReportReader(HidDevice& device, int timeoutMs, std::function<void()> wake)
+    : device_(device), timeoutMs_(timeoutMs), wake_(std::move(wake)), thread_([this] { run(); })
+{
+}
+
+ReportReader::~ReportReader()
+{
+    stop_ = true;
+    if (thread_.joinable())
+        thread_.join();
+}
+
+void ReportReader::run()
+{
+    std::vector<uint8_t> report;
+    while (!stop_) {
+        const ReadResult result = device_.read(report, timeoutMs_);
+        if (stop_)
+            break;
+        {
+            std::lock_guard lock(mutex_);
+            // Idle timeouts in a row carry nothing new: keep one.
+            const bool repeatTimeout = result == ReadResult::Timeout && !queue_.empty() &&
+                                       queue_.back().result == ReadResult::Timeout;
+            if (!repeatTimeout && (queue_.size() < kMaxQueued || result == ReadResult::Failure))
+                queue_.push_back({result, report});
+        }
+        if (wake_)
+            wake_();
+        if (result == ReadResult::Failure)
+            break;
+    }
+    finished_ = true;
+}
+
+bool ReportReader::take(ReadEvent& event)
+{
+    std::lock_guard lock(mutex_);
+    if (queue_.empty())
+        return false;
+    event = std::move(queue_.front());
+    queue_.pop_front();
+    return true;
+}
+
+} // namespace veltra

@@ -1,0 +1,155 @@
+#include "protocol/ControlChannel.h"
+
+#include <QEventLoop>
+#include <QThread>
+
+namespace veltra {
+
+struct ControlChannel::Waiter
+{
+    QEventLoop* loop = nullptr;
+    const std::function<bool(const ReplyBuffer&)>* accept = nullptr;
+    bool finished = false;
+    bool satisfied = false;
+};
+
+ControlChannel::ControlChannel(DeviceLink& link, ChannelTimings timings, QObject* parent)
+    : QObject(parent), link_(link), timings_(timings),
+      transmitter_(
+          log_, [this](const std::vector<uint8_t>& frame) { link_.WriteReport(frame); },
+          [this] { return link_.connected(); })
+{
+    transmitter_.setSequenceByte(timings.sequenceByte);
+    pollTimer_.setInterval(timings.pollMs);
+    replyTimer_.setInterval(timings.replyQueueMs);
+    keepAliveTimer_.setInterval(timings.keepAliveMs);
+    connect(&pollTimer_, &QTimer::timeout, this, &ControlChannel::PollTick);
+    connect(&replyTimer_, &QTimer::timeout, this, &ControlChannel::ReplyQueueTick);
+    connect(&keepAliveTimer_, &QTimer::timeout, this, &ControlChannel::KeepAliveTick);
+    // Reports waiting are taken at once rather than on the next poll tick.
+    connect(&link_, &DeviceLink::reportsWaiting, this, &ControlChannel::PollTick,
+            Qt::QueuedConnection);
+}
+
+ControlChannel::~ControlChannel() = default;
+
+void ControlChannel::start()
+{
+    pollTimer_.start();
+    replyTimer_.start();
+    if (timings_.keepAliveMs > 0)
+        keepAliveTimer_.start();
+}
+
+void ControlChannel::Feed(const std::vector<uint8_t>& report)
+{
+    bool logged = false, posted = false;
+    for (uint8_t b : report) {
+        if (!parser_.feed(b))
+            continue;
+        const std::size_t before = log_.count();
+        posted |= DispatchFrame(parser_.frame(), log_, replyBuffer_, replyQueue_);
+        logged |= log_.count() != before || log_.count() == RecordRing::kCapacity;
+    }
+    if (logged)
+        emit recordsLogged();
+    if (posted) {
+        emit replyPosted();
+        CheckTopWaiter();
+    }
+}
+
+void ControlChannel::PollTick()
+{
+    if (!link_.connected() || pollingStopped_)
+        return;
+    // Every poll counts as a parsed report: a partial frame only goes stale once
+    // polling has stopped.
+    timeoutCountdown_ = 2;
+    while (link_.connected() && !pollingStopped_ && link_.ReadReport(report_))
+        Feed(report_);
+}
+
+void ControlChannel::ReplyQueueTick()
+{
+    if (DeliverQueuedReply(replyBuffer_, replyQueue_)) {
+        emit replyPosted();
+        CheckTopWaiter();
+    }
+    if (timeoutCountdown_ > 0) {
+        --timeoutCountdown_;
+        if (timeoutCountdown_ == 0 && parser_.state() != ReceiveParser::Idle)
+            parser_.reset();
+    }
+}
+
+void ControlChannel::CheckTopWaiter()
+{
+    // Only the innermost wait looks at the buffer, as in nested handlers.
+    if (waiters_.empty())
+        return;
+    Waiter* top = waiters_.back();
+    if (top->finished || !replyBuffer_.replyAvailable)
+        return;
+    replyBuffer_.replyAvailable = false;
+    if ((*top->accept)(replyBuffer_)) {
+        top->satisfied = true;
+        top->finished = true;
+        top->loop->quit();
+    }
+    // Another reply may be queued behind the one just consumed.
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            if (DeliverQueuedReply(replyBuffer_, replyQueue_)) {
+                emit replyPosted();
+                CheckTopWaiter();
+            }
+        },
+        Qt::QueuedConnection);
+}
+
+bool ControlChannel::AwaitReply(int limitMs, const std::function<bool(const ReplyBuffer&)>& accept)
+{
+    replyBuffer_.replyAvailable = false;
+    QEventLoop loop;
+    Waiter waiter;
+    waiter.loop = &loop;
+    waiter.accept = &accept;
+    QTimer deadline;
+    deadline.setSingleShot(true);
+    connect(&deadline, &QTimer::timeout, &loop, [&] {
+        waiter.finished = true;
+        loop.quit();
+    });
+    deadline.start(limitMs);
+    waiters_.push_back(&waiter);
+    loop.exec();
+    waiters_.pop_back();
+    if (!waiters_.empty())
+        QMetaObject::invokeMethod(
+            this, [this] { CheckTopWaiter(); }, Qt::QueuedConnection);
+    return waiter.satisfied;
+}
+
+void ControlChannel::AwaitAck(int limitMs, bool pumpEvents)
+{
+    if (!pumpEvents) {
+        replyBuffer_.replyAvailable = false;
+        QThread::msleep(static_cast<unsigned long>(limitMs));
+        return;
+    }
+    static const std::function<bool(const ReplyBuffer&)> isAck = [](const ReplyBuffer& reply) {
+        return reply.payload[0] == 0xFF;
+    };
+    AwaitReply(limitMs, isAck);
+}
+
+void ControlChannel::Pause(int ms)
+{
+    QEventLoop loop;
+    QTimer::singleShot(ms, &loop, &QEventLoop::quit);
+    loop.exec();
+}
+
+} // namespace veltra

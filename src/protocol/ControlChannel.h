@@ -1,0 +1,86 @@
+#pragma once
+// The process-wide protocol state over the device link: transmit path, receive
+// parser, reply buffer and queue, monitor log, their timers, and the waits for
+// acknowledgements that keep the window responsive.
+#include "link/DeviceLink.h"
+#include "protocol/MonitorLog.h"
+#include "protocol/ReceiveParser.h"
+#include "protocol/Replies.h"
+#include "protocol/Transmitter.h"
+
+#include <QObject>
+#include <QTimer>
+#include <functional>
+
+class QEventLoop;
+
+namespace veltra {
+
+struct ChannelTimings
+{
+    int pollMs = 2;         // read input reports
+    int replyQueueMs = 5;   // move queued replies, drop stale partial frames
+    int keepAliveMs = 1000; // 0: no keep-alive (the upgrade tool)
+    uint8_t sequenceByte = 0;
+};
+
+class ControlChannel : public QObject
+{
+    Q_OBJECT
+public:
+    ControlChannel(DeviceLink& link, ChannelTimings timings = {}, QObject* parent = nullptr);
+    ~ControlChannel() override;
+
+    void start(); // starts the poll, reply-queue and keep-alive timers
+
+    DeviceLink& link() { return link_; }
+    Transmitter& transmitter() { return transmitter_; }
+    MonitorLog& log() { return log_; }
+    ReplyBuffer& replyBuffer() { return replyBuffer_; }
+    ReplyQueue& replyQueue() { return replyQueue_; }
+    ReceiveParser& parser() { return parser_; }
+
+    // Sends a payload built by a caller (refused above 58 bytes).
+    bool Send(const std::vector<uint8_t>& payload) { return transmitter_.Send(payload); }
+
+    // Waits for an acknowledgement (a reply whose first payload byte is FF). A wait
+    // without pumping is a fixed pause: no reply can be delivered meanwhile.
+    void AwaitAck(int limitMs, bool pumpEvents);
+    // Pumping wait for a reply the predicate accepts; false when the limit passed.
+    bool AwaitReply(int limitMs, const std::function<bool(const ReplyBuffer&)>& accept);
+    // Lets events run for the given time without looking at replies.
+    void Pause(int ms);
+
+    // Input polling stops for the rest of the run (the console's demo switch).
+    void stopPolling() { pollingStopped_ = true; }
+    bool pollingStopped() const { return pollingStopped_; }
+
+    // Timer bodies, public so tests can drive them one at a time.
+    void PollTick();
+    void ReplyQueueTick();
+    void KeepAliveTick() { transmitter_.KeepAliveTick(); }
+
+signals:
+    void replyPosted();   // the reply buffer has a new reply
+    void recordsLogged(); // frames were appended to the monitor log
+
+private:
+    struct Waiter;
+    void CheckTopWaiter();
+    void Feed(const std::vector<uint8_t>& report);
+
+    DeviceLink& link_;
+    ChannelTimings timings_;
+    MonitorLog log_;
+    Transmitter transmitter_;
+    ReceiveParser parser_;
+    ReplyBuffer replyBuffer_;
+    ReplyQueue replyQueue_;
+    uint8_t timeoutCountdown_ = 0;
+    bool pollingStopped_ = false;
+    QTimer pollTimer_, replyTimer_, keepAliveTimer_;
+    std::vector<Waiter*> waiters_;
+    std::vector<uint8_t> report_;
+};
+
+} // namespace veltra

@@ -1,0 +1,79 @@
+#include "protocol/LogProcessor.h"
+
+#include "protocol/MonitorText.h"
+#include "protocol/ReplyTexts.h"
+
+#include <QCoreApplication>
+
+namespace veltra {
+
+LogProcessor::LogProcessor(ControlChannel& channel, MonitorState& monitor, Dialogs& dialogs,
+                           QString commandLogPath, std::function<void()> endProgram,
+                           QObject* parent)
+    : QObject(parent), channel_(channel), monitor_(monitor), dialogs_(dialogs),
+      commandLogPath_(std::move(commandLogPath)), endProgram_(std::move(endProgram))
+{
+    timer_.setInterval(10);
+    connect(&timer_, &QTimer::timeout, this, &LogProcessor::Tick);
+}
+
+void LogProcessor::Tick()
+{
+    // Events run between records; a tick never runs inside another.
+    if (busy_ || channel_.log().empty())
+        return;
+    busy_ = true;
+    if (monitor_.saveComm()) {
+        commandLog_.setFileName(commandLogPath_);
+        commandLog_.open(QIODevice::Append | QIODevice::Text);
+    }
+    bool stop = false;
+    while (!channel_.log().empty() && !stop)
+        ProcessRecord(stop);
+    commandLog_.close();
+    busy_ = false;
+}
+
+void LogProcessor::ProcessRecord(bool& stop)
+{
+    MonitorLog& log = channel_.log();
+    const MonitorRecord record = log.front();
+    const ReplyText reply = ControlReplyText(record);
+    if (reply.action == ReplyText::Action::ObsoleteFirmware)
+        dialogs_.message(Dialogs::Icon::Information, "OK", kObsoleteFirmwareText);
+    if (reply.action == ReplyText::Action::FadeIn) {
+        dialogs_.message(Dialogs::Icon::Information, "OK", kFadeInText);
+        stop = true;
+        endProgram_();
+        return;
+    }
+    if (record.payload[1] == 3)
+        monitor_.replaceLast(DisplayText(record));
+    else
+        monitor_.addLine(DisplayLine(record, reply.text));
+
+    const bool working = workingActive_ && workingActive_();
+    if (monitor_.saveComm() || monitor_.saveBin() || working) {
+        std::string line = LogLine(record);
+        if (monitor_.saveComm()) {
+            if (!commandLog_.isOpen()) { // switched on during this tick
+                commandLog_.setFileName(commandLogPath_);
+                commandLog_.open(QIODevice::Append | QIODevice::Text);
+            }
+            commandLog_.write(QByteArray::fromStdString(line + "\n"));
+        }
+        line += reply.text;
+        if (monitor_.saveBin() && imageBlocks_ && imageBlocks_(line)) {
+            stop = true;
+            return;
+        }
+        if (working && workingBlocks_ && workingBlocks_(line)) {
+            stop = true;
+            return;
+        }
+    }
+    log.removeFirst();
+    QCoreApplication::processEvents();
+}
+
+} // namespace veltra
