@@ -1,0 +1,43 @@
+#include "upgrade/FirmwareImage.h"
+
+#include "upgrade/FileBytes.h"
+#include "upgrade/UpgradeTexts.h"
+
+#include <algorithm>
+
+namespace veltra::upgrade {
+
+FirmwareLoad loadFirmwareImage(std::string_view hexText)
+{
+    FirmwareLoad load;
+    FirmwareImage& image = load.image;
+    load.scan =
+        scanHexText(hexText, [&image](std::uint32_t address, std::span<const std::uint8_t> bytes) {
+            if (address > kFirmwareImageSize || bytes.size() > kFirmwareImageSize - address)
+                return false;
+            std::copy(bytes.begin(), bytes.end(), image.bytes.begin() + address);
+            image.nextAddress = address + std::uint32_t(bytes.size());
+            return true;
+        });
+    return load;
+}
+
+FirmwareLoad loadFirmwareImageFile(const std::filesystem::path& path)
+{
+    // A HEX file many times the image's size cannot be a firmware for this amplifier; the
+    // limit only keeps a wrong file from being read whole into memory.
+    constexpr std::uintmax_t kMaxHexFile = 64u << 20;
+    const FileRead read = readFileBytes(path, kMaxHexFile);
+    if (read.outcome == FileRead::Outcome::Missing)
+        return loadFirmwareImage({});
+    if (read.outcome == FileRead::Outcome::Failed || read.bytes.size() > kMaxHexFile) {
+        FirmwareLoad load;
+        load.scan.outcome = HexScan::Outcome::Unreadable;
+        load.scan.status = text::kHexUnreadable;
+        return load;
+    }
+    return loadFirmwareImage(
+        std::string_view(reinterpret_cast<const char*>(read.bytes.data()), read.bytes.size()));
+}
+
+} // namespace veltra::upgrade
