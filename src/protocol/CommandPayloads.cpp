@@ -1,0 +1,219 @@
+#include "protocol/CommandPayloads.h"
+
+#include "store/ImageCodec.h"
+#include "store/ImageLayout.h"
+
+#include <algorithm>
+
+namespace veltra::payload {
+namespace {
+
+void AppendFloat(Payload& p, float value)
+{
+    const auto bytes = codec::FloatToBytes(value);
+    p.insert(p.end(), bytes.begin(), bytes.end());
+}
+
+void AppendU32(Payload& p, std::uint32_t value)
+{
+    std::uint8_t bytes[4];
+    codec::PutU32(bytes, value);
+    p.insert(p.end(), bytes, bytes + 4);
+}
+
+// Appends exactly n bytes of data, zero-filled where data is shorter.
+void AppendFixed(Payload& p, std::span<const std::uint8_t> data, std::size_t n)
+{
+    const std::size_t take = std::min(n, data.size());
+    p.insert(p.end(), data.begin(), data.begin() + std::ptrdiff_t(take));
+    p.insert(p.end(), n - take, 0);
+}
+
+Payload Crossover(std::uint8_t command, std::uint8_t channel, std::uint8_t corner,
+                  std::uint8_t slope, std::uint8_t bypass)
+{
+    return {
+        kClassDsp, command, channel, corner, slope, bypass, layout::crossover::kFourthByteValue};
+}
+
+} // namespace
+
+std::uint8_t GainStepByte(int gainIndex)
+{
+    return codec::EncodeGainByte(gainIndex);
+}
+
+Payload SetEqBands(std::uint8_t channel, std::span<const std::uint8_t> records)
+{
+    Payload p{kClassDsp, kEq, channel};
+    AppendFixed(p, records, layout::slot::kEqGroupSize);
+    return p;
+}
+
+Payload SetEqBands(std::uint8_t channel, std::span<const EqBandValues> bands)
+{
+    Payload p{kClassDsp, kEq, channel};
+    for (int b = 0; b < layout::kBandCount; ++b) {
+        const EqBandValues v = std::size_t(b) < bands.size() ? bands[b] : EqBandValues{};
+        p.push_back(GainStepByte(v.gain));
+        p.push_back(v.frequency);
+        p.push_back(v.q);
+    }
+    return p;
+}
+
+Payload SetEqBypass(std::uint8_t channel1Bypass, std::uint8_t channel2Bypass)
+{
+    return {kClassDsp, kEq, kTargetBypassFlags, channel1Bypass, channel2Bypass};
+}
+
+Payload SetHighPass(std::uint8_t channel, std::uint8_t corner, std::uint8_t slope,
+                    std::uint8_t bypass)
+{
+    return Crossover(kHighPass, channel, corner, slope, bypass);
+}
+
+Payload SetLowPass(std::uint8_t channel, std::uint8_t corner, std::uint8_t slope,
+                   std::uint8_t bypass)
+{
+    return Crossover(kLowPass, channel, corner, slope, bypass);
+}
+
+Payload SetMasterVolume(std::uint8_t volume)
+{
+    return {kClassDsp, kVolume, kTargetMaster, volume};
+}
+
+Payload SetPinkNoise(std::uint8_t generator1Bypass, std::uint8_t generator2Bypass,
+                     std::uint8_t level)
+{
+    return {kClassDsp, kVolume, kTargetPinkNoise, generator1Bypass, generator2Bypass, level};
+}
+
+Payload SetOutputVolume(std::uint8_t channel, float volume, std::uint8_t phase)
+{
+    Payload p{kClassDsp, kVolume, channel};
+    AppendFloat(p, volume);
+    p.push_back(phase);
+    return p;
+}
+
+Payload RecallPreset(std::uint8_t preset)
+{
+    return {kClassDsp, kRecall, preset};
+}
+Payload StorePreset(std::uint8_t preset)
+{
+    return {kClassDsp, kStore, preset};
+}
+
+Payload SetDelay(std::uint8_t channel, float delayMs)
+{
+    Payload p{kClassDsp, kDelay, channel};
+    AppendFloat(p, delayMs);
+    return p;
+}
+
+Payload SetLimiter(std::uint8_t channel, const LimiterValues& l)
+{
+    return {kClassDsp, kLimiter, channel, l.threshold, l.ratio, l.attack, l.release, l.knee, l.off};
+}
+
+Payload SetLimiter(std::uint8_t channel, std::span<const std::uint8_t> record)
+{
+    Payload p{kClassDsp, kLimiter, channel};
+    AppendFixed(p, record, layout::slot::kLimiterSize);
+    return p;
+}
+
+Payload KeepAlive()
+{
+    return {kClassDsp, kKeepAlive, 0x01};
+}
+Payload ReadVersion()
+{
+    return {kClassSystem, kVersion};
+}
+
+Payload RequestImageDump(std::uint32_t start, std::uint32_t count)
+{
+    Payload p{kClassSystem, kImage, kImageDump};
+    AppendU32(p, start);
+    AppendU32(p, count);
+    return p;
+}
+
+Payload WriteImageBlock(std::uint32_t total, std::uint32_t number,
+                        std::span<const std::uint8_t> data)
+{
+    const std::uint32_t first = std::uint32_t(kImageBlockSize) * (number - 1);
+    Payload p{kClassSystem, kImage, kImageWrite};
+    AppendU32(p, total);
+    AppendU32(p, number);
+    AppendU32(p, first);
+    AppendU32(p, first + std::uint32_t(kImageBlockSize) - 1);
+    AppendFixed(p, data, kImageBlockSize);
+    return p;
+}
+
+Payload RequestWorkingBlock()
+{
+    Payload p{kClassSystem, kImage, kImageWorking};
+    AppendU32(p, 0);
+    AppendU32(p, kWorkingBlockBytes);
+    return p;
+}
+
+Payload AckImageBlock()
+{
+    return {kClassSystem, kImage, kImageAck};
+}
+Payload AckWorkingBlock()
+{
+    return {kClassSystem, kImage, kWorkingAck};
+}
+Payload ConfirmImageVerified()
+{
+    return {kClassSystem, kImage, kImageVerified};
+}
+
+std::vector<std::uint8_t> TargetsFor(Command c, std::uint8_t editedChannel, bool linked)
+{
+    if (!SentAgainForChannel2(c))
+        return {};
+    if (linked)
+        return {kChannel1, kChannel2};
+    return {editedChannel};
+}
+
+Payload ForChannel(Payload p, std::uint8_t channel)
+{
+    if (p.size() > 2)
+        p[2] = channel;
+    return p;
+}
+
+AckWait AckWaitFor(Command c)
+{
+    switch (c) {
+    case Command::SetEqBands:
+        return {50, false};
+    case Command::SetEqBypass:
+    case Command::SetMasterVolume:
+    case Command::SetPinkNoise:
+    case Command::SetOutputVolume:
+    case Command::SetDelay:
+        return {1000, true};
+    case Command::SetHighPass:
+    case Command::SetLowPass:
+        return {20000, true};
+    case Command::SetLimiter:
+        return {5000, true}; // the sliders; the switch uses kLimiterSwitchWait
+    case Command::WriteImageBlock:
+        return {40000, true};
+    default:
+        return {0, false};
+    }
+}
+
+} // namespace veltra::payload
