@@ -1,0 +1,33 @@
+#include "app/AppContext.h"
+
+namespace veltra {
+
+AppContext::AppContext(Dialogs& dialogs_, std::unique_ptr<HidBackend> backend_, QString dataFolder_,
+                       std::function<void()> endProgram, QObject* parent)
+    : QObject(parent), dialogs(dialogs_), dataFolder(std::move(dataFolder_)),
+      backend(std::move(backend_)), link(*backend, diagnostics), channel(link),
+      image(dataFolder.toStdString()),
+      logProcessor(channel, monitor, dialogs, dataFolder + "/Morvik_Comm.txt",
+                   [this] { EndProgram(); }),
+      endProgram_(std::move(endProgram))
+{
+}
+
+AppContext::~AppContext() = default;
+
+void AppContext::start()
+{
+    channel.start();
+    logProcessor.start();
+}
+
+void AppContext::SendAndWait(const std::vector<uint8_t>& payload, int waitMs, bool pump)
+{
+    if (!connected())
+        return;
+    channel.Send(payload);
+    if (waitMs > 0)
+        channel.AwaitAck(waitMs, pump);
+}
+
+} // namespace veltra
