@@ -1,0 +1,66 @@
+#include "tools/ImageTool.h"
+
+#include "tools/ImageFile.h"
+#include "tools/ImageJson.h"
+#include "tools/ImageReport.h"
+
+#include <algorithm>
+
+namespace veltra::tools {
+namespace {
+
+constexpr char kUsage[] = "usage: veltra-image show [--json] FILE\n"
+                          "       veltra-image diff A B\n";
+
+bool Load(const std::string& path, std::vector<std::uint8_t>& bytes, std::ostream& err)
+{
+    const FileResult r = ReadImageFile(path, bytes);
+    if (!r)
+        err << "veltra-image: " << r.error() << "\n";
+    return r.ok();
+}
+
+// Bytes that differ anywhere in the two files, a shorter file read as zeros.
+std::string RawDifference(std::vector<std::uint8_t> a, std::vector<std::uint8_t> b)
+{
+    const std::size_t size = std::max(a.size(), b.size());
+    a.resize(size, 0);
+    b.resize(size, 0);
+    std::size_t count = 0, first = 0;
+    for (std::size_t i = 0; i < size; ++i)
+        if (a[i] != b[i] && count++ == 0)
+            first = i;
+    if (count == 0)
+        return {};
+    return std::to_string(count) + " byte(s) differ in all, the first at address " +
+           std::to_string(first) + "\n";
+}
+
+} // namespace
+
+int RunImageTool(const std::vector<std::string>& args, std::ostream& out, std::ostream& err)
+{
+    const bool show = args.size() == 2 && args[0] == "show";
+    const bool showJson = args.size() == 3 && args[0] == "show" && args[1] == "--json";
+    const bool diff = args.size() == 3 && args[0] == "diff";
+    if (!show && !showJson && !diff) {
+        err << kUsage;
+        return 2;
+    }
+
+    std::vector<std::uint8_t> a, b;
+    if (diff) {
+        if (!Load(args[1], a, err) || !Load(args[2], b, err))
+            return 1;
+        out << FormatDiff(DescribeImage(DecodeImage(a)), DescribeImage(DecodeImage(b)))
+            << RawDifference(a, b);
+        return 0;
+    }
+    if (!Load(args.back(), a, err))
+        return 1;
+    const DecodedImage image = DecodeImage(a);
+    out << (showJson ? ImageToJson(image) : FormatShow(DescribeImage(image)));
+    return 0;
+}
+
+} // namespace veltra::tools
