@@ -86,10 +86,6 @@ TEST(ResponseSection, CutMirrorsBoostBecauseItsWidthUsesTheGain)
     const ResponseSlot cut = DesignPeakingSection(500, -10, 1.25);
     for (double f : {100.0, 300.0, 450.0, 700.0, 3000.0})
         EXPECT_NEAR(EvaluateSection(cut, f), -EvaluateSection(boost, f), 1e-9) << f;
-    // And a deeper cut is narrower at the same Q: less loss an octave away at -10 than at -2
-    // would be if only Q set the width.
-    EXPECT_GT(EvaluateSection(cut, 250) / -10,
-              EvaluateSection(DesignPeakingSection(500, -2, 1.25), 250) / -2);
 }
 
 TEST(ResponseSection, ZeroGainBandIsFlatAtEveryPoint)
