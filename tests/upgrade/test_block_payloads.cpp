@@ -1,5 +1,6 @@
 // Block payloads, block counts and download plans (what may be sent at all).
 #include "HexText.h"
+#include "protocol/ControlFrame.h"
 #include "support/TempFolder.h"
 #include "upgrade/BlockPayloads.h"
 #include "upgrade/DownloadPlan.h"
@@ -52,6 +53,15 @@ TEST(BlockPayloads, FirmwareBlockLayout)
     EXPECT_EQ(Bytes(big.begin() + 3, big.begin() + 19),
               (Bytes{0x04, 0x03, 0x02, 0x01, 0x0D, 0x0C, 0x0B, 0x0A, 0x00, 0xB1, 0x02, 0x08, 0x1F,
                      0xB1, 0x02, 0x08}));
+}
+
+TEST(BlockPayloads, BlockFillsOneReportWithTheToolsSequenceByte)
+{
+    const BlockPayload p = firmwareBlockPayload(1, 1, 0, Block{});
+    const Bytes frame = veltra::EncodeFrame(p.data(), p.size(), veltra::kTypeToAmplifier, 0x01);
+    ASSERT_EQ(frame.size(), 57u);
+    EXPECT_EQ(Bytes(frame.begin(), frame.begin() + 4), (Bytes{0xFA, 0xA2, 0x01, 0x33}));
+    EXPECT_EQ(frame.back(), 0xF5);
 }
 
 TEST(BlockPayloads, DatabaseBlockAndReadRequest)
