@@ -1,0 +1,270 @@
+#include "store/ImageCodec.h"
+#include "store/ImageLayout.h"
+#include "support/TempFolder.h"
+#include "tools/ImageTool.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <cmath>
+#include <fstream>
+#include <gtest/gtest.h>
+#include <limits>
+#include <sstream>
+
+using namespace veltra;
+using namespace veltra::layout;
+
+namespace {
+
+struct ToolRun
+{
+    int status;
+    std::string out;
+    std::string err;
+};
+
+ToolRun Tool(const std::vector<std::string>& args)
+{
+    std::ostringstream out, err;
+    const int status = tools::RunImageTool(args, out, err);
+    return {status, out.str(), err.str()};
+}
+
+void Save(const std::string& path, const std::vector<std::uint8_t>& bytes)
+{
+    std::ofstream(path, std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+}
+
+void PutFloat(std::vector<std::uint8_t>& b, Address at, float value)
+{
+    const auto bytes = codec::FloatToBytes(value);
+    std::copy(bytes.begin(), bytes.end(), b.begin() + at);
+}
+
+// A small image: system values, two names, the stamp and a few values in
+// preset 2 (CH1 and CH2).
+std::vector<std::uint8_t> Fixture()
+{
+    std::vector<std::uint8_t> b(kTransferSize, 0);
+    b[sys::kCurrentPreset] = 2;
+    b[sys::kSelectedGroup] = 1;
+    b[sys::kLinkFlag] = 1;
+    b[sys::kMasterVolume] = 60;
+    b[sys::kMasterVolumeLimit] = 95; // above 80: shown as 80
+    b[sys::kPinkNoise2] = 1;
+    b[sys::kPinkNoiseLevel] = 40;
+    const std::string stamp = "Effect2015-08-15";
+    std::copy(stamp.begin(), stamp.end(), b.begin() + kDatabaseStampAddress);
+    const std::string name = "DSP Preset 01   ";
+    std::copy(name.begin(), name.end(), b.begin() + PresetNameAddress(1));
+    b[PresetNameAddress(2)] = 'J';
+    b[PresetNameAddress(2) + 1] = 0xE9; // é in the single-byte code page
+
+    const Address s = SlotBase(2);
+    b[s + slot::EqBand(1, 3) + band::kGain] = 0xFF; // step -1
+    b[s + slot::EqBand(1, 3) + band::kFrequency] = 145;
+    b[s + slot::EqBand(1, 3) + band::kQ] = 4;
+    b[s + slot::EqBypass(1)] = 1;
+    b[s + slot::HighPass(1) + crossover::kCorner] = 19;
+    b[s + slot::HighPass(1) + crossover::kSlope] = 1;
+    b[s + slot::LowPass(1) + crossover::kCorner] = 29;
+    b[s + slot::LowPass(1) + crossover::kSlope] = 2;
+    b[s + slot::LowPass(1) + crossover::kBypass] = 1;
+    PutFloat(b, s + slot::Delay(1), 12.5f);
+    PutFloat(b, s + slot::Volume(0), 80.0f);
+    b[s + slot::Phase(0)] = 1;
+    const std::uint8_t limiter[] = {90, 3, 7, 12, 25, 0}; // threshold above 83: recalled as 0
+    std::copy(std::begin(limiter), std::end(limiter), b.begin() + s + slot::Limiter(0));
+    return b;
+}
+
+class ImageToolTest : public ::testing::Test
+{
+protected:
+    TempFolder folder;
+    std::string image = folder.file("image.VELTRA");
+    void SetUp() override { Save(image, Fixture()); }
+};
+
+TEST_F(ImageToolTest, ShowPrintsTheDecodedValues)
+{
+    const ToolRun r = Tool({"show", image});
+    ASSERT_EQ(r.status, 0) << r.err;
+    const char* expected[] = {
+        "System\n  Current preset: 2\n  Selected group: group 1 (CH2)\n  Linked CH1+CH2: yes\n"
+        "  Master volume: 60\n  Master volume limit: 80\n  Pink noise 1: on\n"
+        "  Pink noise 2: off\n  Pink noise level: -20(dB)\n",
+        "  Database stamp: \"Effect2015-08-15\"\n",
+        "  Preset 1: \"DSP Preset 01   \"\n  Preset 2: \"J\xC3\xA9\"\n",
+        "Slot 2 (preset 2), group 0 (CH1)\n",
+        "  Volume: 80\n  Phase: -\n  Limiter: threshold -75(dB), ratio 1.41(:1), attack 2.2(ms), "
+        "release 160(ms), knee 2.5(dB), on\n",
+        "Slot 2 (preset 2), group 1 (CH2)\n  Equaliser: bypassed\n",
+        "  Band 4: 1000(Hz) -0.2(dB) 0.65(Q)\n",
+        "  High-pass: 1025(Hz) -12dB/Oct on\n  Low-pass: 6000(Hz) -18dB/Oct bypassed\n"
+        "  Delay ms: 12.5\n  Volume: 0\n  Phase: +\n",
+        "Slot 10 (preset 10), group 3\n",
+    };
+    for (const char* text : expected)
+        EXPECT_NE(r.out.find(text), std::string::npos) << "missing:\n" << text;
+}
+
+TEST_F(ImageToolTest, JsonHasTheDocumentedShape)
+{
+    const ToolRun r = Tool({"show", "--json", image});
+    ASSERT_EQ(r.status, 0) << r.err;
+    QJsonParseError error;
+    const QJsonDocument doc = QJsonDocument::fromJson(QByteArray::fromStdString(r.out), &error);
+    ASSERT_EQ(error.error, QJsonParseError::NoError) << error.errorString().toStdString();
+    const QJsonObject root = doc.object();
+
+    const QJsonObject sys = root["system"].toObject();
+    EXPECT_EQ(sys["currentPreset"].toInt(), 2);
+    EXPECT_EQ(sys["selectedGroup"].toInt(), 1);
+    EXPECT_TRUE(sys["linked"].toBool());
+    EXPECT_EQ(sys["masterVolume"].toInt(), 60);
+    EXPECT_EQ(sys["masterVolumeLimit"].toInt(), 80);
+    EXPECT_TRUE(sys["pinkNoise1On"].toBool());
+    EXPECT_FALSE(sys["pinkNoise2On"].toBool());
+    EXPECT_EQ(sys["pinkNoiseLevelDb"].toInt(), -20);
+    EXPECT_EQ(root["databaseStamp"].toString(), "Effect2015-08-15");
+
+    const QJsonArray slotList = root["slots"].toArray();
+    ASSERT_EQ(slotList.size(), 11);
+    EXPECT_TRUE(slotList[0].toObject()["name"].isNull());
+    EXPECT_EQ(slotList[2].toObject()["name"].toString(),
+              QString("J\u00e9") + QString(14, QChar(0)));
+    const QJsonObject slot2 = slotList[2].toObject();
+    EXPECT_EQ(slot2["slot"].toInt(), 2);
+    const QJsonArray groups = slot2["groups"].toArray();
+    ASSERT_EQ(groups.size(), 4);
+
+    const QJsonObject ch1 = groups[0].toObject();
+    EXPECT_EQ(ch1["phase"].toString(), "-");
+    EXPECT_DOUBLE_EQ(ch1["volume"].toDouble(), 80);
+    const QJsonObject limiter = ch1["limiter"].toObject();
+    EXPECT_EQ(limiter["thresholdDb"].toInt(), -75);
+    EXPECT_DOUBLE_EQ(limiter["ratio"].toDouble(), 1.41);
+    EXPECT_DOUBLE_EQ(limiter["attackMs"].toDouble(), 2.2);
+    EXPECT_DOUBLE_EQ(limiter["releaseMs"].toDouble(), 160);
+    EXPECT_DOUBLE_EQ(limiter["kneeDb"].toDouble(), 2.5);
+    EXPECT_TRUE(limiter["on"].toBool());
+
+    const QJsonObject ch2 = groups[1].toObject();
+    EXPECT_TRUE(ch2["eqBypassed"].toBool());
+    const QJsonArray bands = ch2["bands"].toArray();
+    ASSERT_EQ(bands.size(), 11);
+    EXPECT_DOUBLE_EQ(bands[3].toObject()["frequencyHz"].toDouble(), 1000);
+    EXPECT_DOUBLE_EQ(bands[3].toObject()["gainDb"].toDouble(), -0.2);
+    EXPECT_DOUBLE_EQ(bands[3].toObject()["q"].toDouble(), 0.65);
+    const QJsonObject lowPass = ch2["lowPass"].toObject();
+    EXPECT_DOUBLE_EQ(lowPass["cornerHz"].toDouble(), 6000);
+    EXPECT_EQ(lowPass["slope"].toString(), "-18dB/Oct");
+    EXPECT_TRUE(lowPass["bypassed"].toBool());
+    EXPECT_FALSE(ch2["highPass"].toObject()["bypassed"].toBool());
+    EXPECT_DOUBLE_EQ(ch2["delayMs"].toDouble(), 12.5);
+    EXPECT_EQ(ch2["phase"].toString(), "+");
+}
+
+TEST_F(ImageToolTest, ShortFileReadsAsZerosBeyondItsEnd)
+{
+    auto bytes = Fixture();
+    bytes.resize(SlotBase(3)); // ends before slot 3
+    Save(image, bytes);
+    bytes.resize(kSectorSize, 0);
+    Save(folder.file("padded.bin"), bytes);
+    const ToolRun shortRun = Tool({"show", image});
+    ASSERT_EQ(shortRun.status, 0);
+    EXPECT_EQ(shortRun.out, Tool({"show", folder.file("padded.bin")}).out);
+    EXPECT_EQ(Tool({"diff", image, folder.file("padded.bin")}).out, "No differences.\n");
+
+    Save(image, {});
+    EXPECT_EQ(Tool({"show", "--json", image}).status, 0) << "an empty file is all zeros";
+}
+
+TEST_F(ImageToolTest, RefusesWhatIsNotAnImage)
+{
+    Save(folder.file("big.bin"), std::vector<std::uint8_t>(kFlashSize + 1, 0));
+    const struct
+    {
+        std::vector<std::string> args;
+        int status;
+        const char* message;
+    } cases[] = {
+        {{"show", folder.file("big.bin")}, 1, "larger than the 524288-byte flash"},
+        {{"show", "--json", folder.file("missing.bin")}, 1, "missing.bin"},
+        {{"show", folder.path().toStdString()}, 1, "Not a regular file"},
+        {{"diff", image, folder.file("big.bin")}, 1, "not a parameter image"},
+        {{"show"}, 2, "usage"},
+        {{"show", "--xml", image}, 2, "usage"},
+        {{"diff", image}, 2, "usage"},
+    };
+    for (const auto& c : cases) {
+        const ToolRun r = Tool(c.args);
+        EXPECT_EQ(r.status, c.status) << c.message;
+        EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;
+        EXPECT_TRUE(r.out.empty());
+    }
+}
+
+TEST_F(ImageToolTest, DiffListsTheFieldsThatDiffer)
+{
+    auto other = Fixture();
+    const Address s = SlotBase(2);
+    other[s + slot::EqBand(1, 3) + band::kGain] = 0x32; // +10 dB
+    other[s + slot::Limiter(0) + limiter::kOff] = 1;
+    other[sys::kMasterVolume] = 10;
+    other[3400] = 7; // not interpreted
+    Save(folder.file("other.VELTRA"), other);
+
+    const ToolRun r = Tool({"diff", image, folder.file("other.VELTRA")});
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out,
+              "System, Master volume: 60 -> 10\n"
+              "Slot 2 (preset 2), group 0 (CH1), Limiter: threshold -75(dB), ratio 1.41(:1), "
+              "attack 2.2(ms), release 160(ms), knee 2.5(dB), on -> threshold -75(dB), ratio "
+              "1.41(:1), attack 2.2(ms), release 160(ms), knee 2.5(dB), off\n"
+              "Slot 2 (preset 2), group 1 (CH2), Band 4: 1000(Hz) -0.2(dB) 0.65(Q) -> 1000(Hz) "
+              "10.0(dB) 0.65(Q)\n"
+              "4 byte(s) differ in all, the first at address 9\n");
+
+    EXPECT_EQ(Tool({"diff", image, image}).out, "No differences.\n");
+}
+
+TEST_F(ImageToolTest, ValuesOutsideTheirRangesAreShownWithoutFailing)
+{
+    auto b = Fixture();
+    const Address s = SlotBase(0);
+    b[s + slot::EqBand(0, 0) + band::kGain] = 0x80; // step 128
+    b[s + slot::EqBand(0, 0) + band::kQ] = 200;
+    b[s + slot::HighPass(0) + crossover::kSlope] = 7;
+    b[s + slot::LowPass(0) + crossover::kCorner] = 40;
+    b[s + slot::Limiter(0) + limiter::kThreshold] = 80; // passes the recall limit
+    PutFloat(b, s + slot::Delay(0), std::numeric_limits<float>::quiet_NaN());
+    b[sys::kSelectedGroup] = 200;
+    Save(image, b);
+
+    const ToolRun text = Tool({"show", image});
+    ASSERT_EQ(text.status, 0);
+    EXPECT_NE(text.out.find("Selected group: group 0 (CH1)"), std::string::npos);
+    EXPECT_NE(text.out.find("Band 1: 20(Hz) 25.6(dB) 20.25(Q)"), std::string::npos);
+    EXPECT_NE(text.out.find("High-pass: 20(Hz) slope 7 on"), std::string::npos);
+    EXPECT_NE(text.out.find("Low-pass: corner 40 (outside the table) -6dB/Oct on"),
+              std::string::npos);
+    EXPECT_NE(text.out.find("Limiter: threshold 5(dB)"), std::string::npos);
+    EXPECT_NE(text.out.find("Delay ms: nan"), std::string::npos);
+
+    const ToolRun json = Tool({"show", "--json", image});
+    ASSERT_EQ(json.status, 0);
+    const QJsonDocument doc = QJsonDocument::fromJson(QByteArray::fromStdString(json.out));
+    ASSERT_TRUE(doc.isObject());
+    const QJsonObject ch1 = doc["slots"][0]["groups"][0].toObject();
+    EXPECT_TRUE(ch1["delayMs"].isNull());
+    EXPECT_TRUE(ch1["lowPass"].toObject()["cornerHz"].isNull());
+    EXPECT_DOUBLE_EQ(ch1["bands"][0]["gainDb"].toDouble(), 25.6);
+    EXPECT_EQ(doc["system"]["selectedGroup"].toInt(), 0);
+}
+
+} // namespace
