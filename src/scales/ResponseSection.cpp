@@ -8,8 +8,8 @@ namespace veltra {
 
 namespace {
 
-// The drawing uses single-precision pi for the equaliser and the evaluation, and a long double
-// literal for the crossovers; each is kept as it is so the curve matches the amplifier's.
+// The drawing uses single-precision pi for the equaliser and the evaluation, and a 15-digit
+// pi for the crossovers; each is kept as it is so the curve matches the amplifier's.
 constexpr double TwoPiSingle = 6.2831855f;
 constexpr double PiSingle = 3.1415927f;
 constexpr double PiPass = 3.14159265358979;
