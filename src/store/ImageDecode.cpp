@@ -8,8 +8,21 @@ namespace veltra {
 
 using namespace layout;
 
-SystemValues DecodeSystemValues(std::span<const std::uint8_t> block)
+namespace {
+
+// A block shorter than its layout reads as zeros beyond its end.
+template <std::size_t N> std::array<std::uint8_t, N> Padded(std::span<const std::uint8_t> bytes)
 {
+    std::array<std::uint8_t, N> out{};
+    std::copy_n(bytes.begin(), std::min(bytes.size(), N), out.begin());
+    return out;
+}
+
+} // namespace
+
+SystemValues DecodeSystemValues(std::span<const std::uint8_t> systemBlock)
+{
+    const auto block = Padded<kSystemHeaderSize>(systemBlock);
     SystemValues v;
     v.currentPreset = std::min<int>(block[sys::kCurrentPreset], kMaxPresetNumber);
     // Only groups 0..3 exist; anything else selects CH1 rather than a group
@@ -57,9 +70,13 @@ float ReadFloat(std::span<const std::uint8_t> bytes)
     return codec::FloatFromBytes(bytes.data());
 }
 
-GroupParameters DecodeGroup(std::span<const std::uint8_t> s, int g)
+GroupParameters DecodeGroup(std::span<const std::uint8_t> slotBytes, int g)
 {
     GroupParameters p;
+    if (g < 0 || g >= kGroupCount)
+        return p;
+    const auto padded = Padded<kSlotSize>(slotBytes);
+    const std::span<const std::uint8_t> s(padded);
     for (int b = 0; b < kBandCount; ++b)
         p.bands[b] = DecodeEqBand(s.subspan(slot::EqBand(g, b), slot::kEqBandSize));
     p.highPass = DecodeCrossover(s.subspan(slot::HighPass(g), slot::kCrossoverSize));

@@ -15,13 +15,15 @@ SystemValues DecodeSystemValues(std::span<const std::uint8_t> systemBlock);
 
 // Limiter record with the recall limits applied. replaced[i] tells which bytes
 // were replaced and must be written back.
+// The record functions take spans of the full record size.
 LimiterValues DecodeLimiter(std::span<const std::uint8_t> record,
                             std::array<bool, layout::slot::kLimiterSize>* replaced = nullptr);
 
 EqBandValues DecodeEqBand(std::span<const std::uint8_t> record);
 CrossoverValues DecodeCrossover(std::span<const std::uint8_t> record);
 
-// Every field of group g of a 256-byte slot, as a recall decodes it.
+// Every field of group g (0..3) of a 256-byte slot, as a recall decodes it.
+// Short input reads as zeros beyond its end; another group gives defaults.
 GroupParameters DecodeGroup(std::span<const std::uint8_t> slot, int group);
 
 float ReadFloat(std::span<const std::uint8_t> bytes);
