@@ -105,9 +105,14 @@ std::optional<uint8_t> ParseLocalAddress(const std::string& text)
         std::all_of(text.begin(), text.end(), [](unsigned char c) { return std::isxdigit(c); });
     if (!decimal && !hex)
         return std::nullopt;
-    const unsigned long value = std::stoul(text, nullptr, decimal ? 10 : 16);
-    if (value > 255)
-        return std::nullopt;
+    // Accumulated by hand: a long run of digits must be refused, not overflow.
+    const unsigned base = decimal ? 10 : 16;
+    unsigned value = 0;
+    for (const char c : text) {
+        value = value * base + static_cast<unsigned>(HexValue(static_cast<unsigned char>(c)));
+        if (value > 255)
+            return std::nullopt;
+    }
     return static_cast<uint8_t>(value);
 }
 

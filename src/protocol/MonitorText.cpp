@@ -80,7 +80,9 @@ std::string DisplayText(const MonitorRecord& record)
 std::string LogLine(const MonitorRecord& record)
 {
     std::string line = "(" + Hex2(record.sequence) + ")->(" + HexNoLeadingZero(record.type) + ")";
-    for (std::size_t i = 0; i < record.length; ++i)
+    // A length byte is only a claim: never read past the record's payload slot.
+    const std::size_t n = std::min<std::size_t>(record.length, record.payload.size());
+    for (std::size_t i = 0; i < n; ++i)
         line += Hex2(record.payload[i]) + " ";
     return line;
 }

@@ -1,0 +1,56 @@
+#pragma once
+// Ties the widgets of a monitor console to the objects behind them. Both
+// programs' consoles lay their controls out differently and share these.
+// Every binding keeps the widget up to date for as long as the widget lives.
+#include <QList>
+
+class QAbstractButton;
+class QCheckBox;
+class QLineEdit;
+class QListWidget;
+
+namespace veltra {
+
+class CommandConsole;
+class DiagnosticsList;
+class MonitorState;
+class Transmitter;
+
+// The ten display lines of `monitor`, oldest first.
+void BindFrameDisplay(QListWidget* list, MonitorState& monitor);
+
+// The link's diagnostics, those written before the list existed included; the
+// last line is selected after each append.
+void BindDiagnostics(QListWidget* list, DiagnosticsList& diagnostics);
+
+// Check boxes and the switches they stand for, kept equal both ways: a click
+// sets the switch, a switch set by the program (the synchronisation sets and
+// clears SaveBIN) shows in the box.
+struct MonitorSwitchBoxes
+{
+    QCheckBox* dispOut = nullptr;       // sent frames are logged
+    QCheckBox* dispOtAddComm = nullptr; // kept, read by nothing
+    QCheckBox* saveComm = nullptr;      // the command log is written
+    QCheckBox* saveBin = nullptr;       // incoming image blocks are stored
+};
+void BindMonitorSwitches(const MonitorSwitchBoxes& boxes, MonitorState& monitor,
+                         Transmitter& transmitter);
+
+// The command-line boxes, in the order of the console's keys, with their send
+// buttons: restored from the console, stored on every change, sent with the
+// address boxes' texts.
+struct CommandLineBoxes
+{
+    QList<QLineEdit*> lines;
+    QList<QAbstractButton*> sendButtons;
+    QLineEdit* destination = nullptr; // Text_Addr1
+    QLineEdit* local = nullptr;       // Text_CommAddr
+};
+void BindCommandLines(const CommandLineBoxes& boxes, CommandConsole& console);
+
+// Limits what can be typed into a box to `maxChars` characters, while text the
+// program puts there may be longer (the destination box starts as "10" and
+// takes one typed character).
+void LimitTyping(QLineEdit* box, int maxChars);
+
+} // namespace veltra
