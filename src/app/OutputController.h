@@ -1,0 +1,201 @@
+#pragma once
+// The output controls of the bottom row: output volume, delay and phase of CH1
+// and CH2, and the master volume. Each value has a box (Text1_0..Text1_6) for
+// typed entry and a pair of arrows (MainLeft/MainRight 3..9) that step it.
+// Every accepted change goes through one of three procedures that show the
+// value, store it in the parameter image and, when connected, send it and wait
+// for the acknowledgement. The panel only renders the state kept here and
+// forwards keys and arrow events.
+#include "app/ChannelSelection.h"
+
+#include <QColor>
+#include <QObject>
+#include <QString>
+#include <array>
+#include <optional>
+#include <string_view>
+
+namespace veltra {
+
+class AppContext;
+
+namespace output {
+
+// Box indices: Text1_0 .. Text1_6.
+inline constexpr int kMasterBox = 0;
+inline constexpr int kBoxCount = 7;
+constexpr int VolumeBox(int channel)
+{
+    return 1 + channel;
+}
+constexpr int DelayBox(int channel)
+{
+    return 3 + channel;
+}
+constexpr int PhaseBox(int channel)
+{
+    return 5 + channel;
+}
+
+// Arrow pair indices: MainLeft_3..9 / MainRight_3..9.
+inline constexpr int kFirstArrow = 3;
+inline constexpr int kLastArrow = 9;
+inline constexpr int kMasterArrow = 9;
+constexpr int VolumeArrow(int channel)
+{
+    return 3 + channel;
+}
+constexpr int DelayArrow(int channel)
+{
+    return 5 + channel;
+}
+constexpr int PhaseArrow(int channel)
+{
+    return 7 + channel;
+}
+
+inline constexpr double kMaxVolume = 80.0;
+inline constexpr double kMaxDelay = 100.0;
+inline constexpr int kMaxMasterVolume = 80;
+
+// A typed box text as a number: digits with at most one ".", at least one
+// digit. Anything else (empty, ".", "-", "1.2.3", pasted words) is no number.
+std::optional<double> ParseTypedNumber(std::string_view text);
+
+// The arrow rules. Results always lie in the value's range, also for stored
+// values outside it.
+float VolumeArrowStep(float volume, bool right);
+float DelayArrowStep(float delay, bool right);
+int MasterArrowStep(int master, bool right);
+
+} // namespace output
+
+// The keys a value box reacts to; the panel maps key events to these.
+enum class EntryKey
+{
+    Digit,
+    Point,
+    Backspace,
+    Plus,
+    Minus,
+    Enter,
+    Other // any other character: discarded
+};
+
+enum class ArrowSide
+{
+    Left,
+    Right
+};
+
+// How a box is drawn.
+enum class BoxLook
+{
+    Editable,     // yellow on black
+    Editing,      // red on black: typed, not yet confirmed
+    Locked,       // grey (182, 182, 183) on white
+    LockedMirror, // black on white: CH2's delay/phase showing CH1's value in CH1+CH2
+};
+QColor BoxTextColour(BoxLook look);
+QColor BoxBackgroundColour(BoxLook look);
+// Captions: black when their value can be edited, grey otherwise.
+QColor CaptionColour(bool active);
+
+struct OutputBoxState
+{
+    QString text;
+    bool locked = true;
+    bool mirror = false;  // locked, drawn black (CH1+CH2: boxes 4 and 6)
+    bool editing = false; // red text: Enter confirms it
+    BoxLook look() const;
+};
+
+// Columns of the two rows, for the "CH1"/"CH2" row captions.
+enum class OutputColumn
+{
+    Volume,
+    Delay,
+    Phase
+};
+
+class OutputController : public QObject
+{
+    Q_OBJECT
+public:
+    explicit OutputController(AppContext& ctx, QObject* parent = nullptr);
+
+    // Fills the boxes from the image and applies the locks, arrows and caption
+    // colours of the stored channel selection; sends nothing. A stored selection
+    // that names no selection keeps the locks as they were.
+    void RefreshFromImage();
+
+    // --- typed entry ---
+    // The box's text after an edit (the panel reports every change).
+    void SetBoxText(int box, const QString& text);
+    // One key press in a box. True when the key should go on into the box.
+    // Enter is handled here and never goes on.
+    bool KeyPress(int box, EntryKey key);
+
+    // --- arrows ---
+    // Button released on arrow 3..8: steps the value. Ignored for 9.
+    void ArrowReleased(int index, ArrowSide side);
+    // Pointer moved with the button held on arrow 9: steps the master volume.
+    // Ignored for 3..8.
+    void ArrowDragged(int index, ArrowSide side);
+
+    // --- the three procedures every change goes through ---
+    // Volume and phase of channel 0/1 (CH1+CH2 mirrors CH1 into CH2).
+    void GainSlider_ValueChanged(int channel);
+    // Delay of channel 0/1 (CH1+CH2 mirrors CH1 into CH2).
+    void DelaySlider_ValueChanged(int channel);
+    // Index 0 (box) or 9 (arrows): the master volume. Other indices belong
+    // to other windows and are ignored here.
+    void VolGainSlider_ValueChanged(int index);
+
+    // --- state the panel renders ---
+    const OutputBoxState& box(int index) const { return boxes_.at(std::size_t(index)); }
+    bool arrowPairShown(int index) const;
+    bool masterCaptionActive() const { return selection_ == ChannelSelection::Both; }
+    bool rowCaptionActive(OutputColumn column, int channel) const;
+    // The selection whose locks are applied (none before the first refresh).
+    std::optional<ChannelSelection> selection() const { return selection_; }
+    // The channel of the box or arrow used last (0 = CH1, 1 = CH2).
+    int currentChannel() const { return currentChannel_; }
+
+signals:
+    void changed();
+    void currentChannelChanged(int channel);
+
+private:
+    void ApplySelection(ChannelSelection selection);
+    void SetCurrentChannel(int channel);
+    void ConfirmEntry(int box);
+    void Refuse(const QString& text);
+    void MirrorDelayToChannel2();
+    void ShowVolume(int channel);
+    void ShowPhase(int channel);
+    void ShowDelay(int channel);
+    void StoreVolumeAndPhase(int channel);
+    void StoreDelay(int channel);
+    void SendVolume(int channel);
+    void SendDelay(int channel);
+    bool linked() const;
+
+    AppContext& ctx_;
+    std::array<OutputBoxState, output::kBoxCount> boxes_;
+    std::optional<ChannelSelection> selection_;
+    int currentChannel_ = 0;
+};
+
+// Message texts of the typed entry.
+namespace output::text {
+extern const QString kLockedBox;
+extern const QString kMasterRange;
+extern const QString kVolumeRange;
+extern const QString kDelayRange;
+extern const QString kPhaseChar;
+extern const QString kWarningCaption;
+extern const QString kToolTip;
+} // namespace output::text
+
+} // namespace veltra
