@@ -1,0 +1,128 @@
+#pragma once
+// Serves the emulated amplifier on a SOCK_SEQPACKET Unix socket, the socket
+// HID transport: the identity message on connection, then one output report
+// per message in and one 65-byte input report per message out. One
+// connection at a time; a second client waits until the first has gone.
+//
+// The server lives on one thread (its notifiers and timers run there); the
+// accessors marked thread-safe may be called from any thread.
+#include "emulator/AmplifierModel.h"
+#include "emulator/EmulatorSettings.h"
+#include "protocol/ReceiveParser.h"
+
+#include <QElapsedTimer>
+#include <QObject>
+#include <QTimer>
+#include <condition_variable>
+#include <deque>
+#include <mutex>
+#include <sys/types.h>
+
+class QSocketNotifier;
+
+namespace veltra::emulator {
+
+struct EmulatorFrame
+{
+    std::uint8_t type = 0;
+    std::uint8_t sequence = 0;
+    std::vector<std::uint8_t> payload;
+};
+
+// The identity the amplifier announces (report lengths include the report number).
+inline constexpr std::uint16_t kVendorId = 0x0483;
+inline constexpr std::uint16_t kProductId = 0x5750;
+inline constexpr std::uint16_t kRelease = 0x0100;
+inline constexpr std::uint16_t kReportLength = 65;
+inline constexpr std::uint16_t kUsagePage = 0xFF00;
+inline constexpr std::uint16_t kUsage = 1;
+inline constexpr std::uint8_t kReplyType = 0x2A; // receiver computer, sender amplifier
+
+class EmulatorServer : public QObject
+{
+    Q_OBJECT
+public:
+    explicit EmulatorServer(EmulatorSettings settings, QObject* parent = nullptr);
+    ~EmulatorServer() override;
+
+    // Opens (or creates) the flash file and starts listening. On failure
+    // nothing listens and `error` says why.
+    bool start(std::string* error = nullptr);
+    // Closes the connection and the socket, removes the socket file and
+    // writes the flash. Also done by the destructor.
+    void stop();
+
+    const EmulatorSettings& settings() const { return settings_; }
+
+    // Thread-safe.
+    AmplifierMode mode() const;
+    bool listening() const;
+    bool connected() const;
+    int connectionCount() const; // connections accepted so far
+    std::vector<EmulatorFrame> receivedFrames() const;
+    std::vector<std::vector<std::uint8_t>> receivedPayloads() const;
+    std::vector<std::vector<std::uint8_t>> sentPayloads() const;
+    void clearRecords();
+    std::vector<std::uint8_t> flash() const;
+    std::vector<std::uint8_t> firmware() const;
+    void setFaults(const EmulatorFaults& faults);
+    // Blocks the calling thread (not the server's) until the condition holds
+    // or the time is up; true when it holds.
+    bool waitForReceived(std::size_t count, int timeoutMs) const;
+    bool waitForListening(AmplifierMode mode, int timeoutMs) const;
+    bool waitForDisconnected(int timeoutMs) const;
+
+private:
+    struct Outgoing
+    {
+        ModelAction::Kind kind;
+        std::vector<std::uint8_t> report; // Send: the whole input report
+        std::vector<std::uint8_t> payload;
+        qint64 due = 0;
+    };
+
+    bool listen(std::string* error);
+    void stopListening();
+    void acceptPending();
+    void readConnection();
+    void handleReport(const std::uint8_t* bytes, std::size_t size);
+    void perform(ModelActions actions);
+    void pump();
+    void closeConnection(const char* why);
+    void beginRestart();
+    void finishRestart();
+    void persist();
+    void note(const std::string& text) const;
+    bool waitUntil(const std::function<bool()>& condition, int timeoutMs) const;
+
+    EmulatorSettings settings_;
+    mutable std::mutex mutex_; // guards model_, the records and the flags below
+    mutable std::condition_variable changed_;
+    AmplifierModel model_;
+    std::vector<EmulatorFrame> received_;
+    std::vector<std::vector<std::uint8_t>> sent_;
+    bool listening_ = false;
+    bool connected_ = false;
+    int connections_ = 0;
+
+    int listenFd_ = -1;
+    dev_t socketDevice_ = 0;
+    ino_t socketInode_ = 0;
+    int connectionFd_ = -1;
+    QSocketNotifier* listenNotifier_ = nullptr;
+    QSocketNotifier* readNotifier_ = nullptr;
+    QSocketNotifier* writeNotifier_ = nullptr;
+    ReceiveParser parser_;
+
+    std::deque<Outgoing> queue_;
+    QTimer sendTimer_;
+    QTimer persistTimer_;
+    QTimer restartTimer_;
+    QElapsedTimer clock_;
+    qint64 lastSendMs_ = -1;
+    std::uint8_t sequence_ = 0;
+    int framesSent_ = 0;
+    bool started_ = false;
+};
+
+} // namespace veltra::emulator

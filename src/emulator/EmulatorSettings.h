@@ -1,0 +1,28 @@
+#pragma once
+// Everything an emulator run is set up with: where it listens, where its
+// flash lives, how it starts and which faults it shows.
+#include "emulator/AmplifierModel.h"
+#include "emulator/EmulatorFaults.h"
+
+#include <functional>
+#include <string>
+
+namespace veltra::emulator {
+
+struct EmulatorSettings
+{
+    std::string socketPath;
+    std::string flashPath;
+    std::string firmwarePath; // empty: firmware kept in memory only
+    AmplifierMode mode = AmplifierMode::Application;
+    EmulatorFaults faults;
+    // Time the amplifier is gone after a restart command.
+    int restartMs = 1000;
+    // Smallest gap between two input reports (a full-speed interrupt endpoint
+    // delivers one per millisecond); 0 = as fast as the socket takes them.
+    int paceMs = 0;
+    // Verbose output: every frame received and sent, connections, faults.
+    std::function<void(const std::string&)> log;
+};
+
+} // namespace veltra::emulator

@@ -1,0 +1,52 @@
+#pragma once
+// An emulated amplifier running on a thread of its own, for tests in the same
+// process: the program under test connects through the real socket while the
+// test reads what the amplifier received and holds. All members are
+// thread-safe; the waits block the calling thread only.
+#include "emulator/EmulatorServer.h"
+
+#include <QThread>
+#include <memory>
+
+namespace veltra::emulator {
+
+class EmulatorThread
+{
+public:
+    explicit EmulatorThread(EmulatorSettings settings);
+    ~EmulatorThread();
+    EmulatorThread(const EmulatorThread&) = delete;
+    EmulatorThread& operator=(const EmulatorThread&) = delete;
+
+    // Starts the thread and the server; returns once the socket listens.
+    bool start(std::string* error = nullptr);
+    // Stops the server (socket removed, flash written) and the thread.
+    void stop();
+    bool running() const { return server_ != nullptr; }
+
+    const std::string& socketPath() const { return settings_.socketPath; }
+    const std::string& flashPath() const { return settings_.flashPath; }
+    const std::string& firmwarePath() const { return settings_.firmwarePath; }
+
+    AmplifierMode mode() const;
+    bool listening() const;
+    bool connected() const;
+    int connectionCount() const;
+    std::vector<EmulatorFrame> receivedFrames() const;
+    std::vector<std::vector<std::uint8_t>> receivedPayloads() const;
+    std::vector<std::vector<std::uint8_t>> sentPayloads() const;
+    void clearRecords();
+    std::vector<std::uint8_t> flash() const;
+    std::vector<std::uint8_t> firmware() const;
+    void setFaults(const EmulatorFaults& faults);
+    bool waitForReceived(std::size_t count, int timeoutMs) const;
+    bool waitForListening(AmplifierMode mode, int timeoutMs) const;
+    bool waitForDisconnected(int timeoutMs) const;
+
+private:
+    EmulatorSettings settings_;
+    QThread thread_;
+    EmulatorServer* server_ = nullptr;
+};
+
+} // namespace veltra::emulator
