@@ -11,6 +11,7 @@ class Dialogs
 public:
     enum class Icon
     {
+        None,
         Information,
         Question,
         Warning,

@@ -13,6 +13,9 @@ Dialogs::Answer QtDialogs::message(Icon icon, const QString& caption, const QStr
     box.setWindowTitle(caption);
     box.setText(text);
     switch (icon) {
+    case Icon::None:
+        box.setIcon(QMessageBox::NoIcon);
+        break;
     case Icon::Information:
         box.setIcon(QMessageBox::Information);
         break;

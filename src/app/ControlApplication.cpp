@@ -1,0 +1,136 @@
+#include "app/ControlApplication.h"
+
+#include "app/MainWindow.h"
+#include "app/OutputController.h"
+#include "app/OutputPanel.h"
+#include "app/SyncSession.h"
+#include "protocol/CommandConsole.h"
+#include "ui/MonitorWindow.h"
+#include "ui/StartWindow.h"
+
+#include <QProgressBar>
+
+namespace veltra {
+
+ControlApplication::ControlApplication(Dialogs& dialogs, std::unique_ptr<HidBackend> backend,
+                                       QString dataFolder, std::function<void()> endProgram,
+                                       QObject* parent)
+    : ControlApplication(dialogs, std::move(backend), std::move(dataFolder), std::move(endProgram),
+                         SyncTimings{}, parent)
+{
+}
+
+ControlApplication::ControlApplication(Dialogs& dialogs, std::unique_ptr<HidBackend> backend,
+                                       QString dataFolder, std::function<void()> endProgram,
+                                       const SyncTimings& timings, QObject* parent)
+    : QObject(parent),
+      ctx_(std::make_unique<AppContext>(dialogs, std::move(backend), std::move(dataFolder),
+                                        std::move(endProgram)))
+{
+    sync_ = std::make_unique<SyncSession>(*ctx_, timings);
+    outputs_ = std::make_unique<OutputController>(*ctx_);
+    console_ = std::make_unique<CommandConsole>(MonitorConsoleSettings(), dialogs, ctx_->channel);
+    // The monitor exists from the start so that its list collects the search's lines.
+    monitorWindow_ = std::make_unique<MonitorWindow>(*console_, ctx_->monitor, ctx_->channel);
+    ctx_->link.setReactions([this] { Found(); }, [this] { NotFound(); });
+}
+
+ControlApplication::~ControlApplication()
+{
+    delete main_;
+    delete start_;
+}
+
+void ControlApplication::Start(bool showWindows)
+{
+    showWindows_ = showWindows;
+    start_ = new StartWindow(StartWindowTexts{}, [this] { return ctx_->link.FindTheHid(); });
+    connect(start_, &StartWindow::demoChosen, this, &ControlApplication::Demo);
+    connect(start_, &StartWindow::exitChosen, this, [this] { ctx_->EndProgram(); });
+    if (showWindows_)
+        start_->show();
+}
+
+void ControlApplication::Found()
+{
+    ctx_->diagnostics.append("设备联接成功");
+    ctx_->dialogs.message(Dialogs::Icon::Information, kProgramTitle + "-Found Succeed",
+                          "VELTRA is  found，Welcome！");
+    if (start_)
+        start_->AfterFound();
+    if (!main_) {
+        sync_->SetRetrievalRequested();
+        // The window loads while the connected flag is still false: nothing is
+        // sent during the load.
+        OpenMainWindow();
+    } else {
+        // Found again after the link was lost: fetch what the amplifier runs now,
+        // which also ends the busy state set below.
+        sync_->RequestWorkingBlockRetrieval();
+    }
+    ctx_->link.setConnected(true);
+    ctx_->syncBusy = true;
+    CloseStartWindow();
+}
+
+void ControlApplication::NotFound()
+{
+    ctx_->diagnostics.append(" 没有找到设备。");
+    ctx_->diagnostics.append("设备联接失败");
+    ctx_->dialogs.message(Dialogs::Icon::Information, kProgramTitle + "-Found Infomation",
+                          "VELTRA was not found. Please check the USB cable or power, and "
+                          "[Retry].\r\n If you don't have the unit, please press [Demo].");
+    if (start_)
+        start_->AfterNotFound();
+    ctx_->link.setConnected(false);
+}
+
+void ControlApplication::Demo()
+{
+    OpenMainWindow();
+    CloseStartWindow();
+}
+
+void ControlApplication::CloseStartWindow()
+{
+    if (!start_)
+        return;
+    start_->hide();
+    start_->deleteLater();
+    start_ = nullptr;
+}
+
+void ControlApplication::OpenMainWindow()
+{
+    if (main_)
+        return;
+    main_ = new MainWindow(*ctx_);
+    ctx_->start();
+
+    new OutputPanel(*outputs_, *ctx_, main_->outputArea());
+    main_->addRefresher([this](int) { outputs_->RefreshFromImage(); });
+
+    sync_->refreshFromImage = [this] { main_->RefreshFromImage(); };
+    sync_->setWindowEnabled = [this](bool on) { main_->setEnabled(on); };
+    QProgressBar* progress = main_->readProgress();
+    connect(sync_.get(), &SyncSession::progressChanged, progress,
+            [progress](bool visible, int value, int maximum) {
+                progress->setMaximum(maximum);
+                progress->setValue(value);
+                progress->setVisible(visible);
+            });
+    connect(sync_.get(), &SyncSession::timeDisplayChanged, main_,
+            [this](const QString& text) { main_->clockItem()->setText(text); });
+    main_->setMenuAction("m_read", [this] { sync_->MenuRead(); });
+    connect(main_, &MainWindow::monitorRequested, monitorWindow_.get(), [this] {
+        monitorWindow_->show();
+        monitorWindow_->raise();
+    });
+
+    main_->Load();
+    sync_->OnMainWindowLoad();
+    if (showWindows_)
+        main_->show();
+}
+
+} // namespace veltra

@@ -1,0 +1,407 @@
+#include "app/MainWindow.h"
+
+#include "app/AboutWindow.h"
+#include "app/Layout.h"
+#include "app/PresetNames.h"
+#include "ui/Lamp.h"
+#include "ui/Twips.h"
+
+#include <QAction>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QGroupBox>
+#include <QHeaderView>
+#include <QLabel>
+#include <QMenuBar>
+#include <QProcess>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QShortcut>
+#include <QTreeWidget>
+
+namespace veltra {
+
+namespace {
+
+// 15 twips a pixel at 96 dpi, the other way round.
+int PixelsToTwips(int pixels)
+{
+    const int unit = TwipsToPixels(1440);
+    return unit > 0 ? pixels * 1440 / unit : pixels * 15;
+}
+
+const char* kUpgradeWarningLines[] = {
+    "You are upgrading the firmware.If the computer control software and unit program are not "
+    "compatible, it will cause unusual performance. Please contact technicians before any "
+    "operations.",
+    "Please follow below instructions:",
+    "[Yes]:Upgrade the firmware. ",
+    "[No]:Give up upgrading. Return to interface. ",
+    "Note -methods to check software version:",
+    "1.On the computer software: Menu-User Instruction- About. It’ll show: VELTRA Ver x.x.x",
+    "2.On the unit: Menu-Setup-Utility-Version  It’ll show: VELTRAVXX.Hex ",
+};
+
+} // namespace
+
+MainWindow::MainWindow(AppContext& ctx, QWidget* parent) : QMainWindow(parent), ctx_(ctx)
+{
+    setObjectName("Form1");
+    setWindowTitle(Caption());
+    startProcess = [](const QString& program) { return QProcess::startDetached(program, {}); };
+
+    area_ = new QWidget(this);
+    area_->setObjectName("Form1Area");
+    area_->setAutoFillBackground(true);
+    QPalette pal = area_->palette();
+    pal.setColor(QPalette::Window, QColor(212, 208, 200));
+    area_->setPalette(pal);
+    setCentralWidget(area_);
+    BuildMenus();
+    BuildRegions();
+    resize(TwipsToPixels(15780), TwipsToPixels(10740));
+    setMinimumSize(TwipsToPixels(15780), TwipsToPixels(10740));
+
+    // Service staff open the transmission monitor from here; no menu shows it.
+    auto* monitorKey = new QShortcut(QKeySequence("Ctrl+Shift+M"), this);
+    connect(monitorKey, &QShortcut::activated, this, &MainWindow::monitorRequested);
+}
+
+MainWindow::~MainWindow() = default;
+
+void MainWindow::BuildMenus()
+{
+    QMenuBar* bar = menuBar();
+    auto item = [this](QMenu* menu, const QString& name, const QString& text, bool visible = true) {
+        QAction* a = menu->addAction(text);
+        a->setObjectName(name);
+        a->setVisible(visible);
+        connect(a, &QAction::triggered, this, [this, name] {
+            if (auto it = menuActions_.find(name); it != menuActions_.end() && it->second)
+                it->second();
+        });
+        return a;
+    };
+    QMenu* system = bar->addMenu("System Setting(&S)");
+    system->setObjectName("m_System");
+    item(system, "m_PinkNoise", "Pink Noise(&P)");
+    item(system, "m_PanelControl", "机器面板手动控制(&M)", false);
+    item(system, "m_Reconnect", "通信中断重新联机(&C)", false);
+    item(system, "m_SendMode", "发送模式到机器(&W)", false);
+    system->addSeparator();
+    item(system, "m_FactoryDefault", "Factory Default(&R)");
+    system->addSeparator();
+    item(system, "m_FirmwareUpgrade", "FirmwareUpgrade(&U)");
+    item(system, "m_SystemSetting", "System Setting(&E)", false);
+    item(system, "m_Lock", "Lock(&E)", false);
+
+    QMenu* background = bar->addMenu("背景切换(&B)");
+    background->setObjectName("m_Background");
+    background->menuAction()->setVisible(false);
+    for (const char* name : {"宁·静", "简·约", "回·忆", "高·雅", "2011默认"})
+        background->addAction(QString::fromUtf8(name));
+
+    QMenu* file = bar->addMenu("File Management(&M)");
+    file->setObjectName("m_File");
+    item(file, "m_FileLoad", "File Load(&L)");
+    item(file, "m_FileSave", "File Save(&S)");
+    file->addSeparator();
+    item(file, "m_read", "Retrieve DSP Data from Device(&R)");
+    file->addSeparator();
+
+    QMenu* manual = bar->addMenu("User_manual(&I)");
+    manual->setObjectName("m_Manual");
+    item(manual, "m_Help", "Help(&H)");
+    manual->addSeparator();
+    item(manual, "m_About", "About(&A)");
+
+    clock_ = bar->addAction(QString());
+    clock_->setObjectName("m_TimeDisplay");
+    clock_->setEnabled(false);
+
+    setMenuAction("m_About", [this] {
+        AboutWindow about(this);
+        about.exec();
+    });
+    setMenuAction("m_FirmwareUpgrade", [this] { LaunchUpgrade(); });
+}
+
+QWidget* MainWindow::Region(const QString& name, const QString& title, int left, int top, int width,
+                            int height)
+{
+    auto* box = new QGroupBox(title, area_);
+    box->setObjectName(name);
+    box->setGeometry(TwipsRect(left, top, width, height));
+    return box;
+}
+
+QPushButton* MainWindow::Command3Button(int index, const QString& caption, QWidget* parent,
+                                        int left, int top)
+{
+    auto* b = new QPushButton(caption, parent);
+    b->setObjectName(QString("Command3_%1").arg(index));
+    b->setGeometry(TwipsRect(left, top, 900, 360));
+    connect(b, &QPushButton::clicked, this, [this, index] { Command3Click(index); });
+    return b;
+}
+
+void MainWindow::BuildRegions()
+{
+    QWidget* files = Region("FrameFile", "File Management", 120, 60, 2520, 900);
+    Command3Button(8, "Load", files, 240, 360);
+    Command3Button(9, "Save", files, 1320, 360);
+
+    QWidget* presets = Region("FramePresets", "DSP Presets", 120, 1020, 2520, 1500);
+    Command3Button(10, "Load", presets, 240, 360);
+    Command3Button(11, "Save", presets, 1320, 360);
+    recallList_ = new QComboBox(presets);
+    recallList_->setObjectName("MusicEQDescriptionCombo");
+    recallList_->setGeometry(TwipsRect(240, 360, 100, 315));
+    recallList_->hide();
+    storeList_ = new QComboBox(presets);
+    storeList_->setObjectName("MusicEQSaveDescriptionCombo");
+    storeList_->setGeometry(TwipsRect(1320, 360, 100, 315));
+    storeList_->hide();
+    presetLabel_ = new QLabel(presets);
+    presetLabel_->setObjectName("Label14");
+    presetLabel_->setGeometry(TwipsRect(240, 900, 2160, 360));
+    presetLabel_->setStyleSheet("color: blue;");
+
+    QWidget* channels = Region("FrameChannel", "Channel Select", 2880, 60, 7335, 960);
+    const char* captions[] = {"CH1", "CH2", "CH1+CH2"};
+    for (int i = 0; i < 3; ++i) {
+        auto* b = new QPushButton(captions[i], channels);
+        b->setObjectName(QString("Command1_%1").arg(i));
+        b->setGeometry(TwipsRect(600 + 2300 * i, 360, 1200, 420));
+        connect(b, &QPushButton::clicked, this, [this, i] { ChannelButtonClick(i); });
+        channelButtons_[static_cast<std::size_t>(i)] = b;
+        auto* lamp = new Lamp(channels);
+        lamp->setObjectName(QString("Shape1_%1").arg(i));
+        lamp->move(TwipsToPixels(1860 + 2300 * i), TwipsToPixels(480));
+        lamps_[static_cast<std::size_t>(i)] = lamp;
+    }
+
+    readProgress_ = new QProgressBar(area_);
+    readProgress_->setObjectName("Read24C512Progress");
+    readProgress_->setGeometry(TwipsRect(2880, 1080, 7335, 285));
+    readProgress_->setRange(0, 100);
+    readProgress_->hide();
+
+    // The graph, the band editor, the filters and the limiter live in these
+    // regions; their panels fill them.
+    auto* graph = new QLabel(area_);
+    graph->setObjectName("Picture1");
+    graph->setGeometry(TwipsRect(2880, 1440, 7335, 4080));
+    graph->setStyleSheet("background: black; border: 1px solid rgb(128,128,128);");
+    Region("FrameLimiter", "Limiter Status", 10440, 60, 5160, 5460);
+
+    bandList_ = new QTreeWidget(area_);
+    bandList_->setObjectName("ListView2");
+    bandList_->setGeometry(TwipsRect(120, 2640, 2640, 5760));
+    bandList_->setHeaderLabels({"Band", "Freq", "Gain", "Q"});
+    bandList_->setRootIsDecorated(false);
+    bandList_->header()->setDefaultSectionSize(TwipsToPixels(600));
+
+    Region("FrameEqualizer", "Equalizer", 2880, 5640, 7335, 2760);
+    Region("FrameHighPass", "High pass", 10440, 5640, 2520, 2760);
+    Region("FrameLowPass", "Low pass", 13080, 5640, 2520, 2760);
+
+    outputArea_ = new QWidget(area_);
+    outputArea_->setObjectName("FrameOutput");
+    outputArea_->setGeometry(TwipsRect(120, 8520, 12600, 1560));
+
+    auto* model = new QLabel("Model VELTRAMKII", area_);
+    model->setObjectName("Label_Model");
+    model->setStyleSheet("font-weight: bold;");
+    model->setGeometry(TwipsRect(12960, 8760, 2640, 360));
+    auto* kind = new QLabel("2-Channel Amplifer", area_);
+    kind->setObjectName("Label_Kind");
+    kind->setGeometry(TwipsRect(12960, 9180, 2640, 360));
+}
+
+void MainWindow::Load()
+{
+    // Band rows PEQ1..PEQ11 in report view.
+    bandList_->clear();
+    for (int b = 1; b <= layout::kBandCount; ++b)
+        new QTreeWidgetItem(bandList_, {QString("PEQ%1").arg(b)});
+    FillPresetLists(false);
+    if (auto r = ctx_.image.LoadImage(); !r.ok())
+        ctx_.diagnostics.append(QString::fromStdString(r.error()));
+    if (auto r = ctx_.image.RecallSlot(0); !r.ok())
+        ctx_.diagnostics.append(QString::fromStdString(r.error()));
+    RefreshFromImage();
+}
+
+void MainWindow::FillPresetLists(bool clearFirst)
+{
+    if (clearFirst) {
+        recallList_->clear();
+        storeList_->clear();
+    }
+    const QStringList names = PresetNameList(ctx_.image);
+    recallList_->addItems(names);
+    storeList_->addItems(names);
+}
+
+void MainWindow::addRefresher(std::function<void(int)> refresher)
+{
+    refreshers_.push_back(std::move(refresher));
+}
+
+void MainWindow::addSelectionListener(std::function<void(ChannelSelection)> listener)
+{
+    selectionListeners_.push_back(std::move(listener));
+}
+
+void MainWindow::ShowSelection(ChannelSelection selection)
+{
+    shown_ = selection;
+    const int lit = selection == ChannelSelection::CH1   ? 0
+                    : selection == ChannelSelection::CH2 ? 1
+                                                         : 2;
+    for (int i = 0; i < 3; ++i)
+        lamps_[static_cast<std::size_t>(i)]->setLit(i == lit);
+    for (auto& listener : selectionListeners_)
+        listener(selection);
+}
+
+void MainWindow::RefreshFromImage()
+{
+    ParameterImage& image = ctx_.image;
+    if (auto selection = SelectionFromImage(image))
+        ShowSelection(*selection);
+    // While the controls are refreshed, their handlers must not mirror into CH2.
+    const bool linked = IsLinked(image);
+    if (linked)
+        image.SetByte(layout::sys::kLinkFlag, 0);
+    const int group = SelectedGroup(image);
+    image.DecodeEqBands(group);
+    for (auto& refresher : refreshers_)
+        refresher(group);
+    if (linked)
+        image.SetByte(layout::sys::kLinkFlag, 1);
+    presetLabel_->setText(PresetLabelText(image));
+}
+
+void MainWindow::ChannelButtonClick(int index)
+{
+    if (ctx_.syncBusy || index < 0 || index > 2)
+        return;
+    StoreSelection(ctx_.image, index == 0   ? ChannelSelection::CH1
+                               : index == 1 ? ChannelSelection::CH2
+                                            : ChannelSelection::Both);
+    RefreshFromImage();
+}
+
+void MainWindow::setCommand3Action(int index, std::function<void()> action)
+{
+    command3Actions_[index] = std::move(action);
+}
+
+void MainWindow::setMenuAction(const QString& objectName, std::function<void()> action)
+{
+    menuActions_[objectName] = std::move(action);
+}
+
+void MainWindow::Command3Click(int index)
+{
+    if (ctx_.syncBusy)
+        return;
+    if (index == 10 || index == 11) {
+        QComboBox* list = index == 10 ? recallList_ : storeList_;
+        list->resize(TwipsToPixels(5000), list->height());
+        list->show();
+        list->raise();
+        list->showPopup();
+    }
+    if (auto it = command3Actions_.find(index); it != command3Actions_.end() && it->second)
+        it->second();
+}
+
+void MainWindow::HidePresetLists()
+{
+    for (QComboBox* list : {recallList_, storeList_}) {
+        list->resize(TwipsToPixels(100), list->height());
+        list->hide();
+    }
+}
+
+void MainWindow::mousePressEvent(QMouseEvent* event)
+{
+    HidePresetLists();
+    QMainWindow::mousePressEvent(event);
+}
+
+void MainWindow::ArrangeControls()
+{
+    const int offset = WidthOffset(PixelsToTwips(width()), widthOffset_);
+    widthOffset_ = offset;
+    for (QObject* child : area_->children()) {
+        auto* w = qobject_cast<QWidget*>(child);
+        if (!w)
+            continue;
+        auto it = designedLeft_.find(w);
+        if (it == designedLeft_.end())
+            it = designedLeft_.emplace(w, w->x()).first;
+        w->move(it->second + TwipsToPixels(offset), w->y());
+    }
+}
+
+void MainWindow::resizeEvent(QResizeEvent* event)
+{
+    QMainWindow::resizeEvent(event);
+    ArrangeControls();
+}
+
+bool MainWindow::SaveOnExit()
+{
+    const FileResult system = ctx_.image.WriteFileRange(0, 512, 0);
+    const FileResult slot = system.ok() ? ctx_.image.WriteFileRange(512, 256, 512) : system;
+    if (!slot.ok()) {
+        ctx_.dialogs.message(Dialogs::Icon::Critical, kProgramTitle,
+                             "The settings could not be saved:\n" +
+                                 QString::fromStdString(slot.error()));
+        return false;
+    }
+    return true;
+}
+
+void MainWindow::closeEvent(QCloseEvent* event)
+{
+    if (closing_) {
+        event->accept();
+        return;
+    }
+    closing_ = true;
+    SaveOnExit();
+    ctx_.link.Release();
+    event->accept();
+    ctx_.EndProgram();
+}
+
+void MainWindow::LaunchUpgrade()
+{
+    QStringList lines;
+    for (const char* line : kUpgradeWarningLines)
+        lines << QString::fromUtf8(line);
+    if (ctx_.dialogs.message(Dialogs::Icon::None, kProgramTitle, lines.join("\r\n"),
+                             Dialogs::Buttons::YesNo) != Dialogs::Answer::Yes)
+        return;
+    // The tool is started directly, without a command processor, so a folder
+    // with blanks in its name reaches it as one argument.
+    const QString tool =
+        QCoreApplication::applicationDirPath() + "/FirmwareUpgrade/VELTRAV12upgrade";
+    SaveOnExit();
+    ctx_.link.Release();
+    if (!startProcess(tool)) {
+        ctx_.dialogs.message(Dialogs::Icon::Critical, kProgramTitle,
+                             "The firmware upgrade tool could not be started:\n" + tool);
+        return;
+    }
+    closing_ = true;
+    ctx_.EndProgram();
+}
+
+} // namespace veltra

@@ -1,0 +1,103 @@
+#pragma once
+// The main window Form1: every DSP control of the selected channel, the menus,
+// the channel buttons, and the start-up, refresh and exit steps that tie the
+// panels to the parameter image.
+#include "app/AppContext.h"
+#include "app/ChannelSelection.h"
+
+#include <QMainWindow>
+#include <array>
+#include <functional>
+#include <map>
+#include <optional>
+
+class QAction;
+class QComboBox;
+class QLabel;
+class QProgressBar;
+class QPushButton;
+class QTreeWidget;
+
+namespace veltra {
+
+class Lamp;
+
+class MainWindow : public QMainWindow
+{
+    Q_OBJECT
+public:
+    static QString Caption() { return "Corvane Signal Management System - VELTRAMKII Ver1.1.3"; }
+
+    explicit MainWindow(AppContext& ctx, QWidget* parent = nullptr);
+    ~MainWindow() override;
+
+    // Start-up steps: band rows, preset lists, image load, slot 0, refresh. The
+    // synchronisation's countdown is started by its owner right after.
+    void Load();
+    // Brings every control up to date from the image. Panels add their part.
+    void RefreshFromImage();
+    void addRefresher(std::function<void(int group)> refresher);
+    // Called with the selection after the indicators are set (panels lock boxes).
+    void addSelectionListener(std::function<void(ChannelSelection)> listener);
+
+    void ChannelButtonClick(int index);
+    void Command3Click(int index);
+    void setCommand3Action(int index, std::function<void()> action);
+    void setMenuAction(const QString& objectName, std::function<void()> action);
+    void ArrangeControls();
+    int widthOffset() const { return widthOffset_; }
+    void FillPresetLists(bool clearFirst);
+    // The exit save: system block and working slot into the image file.
+    bool SaveOnExit();
+    void LaunchUpgrade();
+
+    // How the upgrade tool is started (tests replace it). True when started.
+    std::function<bool(const QString& program)> startProcess;
+
+    QWidget* area() const { return area_; }
+    QWidget* outputArea() const { return outputArea_; }
+    QProgressBar* readProgress() const { return readProgress_; }
+    QAction* clockItem() const { return clock_; }
+    std::optional<ChannelSelection> shownSelection() const { return shown_; }
+    Lamp* channelLamp(int i) const { return lamps_[static_cast<std::size_t>(i)]; }
+
+signals:
+    void monitorRequested();
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+
+private:
+    void BuildMenus();
+    void BuildRegions();
+    QWidget* Region(const QString& name, const QString& title, int left, int top, int width,
+                    int height);
+    QPushButton* Command3Button(int index, const QString& caption, QWidget* parent, int left,
+                                int top);
+    void ShowSelection(ChannelSelection selection);
+    void HidePresetLists();
+
+    AppContext& ctx_;
+    QWidget* area_ = nullptr;
+    QWidget* outputArea_ = nullptr;
+    QProgressBar* readProgress_ = nullptr;
+    QTreeWidget* bandList_ = nullptr;
+    QComboBox* recallList_ = nullptr;
+    QComboBox* storeList_ = nullptr;
+    QLabel* presetLabel_ = nullptr;
+    QAction* clock_ = nullptr;
+    std::array<QPushButton*, 3> channelButtons_{};
+    std::array<Lamp*, 3> lamps_{};
+    std::map<int, std::function<void()>> command3Actions_;
+    std::map<QString, std::function<void()>> menuActions_;
+    std::vector<std::function<void(int)>> refreshers_;
+    std::vector<std::function<void(ChannelSelection)>> selectionListeners_;
+    std::map<QWidget*, int> designedLeft_;
+    std::optional<ChannelSelection> shown_;
+    int widthOffset_ = 0;
+    bool closing_ = false;
+};
+
+} // namespace veltra

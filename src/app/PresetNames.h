@@ -1,0 +1,16 @@
+#pragma once
+// The ten preset names as the lists and the preset label show them: the 16
+// stored bytes of each name, one character a byte, fill bytes included.
+#include "store/ParameterImage.h"
+
+#include <QString>
+#include <QStringList>
+
+namespace veltra {
+
+QString PresetNameText(const ParameterImage& image, int preset);
+QStringList PresetNameList(const ParameterImage& image);
+// The preset label: the current preset's name, empty when none is current.
+QString PresetLabelText(const ParameterImage& image);
+
+} // namespace veltra

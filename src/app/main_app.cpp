@@ -1,0 +1,67 @@
+// VELTRAMKII: the control application.
+#include "app/ControlApplication.h"
+#include "app/MainWindow.h"
+#include "link/CombinedHidBackend.h"
+#include "protocol/DataFolder.h"
+#include "protocol/SingleInstance.h"
+#include "ui/QtDialogs.h"
+
+#include <QApplication>
+#include <QSocketNotifier>
+#include <csignal>
+#include <sys/socket.h>
+#include <unistd.h>
+
+namespace {
+
+int signalPipe[2] = {-1, -1};
+
+void OnTerminate(int)
+{
+    const char byte = 1;
+    [[maybe_unused]] const auto written = ::write(signalPipe[1], &byte, 1);
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QApplication app(argc, argv);
+    QApplication::setApplicationName("VELTRAMKII");
+    veltra::QtDialogs dialogs;
+
+    auto instance = std::make_unique<veltra::SingleInstance>("VELTRAMKII");
+    if (!instance->acquired()) {
+        dialogs.message(veltra::Dialogs::Icon::Information, veltra::kProgramTitle,
+                        "It's already running.", veltra::Dialogs::Buttons::Ok);
+        return 0;
+    }
+
+    // Ending "at once" leaves the event loops and handlers where they are.
+    auto endProgram = [&instance] {
+        instance.reset();
+        std::fflush(nullptr);
+        std::_Exit(0);
+    };
+    veltra::ControlApplication application(dialogs, veltra::CombinedHidBackend::CreateDefault(),
+                                           veltra::DataFolder("VELTRAMKII"), endProgram);
+
+    // A desktop logging out sends SIGTERM: close the main window so its exit
+    // save runs, as for any other close request.
+    if (::socketpair(AF_UNIX, SOCK_STREAM, 0, signalPipe) == 0) {
+        std::signal(SIGTERM, OnTerminate);
+        std::signal(SIGINT, OnTerminate);
+        auto* notifier = new QSocketNotifier(signalPipe[0], QSocketNotifier::Read, &app);
+        QObject::connect(notifier, &QSocketNotifier::activated, &app, [&] {
+            char byte;
+            [[maybe_unused]] const auto got = ::read(signalPipe[0], &byte, 1);
+            if (auto* window = application.mainWindow())
+                window->close();
+            else
+                endProgram();
+        });
+    }
+
+    application.Start();
+    return app.exec();
+}
