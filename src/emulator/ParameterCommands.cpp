@@ -25,12 +25,7 @@ bool IsChannel(std::uint8_t target)
     return target < L::kGroupCount;
 }
 
-bool Store(FlashMemory& flash, L::Address address, std::span<const std::uint8_t> bytes)
-{
-    return flash.write(address, bytes);
-}
-
-// Preset n (1..10) copied between its slot and slot 0.
+// A preset moves between its slot and slot 0 as a whole.
 bool CopySlot(FlashMemory& flash, int from, int to)
 {
     const auto bytes = flash.read(L::SlotBase(from), L::kSlotSize);
@@ -56,7 +51,7 @@ ParameterOutcome ApplyVolumeGroup(FlashMemory& flash, std::span<const std::uint8
         return ParameterOutcome::Applied;
     }
     if (IsChannel(target) && p.size() >= 8) {
-        Store(flash, Current(L::slot::Volume(target)), p.subspan(kArguments, 4));
+        flash.write(Current(L::slot::Volume(target)), p.subspan(kArguments, 4));
         flash.writeByte(Current(L::slot::Phase(target)), p[7]);
         return ParameterOutcome::Applied;
     }
@@ -83,28 +78,28 @@ ParameterOutcome ApplyParameterCommand(FlashMemory& flash, std::span<const std::
             return ParameterOutcome::Applied;
         }
         if (channelCommand(kEqBytes))
-            return Outcome(Store(flash, Current(L::slot::Eq(target)), arguments(kEqBytes)));
+            return Outcome(flash.write(Current(L::slot::Eq(target)), arguments(kEqBytes)));
         return ParameterOutcome::Rejected;
     case P::kHighPass:
         if (channelCommand(L::slot::kCrossoverSize))
-            return Outcome(Store(flash, Current(L::slot::HighPass(target)),
-                                 arguments(L::slot::kCrossoverSize)));
+            return Outcome(flash.write(Current(L::slot::HighPass(target)),
+                                       arguments(L::slot::kCrossoverSize)));
         return ParameterOutcome::Rejected;
     case P::kLowPass:
         if (channelCommand(L::slot::kCrossoverSize))
-            return Outcome(Store(flash, Current(L::slot::LowPass(target)),
-                                 arguments(L::slot::kCrossoverSize)));
+            return Outcome(
+                flash.write(Current(L::slot::LowPass(target)), arguments(L::slot::kCrossoverSize)));
         return ParameterOutcome::Rejected;
     case P::kVolume:
         return ApplyVolumeGroup(flash, p);
     case P::kDelay:
         if (channelCommand(4))
-            return Outcome(Store(flash, Current(L::slot::Delay(target)), arguments(4)));
+            return Outcome(flash.write(Current(L::slot::Delay(target)), arguments(4)));
         return ParameterOutcome::Rejected;
     case P::kLimiter:
         if (channelCommand(L::slot::kLimiterSize))
             return Outcome(
-                Store(flash, Current(L::slot::Limiter(target)), arguments(L::slot::kLimiterSize)));
+                flash.write(Current(L::slot::Limiter(target)), arguments(L::slot::kLimiterSize)));
         return ParameterOutcome::Rejected;
     case P::kRecall:
     case P::kStore: {

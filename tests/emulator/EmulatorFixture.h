@@ -68,12 +68,16 @@ public:
         return identity && identity->size() == 18;
     }
     // One output report: report number 0, the frame, zeros.
-    void send(const Bytes& payload, std::uint8_t sequence = 0)
+    bool trySend(const Bytes& payload, std::uint8_t sequence = 0)
     {
         Bytes report(65, 0);
         const Bytes frame = EncodeFrame(payload, kTypeToAmplifier, sequence);
         std::copy(frame.begin(), frame.end(), report.begin() + 1);
-        ASSERT_EQ(::send(fd_, report.data(), report.size(), MSG_NOSIGNAL), 65);
+        return ::send(fd_, report.data(), report.size(), MSG_NOSIGNAL) == 65;
+    }
+    void send(const Bytes& payload, std::uint8_t sequence = 0)
+    {
+        ASSERT_TRUE(trySend(payload, sequence));
     }
     // The next complete frame from the amplifier (its payload), parsing whole
     // reports like the programs do. nullopt on time-out or a closed connection.
