@@ -118,6 +118,7 @@ bool ControlChannel::AwaitReply(int limitMs, const std::function<bool(const Repl
     waiter.accept = &accept;
     QTimer deadline;
     deadline.setSingleShot(true);
+    deadline.setTimerType(Qt::PreciseTimer);
     connect(&deadline, &QTimer::timeout, &loop, [&] {
         waiter.finished = true;
         loop.quit();
@@ -148,7 +149,7 @@ void ControlChannel::AwaitAck(int limitMs, bool pumpEvents)
 void ControlChannel::Pause(int ms)
 {
     QEventLoop loop;
-    QTimer::singleShot(ms, &loop, &QEventLoop::quit);
+    QTimer::singleShot(ms, Qt::PreciseTimer, &loop, &QEventLoop::quit);
     loop.exec();
 }
 

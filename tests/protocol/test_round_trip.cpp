@@ -1,0 +1,92 @@
+// A command through a real socket: SendFrame -> emulator -> receive parser ->
+// acknowledgement wait, and the nested waits seeing only their own replies.
+#include "emulator/EmulatorThread.h"
+#include "link/SocketHidBackend.h"
+#include "protocol/CommandPayloads.h"
+#include "protocol/ControlChannel.h"
+#include "protocol/ControlFrame.h"
+#include "support/TempFolder.h"
+
+#include <QTimer>
+#include <gtest/gtest.h>
+
+using namespace veltra;
+
+namespace {
+
+struct Connected
+{
+    explicit Connected(emulator::EmulatorFaults faults = {})
+    {
+        emulator::EmulatorSettings s;
+        s.socketPath = dir.file("amp.sock");
+        s.flashPath = dir.file("flash.bin");
+        s.faults = faults;
+        emu = std::make_unique<emulator::EmulatorThread>(s);
+        EXPECT_TRUE(emu->start());
+        backend = std::make_unique<SocketHidBackend>(std::vector<std::string>{s.socketPath});
+        link = std::make_unique<DeviceLink>(*backend, diagnostics);
+        EXPECT_TRUE(link->FindTheHid());
+        link->setConnected(true);
+        channel = std::make_unique<ControlChannel>(*link);
+        channel->start();
+    }
+    TempFolder dir;
+    std::unique_ptr<emulator::EmulatorThread> emu;
+    std::unique_ptr<SocketHidBackend> backend;
+    DiagnosticsList diagnostics;
+    std::unique_ptr<DeviceLink> link;
+    std::unique_ptr<ControlChannel> channel;
+};
+
+} // namespace
+
+TEST(RoundTrip, CommandIsAcknowledgedThroughTheSocket)
+{
+    Connected c;
+    const auto payload = payload::SetDelay(1, 12.5f);
+    ASSERT_TRUE(c.channel->Send(payload));
+    const bool acked =
+        c.channel->AwaitReply(2000, [](const ReplyBuffer& r) { return r.payload[0] == 0xFF; });
+    EXPECT_TRUE(acked);
+    ASSERT_TRUE(c.emu->waitForReceived(1, 1000));
+    EXPECT_EQ(c.emu->receivedPayloads().front(), payload);
+    // The report on the wire is the frame, report number 0 first, zero-filled to 65.
+    EXPECT_EQ(c.link->lastOutputReport().size(), 65u);
+    EXPECT_EQ(c.link->lastOutputReport()[1], 0xFA);
+    // The sent frame and the acknowledgement are both in the monitor log.
+    ASSERT_GE(c.channel->log().count(), 2u);
+    EXPECT_EQ(c.channel->log().at(0).type, 0xA2);
+    EXPECT_EQ(c.channel->log().at(1).type, 0x2A);
+}
+
+TEST(RoundTrip, DroppedAcknowledgementRunsTheWaitToItsLimit)
+{
+    emulator::EmulatorFaults faults;
+    faults.dropAck = 1;
+    Connected c(faults);
+    c.channel->Send(payload::SetMasterVolume(40));
+    EXPECT_FALSE(
+        c.channel->AwaitReply(300, [](const ReplyBuffer& r) { return r.payload[0] == 0xFF; }));
+    // The next command is acknowledged again.
+    c.channel->Send(payload::SetMasterVolume(41));
+    EXPECT_TRUE(
+        c.channel->AwaitReply(2000, [](const ReplyBuffer& r) { return r.payload[0] == 0xFF; }));
+}
+
+TEST(RoundTrip, NestedWaitConsumesTheReplyItWasWaitingFor)
+{
+    Connected c;
+    bool innerAcked = false;
+    // While the outer wait runs, a timer handler sends its own command and waits.
+    QTimer::singleShot(50, [&] {
+        c.channel->Send(payload::SetDelay(0, 3.0f));
+        innerAcked =
+            c.channel->AwaitReply(2000, [](const ReplyBuffer& r) { return r.payload[0] == 0xFF; });
+    });
+    // The outer wait was not given a command, so it sees no acknowledgement of its own.
+    const bool outerAcked =
+        c.channel->AwaitReply(600, [](const ReplyBuffer& r) { return r.payload[0] == 0xFF; });
+    EXPECT_TRUE(innerAcked);
+    EXPECT_FALSE(outerAcked);
+}
