@@ -1,0 +1,141 @@
+#include "upgrade/DownloadRunner.h"
+
+#include "upgrade/DownloadPlan.h"
+#include "upgrade/FirmwareImage.h"
+
+namespace veltra::upgrade {
+
+namespace {
+
+// A download runs to its end inside one handler; a second click meanwhile is ignored.
+class RunningFlag
+{
+public:
+    explicit RunningFlag(bool& flag) : flag_(flag) { flag_ = true; }
+    ~RunningFlag() { flag_ = false; }
+
+private:
+    bool& flag_;
+};
+
+std::vector<std::uint8_t> replyPayload(const ReplyBuffer& reply)
+{
+    return std::vector<std::uint8_t>(reply.payload.begin(), reply.payload.begin() + reply.length);
+}
+
+} // namespace
+
+void DownloadRunner::run(BlockDownload& download)
+{
+    DownloadStep step = download.start();
+    while (true) {
+        if (step.progress)
+            context_.panel.setProgress(*step.progress);
+        if (step.action == DownloadStep::Action::Finish) {
+            finish(step);
+            return;
+        }
+        if (step.action != DownloadStep::Action::Send)
+            return; // not reached: start() and a finished wait never ask to wait on
+        context_.send(step.payload);
+        DownloadStep next;
+        // Replies that are not ours keep the wait going with its time unchanged; only a new
+        // frame restarts it.
+        const bool answered = context_.channel.AwaitReply(
+            download.replyTimeoutMs(), [&download, &next](const ReplyBuffer& reply) {
+                next = download.onReply(replyPayload(reply));
+                return next.action != DownloadStep::Action::Wait;
+            });
+        step = answered ? next : download.onTimeout();
+    }
+}
+
+void DownloadRunner::finish(const DownloadStep& step)
+{
+    if (step.status)
+        context_.panel.setStatus(*step.status);
+    if (step.message)
+        context_.show(*step.message);
+    if (step.hideProgress)
+        context_.panel.setProgressVisible(false);
+    if (step.sendRestart)
+        context_.send(kRestart);
+    if (step.endProgram && context_.endProgram)
+        context_.endProgram();
+}
+
+void DownloadRunner::beginFirmware()
+{
+    firmwareBusy_ = true;
+    context_.panel.setStatus(QString::fromUtf8(text::kFirmwareBusyStatus));
+}
+
+void DownloadRunner::Command6()
+{
+    if (running_)
+        return;
+    RunningFlag flag(running_);
+    // The file is read and checked before anything is sent: a rejected file must not leave
+    // the amplifier with a half-programmed (or, after the download start, erased) firmware.
+    const FirmwareLoad load = loadFirmwareImageFile(context_.path(kFirmwareHexFile));
+    const DownloadPlan plan = planHexDownload(load);
+    if (plan.refused()) {
+        if (!load.accepted())
+            context_.panel.setStatus(load.scan.status);
+        context_.show(*plan.refusal);
+        return; // the amplifier stays in its boot loader; the tool stays open
+    }
+    if (!plan.blocks.empty()) {
+        context_.send(kDownloadStart);
+        // The answer only paces the start; the download goes on without it.
+        context_.channel.AwaitReply(kDownloadStartWaitMs, [](const ReplyBuffer& reply) {
+            return reply.payload[0] == 0xFF;
+        });
+    }
+    beginFirmware();
+    // Reading the file wrote each byte's address into the status line; the last one stays.
+    if (!load.scan.status.empty())
+        context_.panel.setStatus(load.scan.status);
+    context_.panel.setProgress(0);
+    context_.panel.setProgressVisible(true);
+    BlockDownload download(DownloadKind::HexFirmware, plan.blocks);
+    run(download);
+}
+
+void DownloadRunner::Command3()
+{
+    if (running_)
+        return;
+    RunningFlag flag(running_);
+    const DownloadPlan plan = planBinaryDownloadFile(context_.path(kFirmwareBinFile));
+    if (plan.refused()) {
+        context_.show(*plan.refusal);
+        return;
+    }
+    if (!plan.blocks.empty())
+        context_.send(kDownloadStart);
+    beginFirmware();
+    context_.panel.setProgress(0);
+    context_.panel.setProgressVisible(true);
+    BlockDownload download(DownloadKind::BinaryFirmware, plan.blocks);
+    run(download);
+}
+
+void DownloadRunner::Command1()
+{
+    if (running_)
+        return;
+    RunningFlag flag(running_);
+    context_.panel.setStatus(QString::fromUtf8(text::kDatabaseBusyStatus));
+    const DownloadPlan plan = planDatabaseDownloadFile(context_.path(kDatabaseFile));
+    if (plan.refused()) {
+        context_.show(*plan.refusal);
+        return;
+    }
+    context_.panel.setProgress(0);
+    context_.panel.setProgressVisible(true);
+    BlockDownload download(DownloadKind::Database, plan.blocks);
+    run(download);
+}
+
+} // namespace veltra::upgrade

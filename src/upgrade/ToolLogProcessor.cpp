@@ -1,0 +1,78 @@
+#include "upgrade/ToolLogProcessor.h"
+
+#include "protocol/MonitorText.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+namespace veltra::upgrade {
+
+ToolLogProcessor::ToolLogProcessor(ControlChannel& channel, MonitorState& monitor,
+                                   QString commandLogPath, QObject* parent)
+    : QObject(parent), channel_(channel), monitor_(monitor),
+      commandLogPath_(std::move(commandLogPath))
+{
+    timer_.setObjectName("Timer3");
+    timer_.setInterval(kIntervalMs);
+    connect(&timer_, &QTimer::timeout, this, &ToolLogProcessor::Tick);
+}
+
+void ToolLogProcessor::Tick()
+{
+    // A record's handling may wait (the restart into the boot loader, a message box); the
+    // records that arrive meanwhile wait for the next tick after it.
+    if (busy_)
+        return;
+    busy_ = true;
+    MonitorLog& log = channel_.log();
+    while (!log.empty()) {
+        // Taken out first: a full log dropping its oldest record during a long wait must not
+        // drop one that was never looked at.
+        const MonitorRecord record = log.front();
+        log.removeFirst();
+        Process(record);
+    }
+    commandLog_.close();
+    busy_ = false;
+}
+
+void ToolLogProcessor::Process(const MonitorRecord& record)
+{
+    const DisplayUpdate update = ToolDisplayUpdate(record, firmwareBusy_ && firmwareBusy_());
+    if (update.kind == DisplayUpdate::Kind::Scroll)
+        monitor_.addLine(update.line);
+    else if (update.kind == DisplayUpdate::Kind::ReplaceLast)
+        monitor_.replaceLast(update.line);
+
+    if (monitor_.saveComm())
+        WriteCommandLog(record);
+    else
+        commandLog_.close();
+
+    const VersionAnswer answer = ClassifyVersionAnswer(record);
+    if (answer != VersionAnswer::None && onVersion_)
+        onVersion_(answer);
+
+    if (monitor_.saveBin() && onRecord_)
+        onRecord_(record);
+}
+
+void ToolLogProcessor::WriteCommandLog(const MonitorRecord& record)
+{
+    if (!commandLog_.isOpen()) {
+        QDir().mkpath(QFileInfo(commandLogPath_).absolutePath());
+        commandLog_.setFileName(commandLogPath_);
+        if (!commandLog_.open(QIODevice::Append | QIODevice::Text)) {
+            // Said once, not for every frame.
+            if (!logFailureShown_)
+                channel_.link().diagnostics().append("Command log not written: " +
+                                                     commandLog_.errorString());
+            logFailureShown_ = true;
+            return;
+        }
+        logFailureShown_ = false;
+    }
+    commandLog_.write(QByteArray::fromStdString(LogLine(record) + "\n"));
+}
+
+} // namespace veltra::upgrade
