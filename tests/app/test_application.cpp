@@ -1,0 +1,260 @@
+// The control application as a whole: start-up reactions, demonstration mode,
+// channel selection, the exit save, the upgrade launch, fade-in and version replies.
+#include "app/ControlApplication.h"
+#include "app/Layout.h"
+#include "app/MainWindow.h"
+#include "app/SyncSession.h"
+#include "emulator/EmulatorThread.h"
+#include "link/FakeSocketDevice.h"
+#include "link/SocketHidBackend.h"
+#include "protocol/SingleInstance.h"
+#include "support/ScriptedDialogs.h"
+#include "support/TempFolder.h"
+#include "ui/Lamp.h"
+#include "ui/StartWindow.h"
+
+#include <QFile>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTest>
+#include <gtest/gtest.h>
+
+using namespace veltra;
+using Bytes = std::vector<uint8_t>;
+
+namespace {
+
+SyncTimings QuickTimings()
+{
+    SyncTimings t;
+    t.retrievalPauseMs = 300; // the program waits 8 s here
+    return t;
+}
+
+struct AppFixture
+{
+    explicit AppFixture(std::vector<std::string> sockets)
+        : app(
+              dialogs, std::make_unique<SocketHidBackend>(std::move(sockets)), folder.path(),
+              [this] { ++endCalls; }, QuickTimings())
+    {
+    }
+    TempFolder folder;
+    ScriptedDialogs dialogs;
+    int endCalls = 0;
+    ControlApplication app;
+};
+
+struct WithEmulator
+{
+    explicit WithEmulator(emulator::EmulatorFaults faults = {})
+    {
+        emulator::EmulatorSettings s;
+        s.socketPath = dir.file("amp.sock");
+        s.flashPath = dir.file("flash.bin");
+        s.faults = faults;
+        emu = std::make_unique<emulator::EmulatorThread>(s);
+        EXPECT_TRUE(emu->start());
+    }
+    std::size_t count(const Bytes& head) const
+    {
+        std::size_t n = 0;
+        for (const auto& p : emu->receivedPayloads())
+            n += p.size() >= head.size() && std::equal(head.begin(), head.end(), p.begin());
+        return n;
+    }
+    TempFolder dir;
+    std::unique_ptr<emulator::EmulatorThread> emu;
+};
+
+} // namespace
+
+TEST(ControlApplication, ConnectedStartGreetsLoadsThenRetrievesAndAsksTheVersion)
+{
+    WithEmulator amp;
+    AppFixture f({amp.emu->socketPath()});
+    bool connectedDuringLoad = true;
+    f.app.Start(false);
+    // Found: the welcome message comes first; the main window loads with the
+    // connected flag still false, and the flag is set after it.
+    f.dialogs.onShown = [&](const ScriptedDialogs::Shown& s) {
+        if (s.text.startsWith("VELTRA is"))
+            connectedDuringLoad = f.app.context().connected();
+    };
+    ASSERT_TRUE(QTest::qWaitFor([&] { return f.app.mainWindow() != nullptr; }, 5000));
+    EXPECT_FALSE(connectedDuringLoad);
+    ASSERT_FALSE(f.dialogs.shown.empty());
+    EXPECT_EQ(f.dialogs.shown[0].caption, "VELTRAMKII-Found Succeed");
+    EXPECT_EQ(f.dialogs.shown[0].text, "VELTRA is  found，Welcome！");
+    EXPECT_TRUE(f.app.context().connected());
+    EXPECT_TRUE(f.app.context().diagnostics.lines().contains("设备联接成功"));
+    EXPECT_EQ(f.app.startWindow(), nullptr);
+
+    // The locked start, the 129 acknowledged working blocks, then the version request.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return amp.count({0x05, 0x0B}) == 1; }, 10000));
+    EXPECT_EQ(amp.count({0x05, 0x2F, 0x02}), 1u);
+    EXPECT_EQ(amp.count({0x05, 0x2F, 0xFE}), 129u);
+    EXPECT_FALSE(f.app.context().syncBusy);
+    // The working block now holds the amplifier's flash bytes 0..767.
+    const Bytes flash = amp.emu->flash();
+    const auto memory = f.app.context().image.memory();
+    EXPECT_TRUE(std::equal(flash.begin(), flash.begin() + 768, memory.begin()));
+    // The version answer is the expected firmware: no obsolete-version message.
+    QTest::qWait(100);
+    EXPECT_FALSE(f.dialogs.messageTexts().join("|").contains("obsolete"));
+}
+
+TEST(ControlApplication, NotFoundOffersRetryAndDemoAndDemoSendsNothing)
+{
+    TempFolder dir;
+    FakeSocketDevice other(dir.file("other"), 0x0483, 0x1111);
+    AppFixture f({dir.file("other")});
+    f.app.Start(false);
+    StartWindow* start = f.app.startWindow();
+    ASSERT_NE(start, nullptr);
+    EXPECT_FALSE(start->demoButton()->isEnabled()); // only Exit before the first search
+    EXPECT_TRUE(start->exitButton()->isEnabled());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return start->demoButton()->isEnabled(); }, 5000));
+    ASSERT_EQ(f.dialogs.shown.size(), 1u);
+    EXPECT_EQ(f.dialogs.shown[0].caption, "VELTRAMKII-Found Infomation");
+    EXPECT_EQ(f.dialogs.shown[0].text,
+              "VELTRA was not found. Please check the USB cable or power, and [Retry].\r\n If "
+              "you don't have the unit, please press [Demo].");
+    EXPECT_TRUE(start->retryButton()->isEnabled());
+
+    // Retry searches again and fails again the same way.
+    QTest::mouseClick(start->retryButton(), Qt::LeftButton);
+    EXPECT_FALSE(start->retryButton()->isEnabled());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return f.dialogs.shown.size() == 2; }, 5000));
+    EXPECT_TRUE(start->retryButton()->isEnabled());
+
+    QTest::mouseClick(start->demoButton(), Qt::LeftButton);
+    MainWindow* main = f.app.mainWindow();
+    ASSERT_NE(main, nullptr);
+    EXPECT_FALSE(f.app.context().connected());
+    // Channel switches store the selection at addresses 7 and 8 and light the lamp.
+    main->ChannelButtonClick(1);
+    EXPECT_EQ(f.app.context().image.ReadByte(7), 1);
+    EXPECT_EQ(f.app.context().image.ReadByte(8), 0);
+    EXPECT_TRUE(main->channelLamp(1)->lit());
+    main->ChannelButtonClick(2);
+    EXPECT_EQ(f.app.context().image.ReadByte(7), 0);
+    EXPECT_EQ(f.app.context().image.ReadByte(8), 1);
+    EXPECT_TRUE(main->channelLamp(2)->lit());
+    EXPECT_FALSE(main->channelLamp(1)->lit());
+    // A busy transfer ignores the channel buttons.
+    f.app.context().syncBusy = true;
+    main->ChannelButtonClick(0);
+    EXPECT_EQ(f.app.context().image.ReadByte(8), 1);
+    f.app.context().syncBusy = false;
+
+    QTest::qWait(300);
+    EXPECT_TRUE(other.reports().empty()); // nothing ever went out
+}
+
+TEST(ControlApplication, ClosingSavesSystemBlockAndWorkingSlot)
+{
+    AppFixture f({});
+    f.app.Start(false);
+    f.app.Demo();
+    ParameterImage& image = f.app.context().image;
+    image.SetByte(9, 42);   // master volume
+    image.SetByte(600, 77); // inside the working slot
+    image.SetByte(767, 5);
+    f.app.mainWindow()->close();
+    EXPECT_EQ(f.endCalls, 1);
+    QFile file(f.folder.path() + "/SST25VF04.bin");
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray bytes = file.readAll();
+    ASSERT_GE(bytes.size(), 768);
+    EXPECT_EQ(uint8_t(bytes[9]), 42);
+    EXPECT_EQ(uint8_t(bytes[600]), 77);
+    EXPECT_EQ(uint8_t(bytes[767]), 5);
+}
+
+TEST(ControlApplication, UpgradeLaunchAsksFirstAndStartsTheToolDirectly)
+{
+    AppFixture f({});
+    f.app.Start(false);
+    f.app.Demo();
+    MainWindow* main = f.app.mainWindow();
+    QStringList started;
+    main->startProcess = [&](const QString& program) {
+        started << program;
+        return true;
+    };
+    f.dialogs.answers = {Dialogs::Answer::No};
+    main->LaunchUpgrade();
+    EXPECT_TRUE(started.isEmpty());
+    EXPECT_EQ(f.endCalls, 0);
+    ASSERT_EQ(f.dialogs.shown.size(), 1u);
+    EXPECT_EQ(f.dialogs.shown[0].caption, "VELTRAMKII");
+    EXPECT_EQ(f.dialogs.shown[0].icon, Dialogs::Icon::None);
+    EXPECT_TRUE(f.dialogs.shown[0].text.startsWith("You are upgrading the firmware.If"));
+    EXPECT_EQ(f.dialogs.shown[0].text.count("\r\n"), 6);
+
+    f.dialogs.answers = {Dialogs::Answer::Yes};
+    main->LaunchUpgrade();
+    ASSERT_EQ(started.size(), 1);
+    EXPECT_TRUE(started[0].endsWith("/FirmwareUpgrade/VELTRAV12upgrade"));
+    EXPECT_EQ(f.endCalls, 1);
+
+    // A tool that cannot be started is reported and the program goes on.
+    main->startProcess = [](const QString&) { return false; };
+    f.dialogs.answers = {Dialogs::Answer::Yes};
+    main->LaunchUpgrade();
+    EXPECT_EQ(f.endCalls, 1);
+    EXPECT_TRUE(f.dialogs.shown.back().text.startsWith("The firmware upgrade tool could not"));
+}
+
+TEST(ControlApplication, FadeInNoticeEndsTheProgram)
+{
+    emulator::EmulatorFaults faults;
+    faults.fadeInNotice = true;
+    WithEmulator amp(faults);
+    AppFixture f({amp.emu->socketPath()});
+    f.app.Start(false);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return f.endCalls > 0; }, 8000));
+    EXPECT_TRUE(f.dialogs.messageTexts().contains(
+        "The volume of the unit is fading in. In order not to cause data error, please do not "
+        "connect the software to the unit until fade-in is done. "));
+}
+
+TEST(ControlApplication, ObsoleteFirmwareIsReported)
+{
+    emulator::EmulatorFaults faults;
+    faults.obsoleteFirmware = true;
+    WithEmulator amp(faults);
+    AppFixture f({amp.emu->socketPath()});
+    f.app.Start(false);
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            return f.dialogs.messageTexts().contains(
+                "The software version is obsolete. Please update to VELTRAV03.hex.");
+        },
+        10000));
+    EXPECT_EQ(f.dialogs.shown.back().caption, "OK");
+    EXPECT_EQ(f.endCalls, 0);
+}
+
+TEST(MainWindowLayout, WidthOffsets)
+{
+    struct Case
+    {
+        int width, previous, offset;
+    };
+    const Case cases[] = {{15780, 0, 0},      {15885, 0, 0},    {15886, 0, 1800},
+                          {19380, 0, 1800},   {19381, 0, 2000}, {20490, 0, 2000},
+                          {20491, 0, 2400},   {30000, 0, 2400}, {30001, 1800, 1800},
+                          {40000, 2400, 2400}};
+    for (const auto& c : cases)
+        EXPECT_EQ(WidthOffset(c.width, c.previous), c.offset) << c.width;
+}
+
+TEST(SingleInstance, SecondInstanceIsRefused)
+{
+    SingleInstance first("veltra-test-instance");
+    ASSERT_TRUE(first.acquired());
+    SingleInstance second("veltra-test-instance");
+    EXPECT_FALSE(second.acquired());
+}
