@@ -15,6 +15,15 @@ ToolLogProcessor::ToolLogProcessor(ControlChannel& channel, MonitorState& monito
     timer_.setObjectName("Timer3");
     timer_.setInterval(kIntervalMs);
     connect(&timer_, &QTimer::timeout, this, &ToolLogProcessor::Tick);
+    // Frames just received are taken at once rather than on the next tick: a read-back
+    // acknowledges each frame from here, so its pace would otherwise be the timer's.
+    connect(
+        &channel_, &ControlChannel::recordsLogged, this,
+        [this] {
+            if (timer_.isActive())
+                Tick();
+        },
+        Qt::QueuedConnection);
 }
 
 void ToolLogProcessor::Tick()
