@@ -28,6 +28,12 @@ StartWindow::StartWindow(StartWindowTexts texts, std::function<bool()> search, Q
     title->setFont(font);
     title->setStyleSheet("color: yellow; background: transparent;");
     title->adjustSize();
+    // Where Tahoma is missing a wider face stands in: keep the title inside the window.
+    while (title->width() > width() - 2 * TwipsToPixels(360) && font.pointSize() > 8) {
+        font.setPointSize(font.pointSize() - 1);
+        title->setFont(font);
+        title->adjustSize();
+    }
     title->move(TwipsToPixels(720), TwipsToPixels(600));
 
     status_ = new QLabel("Label3", this);
