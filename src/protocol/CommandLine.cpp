@@ -1,5 +1,7 @@
 #include "protocol/CommandLine.h"
 
+#include "protocol/Utf8.h"
+
 #include <algorithm>
 #include <cctype>
 #include <iconv.h>
@@ -17,24 +19,6 @@ int HexValue(char32_t c)
     if (c >= 'A' && c <= 'F')
         return static_cast<int>(c - 'A' + 10);
     return -1;
-}
-
-std::u32string DecodeUtf8(const std::string& s)
-{
-    std::u32string out;
-    for (std::size_t i = 0; i < s.size();) {
-        const auto b = static_cast<unsigned char>(s[i]);
-        const int extra = b < 0x80 ? 0 : b < 0xE0 ? 1 : b < 0xF0 ? 2 : 3;
-        char32_t c = extra == 0   ? b
-                     : extra == 1 ? (b & 0x1F)
-                     : extra == 2 ? (b & 0x0F)
-                                  : (b & 0x07);
-        for (int k = 1; k <= extra && i + k < s.size(); ++k)
-            c = (c << 6) | (static_cast<unsigned char>(s[i + k]) & 0x3F);
-        out += c;
-        i += 1 + extra;
-    }
-    return out;
 }
 
 // One character in the Chinese code page: ASCII as itself, others as the lead
