@@ -9,8 +9,8 @@
 #include <QCheckBox>
 #include <QLineEdit>
 #include <QListWidget>
-#include <QRegularExpressionValidator>
 #include <QSignalBlocker>
+#include <algorithm>
 
 namespace veltra {
 
@@ -74,7 +74,7 @@ void BindCommandLines(const CommandLineBoxes& boxes, CommandConsole& console)
         QLineEdit* box = boxes.lines[i];
         {
             const QSignalBlocker quiet(box); // restoring is no change to store
-            box->setText(console.line(i));
+            SetBoxText(box, console.line(i));
         }
         QObject::connect(box, &QLineEdit::textChanged, &console,
                          [&console, i](const QString& text) { console.setLine(i, text); });
@@ -85,15 +85,32 @@ void BindCommandLines(const CommandLineBoxes& boxes, CommandConsole& console)
                                                           local->text());
                              });
     }
-    QObject::connect(&console, &CommandConsole::localAddressShown, local, &QLineEdit::setText);
+    QObject::connect(&console, &CommandConsole::localAddressShown, local,
+                     [local](const QString& text) { SetBoxText(local, text); });
+}
+
+namespace {
+const char* const kTypingLimit = "veltraTypingLimit";
 }
 
 void LimitTyping(QLineEdit* box, int maxChars)
 {
-    // A validator and not maxLength: maxLength would also cut text set by the program.
-    const QRegularExpression pattern(QStringLiteral("^.{0,%1}$").arg(maxChars),
-                                     QRegularExpression::DotMatchesEverythingOption);
-    box->setValidator(new QRegularExpressionValidator(pattern, box));
+    // The box's own limit is widened to whatever the program put there and
+    // narrowed again as the operator shortens the text, so typing never makes
+    // the text longer than the limit and program text is never cut.
+    box->setProperty(kTypingLimit, maxChars);
+    box->setMaxLength(std::max(maxChars, static_cast<int>(box->text().size())));
+    QObject::connect(box, &QLineEdit::textEdited, box, [box, maxChars](const QString& text) {
+        box->setMaxLength(std::max(maxChars, static_cast<int>(text.size())));
+    });
+}
+
+void SetBoxText(QLineEdit* box, const QString& text)
+{
+    const QVariant limit = box->property(kTypingLimit);
+    if (limit.isValid())
+        box->setMaxLength(std::max(limit.toInt(), static_cast<int>(text.size())));
+    box->setText(text);
 }
 
 } // namespace veltra

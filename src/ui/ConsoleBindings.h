@@ -8,6 +8,7 @@ class QAbstractButton;
 class QCheckBox;
 class QLineEdit;
 class QListWidget;
+class QString;
 
 namespace veltra {
 
@@ -49,8 +50,9 @@ struct CommandLineBoxes
 void BindCommandLines(const CommandLineBoxes& boxes, CommandConsole& console);
 
 // Limits what can be typed into a box to `maxChars` characters, while text the
-// program puts there may be longer (the destination box starts as "10" and
-// takes one typed character).
+// program puts there with SetBoxText may be longer (the destination box starts
+// as "10" and takes one typed character).
 void LimitTyping(QLineEdit* box, int maxChars);
+void SetBoxText(QLineEdit* box, const QString& text);
 
 } // namespace veltra

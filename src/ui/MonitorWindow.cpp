@@ -79,12 +79,12 @@ MonitorWindow::MonitorWindow(CommandConsole& console, MonitorState& monitor,
     auto* local = Make<QLineEdit>(this, "Text_CommAddr");
     PlaceAt(local, 11280, 240, 735, 315);
     LimitTyping(local, 2);
-    local->setText("2");
+    SetBoxText(local, "2");
     PlaceAt(Make<QLabel>(this, "Label15", "下位机地址:"), 12240, 240, 1080, 285);
     auto* destination = Make<QLineEdit>(this, "Text_Addr1");
     PlaceAt(destination, 13320, 240, 735, 315);
     LimitTyping(destination, 1);
-    destination->setText("10");
+    SetBoxText(destination, "10");
     lines.local = local;
     lines.destination = destination;
     BindCommandLines(lines, console);
