@@ -23,6 +23,7 @@ void BindFrameDisplay(QListWidget* list, MonitorState& monitor)
         const auto& lines = monitor.display().lines();
         for (std::size_t i = 0; i < lines.size(); ++i)
             list->item(static_cast<int>(i))->setText(QString::fromStdString(lines[i]));
+        list->scrollToBottom(); // the newest line is the one to see
     };
     refresh();
     QObject::connect(&monitor, &MonitorState::displayChanged, list, refresh);

@@ -99,14 +99,16 @@ MonitorWindow::MonitorWindow(CommandConsole& console, MonitorState& monitor,
     // The caption names another file than the command log; it stays as it always read.
     switches.saveComm = Make<QCheckBox>(
         this, "Check_SaveComm", QString::fromUtf8(R"(将命令记录到文件(C:\\Taluna_Comm.TXT))"));
-    PlaceAt(switches.saveComm, 4080, 1560);
+    PlaceAt(switches.saveComm, 4080, 1560, 3600); // clipped before Check_SaveBIN
     switches.saveBin =
         Make<QCheckBox>(this, "Check_SaveBIN", QString::fromUtf8(R"(保存D:\\SST25VF04.BIN)"));
     PlaceAt(switches.saveBin, 7680, 1560);
     BindMonitorSwitches(switches, monitor, channel.transmitter());
 
     // Byte columns line up with the header only in a fixed-pitch font.
-    const QFont fixed = QFontDatabase::systemFont(QFontDatabase::FixedFont);
+    // A small one, so that the 104 characters of a display line fit the list's width.
+    QFont fixed = QFontDatabase::systemFont(QFontDatabase::FixedFont);
+    fixed.setPixelSize(10);
     auto* header = Make<QLabel>(this, "Label17", QString::fromLatin1(kHeader));
     header->setFont(fixed);
     header->setEnabled(false);
