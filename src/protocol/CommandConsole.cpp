@@ -61,7 +61,7 @@ bool CommandConsole::setLine(int index, const QString& text)
 
 void CommandConsole::Refuse(const QString& text)
 {
-    dialogs_.message(Dialogs::Icon::Warning, QString::fromUtf8(kInputErrorCaption), text);
+    dialogs_.message(Dialogs::Icon::None, QString::fromUtf8(kInputErrorCaption), text);
 }
 
 CommandConsole::SendResult CommandConsole::SendEnterCommand(const QString& line,

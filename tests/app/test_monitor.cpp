@@ -149,6 +149,7 @@ TEST_F(MonitorTest, RefusesAndSendsNothing)
         }
         ASSERT_EQ(dialogs.shown.size(), 1u) << c.line.toStdString();
         EXPECT_EQ(dialogs.shown[0].caption, "输入错误");
+        EXPECT_EQ(dialogs.shown[0].icon, Dialogs::Icon::None);
         EXPECT_EQ(dialogs.shown[0].text, c.message) << c.line.toStdString();
     }
     // Only the marker sent afterwards reaches the amplifier.
