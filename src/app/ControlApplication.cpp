@@ -9,6 +9,7 @@
 #include "ui/StartWindow.h"
 
 #include <QProgressBar>
+#include <QScreen>
 
 namespace veltra {
 
@@ -123,6 +124,16 @@ void ControlApplication::OpenMainWindow()
             [this](const QString& text) { main_->clockItem()->setText(text); });
     main_->setMenuAction("m_read", [this] { sync_->MenuRead(); });
     connect(main_, &MainWindow::monitorRequested, monitorWindow_.get(), [this] {
+        // Its designed place lies right of the main window; keep it on a smaller screen.
+        if (const QScreen* screen = main_->screen()) {
+            const QRect room = screen->availableGeometry();
+            QRect frame = monitorWindow_->frameGeometry();
+            frame.moveRight(std::min(frame.right(), room.right()));
+            frame.moveBottom(std::min(frame.bottom(), room.bottom()));
+            frame.moveLeft(std::max(frame.left(), room.left()));
+            frame.moveTop(std::max(frame.top(), room.top()));
+            monitorWindow_->move(frame.topLeft());
+        }
         monitorWindow_->show();
         monitorWindow_->raise();
     });

@@ -62,7 +62,9 @@ MonitorWindow::MonitorWindow(CommandConsole& console, MonitorState& monitor,
     setObjectName("Form27");
     setWindowTitle("Transmission Data Monitoring");
     move(TwipsToPixels(15840), TwipsToPixels(435));
-    setFixedSize(TwipsToPixels(14700), TwipsToPixels(4545));
+    // Tall enough to show the diagnostics list under the frame display: service staff
+    // open this window to read it.
+    setFixedSize(TwipsToPixels(14700), TwipsToPixels(7320));
 
     CommandLineBoxes lines;
     for (const LinePlace& place : kLines) {
