@@ -202,6 +202,7 @@ void MainWindow::BuildRegions()
     bandList_->setHeaderLabels({"Band", "Freq", "Gain", "Q"});
     bandList_->setRootIsDecorated(false);
     bandList_->header()->setDefaultSectionSize(TwipsToPixels(600));
+    bandList_->setColumnWidth(0, TwipsToPixels(780));
 
     Region("FrameEqualizer", "Equalizer", 2880, 5640, 7335, 2760);
     Region("FrameHighPass", "High pass", 10440, 5640, 2520, 2760);
