@@ -11,8 +11,8 @@
 // Wiring in the main window:
 //   sync.refreshFromImage = [this] { RefreshFromImage(); };
 //   sync.setWindowEnabled = [this](bool on) { setEnabled(on); };
-//   connect(&sync, &SyncSession::progressChanged, ...)      // Read24C512Progress
-//   connect(&sync, &SyncSession::bannerChanged, ...)        // Frame1 (ProcessingBanner::bind)
+//   CreateRead24C512Progress(this, sync);                   // or progressChanged
+//   (new ProcessingBanner(this))->bind(sync);               // Frame1, or bannerChanged
 //   connect(&sync, &SyncSession::timeDisplayChanged, ...)   // m_TimeDisplay
 //   at the end of the window's load: sync.OnMainWindowLoad();
 //   m_read -> MenuRead(); effect file loaded while connected -> StartUpload();

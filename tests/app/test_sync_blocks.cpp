@@ -5,9 +5,12 @@
 #include "app/BlockCapture.h"
 #include "app/BlockLine.h"
 #include "app/ClockText.h"
+#include "app/ProcessingBanner.h"
 #include "app/SyncTexts.h"
 #include "test_sync_harness.h"
 
+#include <QLabel>
+#include <QProgressBar>
 #include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
@@ -277,6 +280,30 @@ TEST_F(SyncOffline, BannerAnimatesAndHidesAfterItsTicks)
     EXPECT_GT(highest, 5) << "the bar counts up every 50 ms while shown";
     EXPECT_FALSE(h.sync.findChild<QTimer*>("ProcessTimer")->isActive());
     EXPECT_FALSE(h.sync.findChild<QTimer*>("Timer2")->isActive());
+}
+
+TEST_F(SyncOffline, BannerAndProgressBarFollowTheSession)
+{
+    QWidget window;
+    auto* banner = new ProcessingBanner(&window);
+    banner->bind(h.sync);
+    QProgressBar* progress = CreateRead24C512Progress(&window, h.sync);
+    window.show();
+    EXPECT_EQ(banner->objectName(), "Frame1");
+    EXPECT_EQ(banner->title(), sync_text::kBannerCaption);
+    EXPECT_EQ(banner->bar()->objectName(), "ProgressBar1");
+    ASSERT_NE(banner->findChild<QLabel*>(), nullptr);
+    EXPECT_EQ(banner->findChild<QLabel*>()->text(), "Processing");
+    EXPECT_EQ(progress->objectName(), "Read24C512Progress");
+    EXPECT_FALSE(banner->isVisible());
+    EXPECT_FALSE(progress->isVisible());
+
+    h.sync.ShowBanner(2);
+    h.sync.RequestWorkingBlockRetrieval();
+    QTRY_VERIFY_WITH_TIMEOUT(progress->isVisible(), 2000);
+    EXPECT_EQ(progress->maximum(), 128);
+    EXPECT_TRUE(banner->isVisible());
+    QTRY_VERIFY_WITH_TIMEOUT(banner->bar()->value() > 0, 1000);
 }
 
 } // namespace
