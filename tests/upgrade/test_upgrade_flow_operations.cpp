@@ -1,0 +1,167 @@
+// The panel's operations against the emulated boot loader: the effect database download, the
+// binary firmware download and the read-back into VELTRA.bin.
+#include "UpgradeFixture.h"
+#include "upgrade/UpgradeTexts.h"
+
+#include <QFile>
+
+using namespace upgrade_test;
+using namespace veltra::upgrade;
+
+namespace {
+
+Bytes ReadAll(const std::string& path)
+{
+    QFile file(QString::fromStdString(path));
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    const QByteArray bytes = file.readAll();
+    return Bytes(bytes.begin(), bytes.end());
+}
+
+} // namespace
+
+class UpgradeOperationsTest : public UpgradeFixture
+{
+};
+
+struct DatabaseCase
+{
+    int refusals;       // 05 2F 00 answers to block 5
+    std::size_t frames; // frames sent in all
+};
+
+class DatabaseDownloadTest : public UpgradeFixture,
+                             public ::testing::WithParamInterface<DatabaseCase>
+{
+};
+
+TEST_P(DatabaseDownloadTest, ShortFileGoesOutPaddedWithZerosAndRepeatsAreAnswered)
+{
+    const DatabaseCase c = GetParam();
+    const Bytes database = Pattern(5000, 3); // shorter than the 6297 bytes sent
+    WriteBytes(HomeFile(kDatabaseFile), database);
+    veltra::emulator::EmulatorFaults faults;
+    if (c.refusals > 0)
+        faults.refuseDatabase = {5, c.refusals};
+    StartAmplifier(Mode::BootLoader, faults);
+    ConnectWithoutFlow();
+
+    flow->Command1();
+
+    const std::vector<Bytes> frames = Received({0x05, 0x2F, 0x01});
+    ASSERT_EQ(frames.size(), c.frames);
+    EXPECT_EQ(frames.front()[3], 197) << "the total field";
+    ASSERT_EQ(dialogs.shown.size(), 1u);
+    EXPECT_EQ(dialogs.shown[0].text.toStdString(), text::kDatabaseDone);
+    EXPECT_EQ(dialogs.shown[0].caption, "OK");
+    EXPECT_EQ(flow->panel().status(), QString());
+    EXPECT_FALSE(flow->panel().progressVisible());
+    Bytes expected = database;
+    expected.resize(198 * 32, 0);
+    const Bytes flash = emulator->flash();
+    ASSERT_GE(flash.size(), expected.size());
+    EXPECT_TRUE(std::equal(expected.begin(), expected.end(), flash.begin()));
+    EXPECT_FALSE(flow->firmwareBusy()) << "the database download leaves the display alone";
+}
+
+INSTANTIATE_TEST_SUITE_P(Database, DatabaseDownloadTest,
+                         ::testing::Values(DatabaseCase{0, 198}, DatabaseCase{2, 200}));
+
+TEST_F(UpgradeOperationsTest, DatabaseBlockWithoutAnswerAbandonsTheDownloadAndTheToolStays)
+{
+    WriteBytes(HomeFile(kDatabaseFile), Pattern(100));
+    veltra::emulator::EmulatorFaults faults;
+    faults.dropAck = 3; // the third block's acknowledgement never comes
+    StartAmplifier(Mode::BootLoader, faults);
+    ConnectWithoutFlow();
+
+    flow->Command1();
+
+    EXPECT_EQ(Received({0x05, 0x2F, 0x01}).size(), 3u);
+    ASSERT_EQ(dialogs.shown.size(), 1u);
+    EXPECT_EQ(dialogs.shown[0].text.toStdString(), text::kDatabaseTimeout);
+    EXPECT_TRUE(flow->panel().progressVisible());
+    EXPECT_EQ(ends, 0);
+}
+
+TEST_F(UpgradeOperationsTest, BinaryFirmwareIsProgrammedFromOffsetZeroAndTheToolEnds)
+{
+    const Bytes firmware = Pattern(100); // 4 blocks, the last with 4 bytes of the file
+    WriteBytes(HomeFile(kFirmwareBinFile), firmware);
+    StartAmplifier(Mode::BootLoader);
+    ConnectWithoutFlow();
+
+    flow->Command3();
+
+    EXPECT_EQ(ends, 1);
+    EXPECT_EQ(Received({0x05, 0xA0, 0x07}).size(), 1u);
+    EXPECT_EQ(Received({0x05, 0xA0, 0x01}).size(), 4u);
+    ASSERT_TRUE(emulator->waitForListening(Mode::Application, 5000)) << "restarted";
+    Bytes expected = firmware;
+    expected.resize(4 * 32, 0);
+    EXPECT_EQ(emulator->firmware(), expected);
+    EXPECT_EQ(flow->panel().status().toStdString(), text::kBinSucceeded);
+    EXPECT_TRUE(flow->firmwareBusy());
+}
+
+TEST_F(UpgradeOperationsTest, MissingBinaryFileSendsNothingAndReportsCompletion)
+{
+    StartAmplifier(Mode::BootLoader);
+    ConnectWithoutFlow();
+
+    flow->Command3();
+
+    EXPECT_EQ(ends, 0);
+    ASSERT_EQ(dialogs.shown.size(), 1u);
+    EXPECT_EQ(dialogs.shown[0].text.toStdString(), text::kBinEmpty);
+    EXPECT_FALSE(flow->panel().progressVisible());
+    // The download start would wipe the firmware in the boot loader: not for an empty image.
+    EXPECT_TRUE(Received({0x05, 0xA0}).empty());
+}
+
+TEST_F(UpgradeOperationsTest, ReadBackStoresAllFramesInVeltraBinAndStops)
+{
+    StartAmplifier(Mode::BootLoader);
+    ConnectWithoutFlow();
+    UpgradeFlow& tool = *flow;
+
+    tool.Command2();
+    EXPECT_TRUE(tool.monitor().saveBin());
+    EXPECT_EQ(tool.panel().status().toStdString(), text::kReadBackStatus);
+    ASSERT_TRUE(WaitUntil([&] { return !tool.monitor().saveBin(); }, 60000))
+        << tool.readBack().capture().count() << " frames";
+
+    ASSERT_EQ(dialogs.shown.size(), 1u);
+    EXPECT_EQ(dialogs.shown[0].text.toStdString(), text::kReadBackDone);
+    EXPECT_FALSE(tool.panel().progressVisible());
+    EXPECT_EQ(Received({0x05, 0xA0, 0x00}).size(), 1u);
+    // The last acknowledgement may still be on its way.
+    EXPECT_TRUE(WaitUntil([&] { return Received({0x05, 0x2F, 0xFF}).size() == 3457u; }, 2000));
+
+    // Frame k carries flash bytes 32k..32k+31; past the flash's content they read FF.
+    Bytes expected = emulator->flash();
+    expected.resize(3457 * 32, 0xFF);
+    const Bytes file = ReadAll(HomeFile(kReadBackFile));
+    EXPECT_EQ(file.size(), expected.size());
+    EXPECT_TRUE(file == expected);
+}
+
+TEST_F(UpgradeOperationsTest, ReadBackSwitchedOffStopsStoringAndAcknowledging)
+{
+    StartAmplifier(Mode::BootLoader);
+    ConnectWithoutFlow();
+    UpgradeFlow& tool = *flow;
+
+    tool.Command2();
+    ASSERT_TRUE(WaitUntil([&] { return tool.readBack().capture().count() >= 10; }, 10000));
+    tool.monitor().setSaveBin(false); // the operator unticks 保存D:\SST25VF04.BIN
+    const std::size_t stored = tool.readBack().capture().count();
+    WaitUntil([] { return false; }, 300);
+
+    EXPECT_LE(tool.readBack().capture().count(), stored + 1);
+    EXPECT_LT(Received({0x05, 0x2F, 0xFF}).size(), 3457u);
+    EXPECT_TRUE(dialogs.shown.empty());
+    EXPECT_TRUE(ReadAll(HomeFile(kReadBackFile)).empty())
+        << "an unfinished read-back writes nothing";
+}
