@@ -1,0 +1,140 @@
+// Programming a 64 KiB firmware from its HEX file into the emulated boot loader, with input
+// reports paced at 1 ms as a full-speed interrupt endpoint paces them. Each block needs two
+// reports (the block out, its acknowledgement in), so the link bound is 2 ms a block; the
+// result is reported as a ratio to that bound ("ratio_to_link_bound").
+#include "emulator/EmulatorThread.h"
+#include "link/SocketHidBackend.h"
+#include "upgrade/UpgradeFlow.h"
+#include "upgrade/UpgradeTexts.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QTemporaryDir>
+#include <benchmark/benchmark.h>
+#include <cstdio>
+#include <fstream>
+
+using namespace veltra;
+
+namespace {
+
+constexpr std::size_t kImageBytes = 64 * 1024;
+constexpr std::size_t kBlocks = kImageBytes / 32;
+
+class SilentDialogs : public Dialogs
+{
+public:
+    Answer message(Icon, const QString&, const QString& text, Buttons) override
+    {
+        std::fprintf(stderr, "message: %s\n", text.toUtf8().constData());
+        return Answer::Ok;
+    }
+    std::optional<QString> input(const QString&, const QString&, const QString&) override
+    {
+        return std::nullopt;
+    }
+    std::optional<QString> openFile(const QString&, const QString&, const QString&) override
+    {
+        return std::nullopt;
+    }
+    std::optional<QString> saveFile(const QString&, const QString&, const QString&) override
+    {
+        return std::nullopt;
+    }
+};
+
+std::string Record(std::uint8_t type, std::uint16_t address, const std::uint8_t* data,
+                   std::size_t n)
+{
+    std::vector<std::uint8_t> bytes{std::uint8_t(n), std::uint8_t(address >> 8),
+                                    std::uint8_t(address), type};
+    bytes.insert(bytes.end(), data, data + n);
+    unsigned sum = 0;
+    for (std::uint8_t b : bytes)
+        sum += b;
+    bytes.push_back(std::uint8_t(0x100 - (sum & 0xFF)));
+    std::string line = ":";
+    char pair[3];
+    for (std::uint8_t b : bytes) {
+        std::snprintf(pair, sizeof pair, "%02X", b);
+        line += pair;
+    }
+    return line + "\r\n";
+}
+
+// 64 KiB from address 0x08004000 (under 0800, then 0801 past 0xFFFF).
+std::string FirmwareHex(std::vector<std::uint8_t>& image)
+{
+    image.resize(kImageBytes);
+    for (std::size_t i = 0; i < image.size(); ++i)
+        image[i] = std::uint8_t(i * 13 + i / 251);
+    std::string text;
+    int upper = -1;
+    for (std::size_t at = 0; at < image.size(); at += 16) {
+        const std::uint32_t address = 0x4000 + std::uint32_t(at);
+        if (int(address >> 16) != upper) {
+            upper = int(address >> 16);
+            const std::uint8_t value[2] = {0x08, std::uint8_t(upper)};
+            text += Record(4, 0, value, 2);
+        }
+        text += Record(0, std::uint16_t(address), &image[at], 16);
+    }
+    return text + ":00000001FF\r\n";
+}
+
+void BM_ProgramFirmware64KiB(benchmark::State& state)
+{
+    std::vector<std::uint8_t> image;
+    const std::string hex = FirmwareHex(image);
+    for (auto _ : state) {
+        QTemporaryDir dir;
+        std::ofstream((dir.path() + "/" + upgrade::kFirmwareHexFile).toStdString(),
+                      std::ios::binary)
+            << hex;
+        emulator::EmulatorSettings settings;
+        settings.socketPath = (dir.path() + "/amp.sock").toStdString();
+        settings.flashPath = (dir.path() + "/flash.bin").toStdString();
+        settings.mode = emulator::AmplifierMode::BootLoader;
+        settings.paceMs = 1;
+        emulator::EmulatorThread amplifier(settings);
+        SilentDialogs dialogs;
+        upgrade::UpgradeFlow tool(
+            std::make_unique<SocketHidBackend>(std::vector<std::string>{settings.socketPath}),
+            dialogs, dir.path());
+        int ends = 0;
+        tool.setEndProgram([&ends] { ++ends; });
+        if (!amplifier.start() || !tool.FindTheHid()) {
+            state.SkipWithError("emulator not reachable");
+            return;
+        }
+        tool.channel().start();
+        tool.logProcessor().start();
+
+        QElapsedTimer timer;
+        timer.start();
+        tool.Command6();
+        const double seconds = double(timer.nsecsElapsed()) / 1e9;
+        state.SetIterationTime(seconds);
+
+        if (ends != 1 || amplifier.firmware() != image) {
+            state.SkipWithError("firmware not programmed");
+            return;
+        }
+        const double bound = 2e-3 * double(kBlocks);
+        state.counters["blocks"] = double(kBlocks);
+        state.counters["ms_per_block"] = seconds * 1e3 / double(kBlocks);
+        state.counters["ratio_to_link_bound"] = seconds / bound;
+    }
+}
+BENCHMARK(BM_ProgramFirmware64KiB)->UseManualTime()->Iterations(2)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
