@@ -3,6 +3,7 @@
 #include "app/MainWindow.h"
 #include "app/OutputController.h"
 #include "app/OutputPanel.h"
+#include "app/ProcessingBanner.h"
 #include "app/SyncSession.h"
 #include "protocol/CommandConsole.h"
 #include "ui/MonitorWindow.h"
@@ -113,13 +114,9 @@ void ControlApplication::OpenMainWindow()
 
     sync_->refreshFromImage = [this] { main_->RefreshFromImage(); };
     sync_->setWindowEnabled = [this](bool on) { main_->setEnabled(on); };
-    QProgressBar* progress = main_->readProgress();
-    connect(sync_.get(), &SyncSession::progressChanged, progress,
-            [progress](bool visible, int value, int maximum) {
-                progress->setMaximum(maximum);
-                progress->setValue(value);
-                progress->setVisible(visible);
-            });
+    BindProgressBar(*main_->readProgress(), *sync_);
+    auto* banner = new ProcessingBanner(main_->area());
+    banner->bind(*sync_);
     connect(sync_.get(), &SyncSession::timeDisplayChanged, main_,
             [this](const QString& text) { main_->clockItem()->setText(text); });
     main_->setMenuAction("m_read", [this] { sync_->MenuRead(); });

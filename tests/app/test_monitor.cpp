@@ -165,7 +165,8 @@ TEST_F(MonitorTest, WindowShowsItsControlsAndDefaults)
     EXPECT_EQ(window.windowTitle(), "Transmission Data Monitoring");
     EXPECT_FALSE(window.windowFlags() & Qt::WindowMaximizeButtonHint);
     EXPECT_EQ(window.minimumSize(), window.maximumSize());
-    EXPECT_EQ(window.size(), QSize(TwipsToPixels(14700), TwipsToPixels(4545)));
+    // Taller than designed, so that the diagnostics list shows.
+    EXPECT_EQ(window.size(), QSize(TwipsToPixels(14700), TwipsToPixels(7320)));
     EXPECT_FALSE(window.isVisible());
 
     struct Place
