@@ -95,7 +95,8 @@ void DebugForm::BuildPanel()
     auto check = [this](const char* name, const QString& text, int left, int width) {
         auto* c = new QCheckBox(text, this);
         c->setObjectName(name);
-        c->setStyleSheet(kPanelFace);
+        // The captions are long for their places: a smaller face keeps them readable.
+        c->setStyleSheet(QString(kPanelFace) + " font-size: 8pt;");
         c->setGeometry(TwipsRect(left, 3480, width, 375));
         return c;
     };
