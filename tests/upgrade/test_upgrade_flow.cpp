@@ -48,6 +48,8 @@ TEST_F(UpgradeFlowTest, ApplicationIsRestartedProgrammedFromTheHexFileAndRestart
 
     ASSERT_TRUE(WaitUntil([&] { return ends > 0; }, 60000)) << tool.panel().status().toStdString();
     EXPECT_EQ(ends, 1);
+    // The final restart leaves just before the end: wait until the amplifier has acted on it.
+    ASSERT_TRUE(emulator->waitForListening(Mode::Application, 5000));
 
     // One query to the application, the restart, the query to the boot loader, then the blocks.
     const std::vector<std::string> expected = {"version",        "restart", "version",
@@ -74,7 +76,6 @@ TEST_F(UpgradeFlowTest, ApplicationIsRestartedProgrammedFromTheHexFileAndRestart
     EXPECT_EQ(tool.versionQueryCount(), 1);
     EXPECT_EQ(tool.diagnostics().lines().count("设备联接成功"), 2);
     EXPECT_TRUE(dialogs.shown.empty()) << dialogs.messageTexts().join("|").toStdString();
-    EXPECT_TRUE(emulator->waitForListening(Mode::Application, 5000));
 }
 
 TEST_F(UpgradeFlowTest, RejectedHexFileProgramsNothingAndTheToolStaysOpen)
@@ -134,6 +135,7 @@ TEST_P(UpgradeRefusalTest, FailedWritesAreRepeatedThreeTimesAtMost)
     }
     EXPECT_EQ(std::count(indexes.begin(), indexes.end(), 3u), std::min(c.times + 1, 4));
     if (c.completes) {
+        ASSERT_TRUE(emulator->waitForListening(Mode::Application, 5000)) << "restarted";
         EXPECT_TRUE(dialogs.shown.empty());
         EXPECT_EQ(Received({0x05, 0xA0, 0xFD}).size(), 1u);
         EXPECT_EQ(emulator->firmware(), firmware);
