@@ -28,9 +28,12 @@ HiddenFinder::HiddenFinder(std::function<bool()> search)
 
 HiddenFinder::~HiddenFinder()
 {
-    // The window may be closed from inside its own search: let that handler return first.
-    if (window_)
+    // The window may be closed from inside its own search: let that handler return first,
+    // but stop its count now, so that it never searches for a tool that is gone.
+    if (window_) {
+        window_->AfterFound();
         window_->deleteLater();
+    }
 }
 
 void HiddenFinder::AfterFound()

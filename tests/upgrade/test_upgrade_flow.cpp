@@ -149,4 +149,7 @@ TEST_P(UpgradeRefusalTest, FailedWritesAreRepeatedThreeTimesAtMost)
 
 INSTANTIATE_TEST_SUITE_P(Repeats, UpgradeRefusalTest,
                          ::testing::Values(RefusalCase{2, true, 10}, RefusalCase{3, true, 11},
-                                           RefusalCase{4, false, 7}));
+                                           RefusalCase{4, false, 7}),
+                         [](const auto& info) {
+                             return "Refused" + std::to_string(info.param.times) + "Times";
+                         });

@@ -66,7 +66,10 @@ TEST_P(DatabaseDownloadTest, ShortFileGoesOutPaddedWithZerosAndRepeatsAreAnswere
 }
 
 INSTANTIATE_TEST_SUITE_P(Database, DatabaseDownloadTest,
-                         ::testing::Values(DatabaseCase{0, 198}, DatabaseCase{2, 200}));
+                         ::testing::Values(DatabaseCase{0, 198}, DatabaseCase{2, 200}),
+                         [](const auto& info) {
+                             return "Repeated" + std::to_string(info.param.refusals) + "Times";
+                         });
 
 TEST_F(UpgradeOperationsTest, DatabaseBlockWithoutAnswerAbandonsTheDownloadAndTheToolStays)
 {
