@@ -1,5 +1,7 @@
 #include "app/BlockLine.h"
 
+#include "protocol/HexDigit.h"
+
 namespace veltra {
 
 namespace {
@@ -10,23 +12,12 @@ constexpr std::size_t kIndexAt = 22;   // characters 23..24
 constexpr std::size_t kDataAt = 24;    // character 25
 constexpr std::size_t kDataSpan = 165;
 
-int HexDigit(char c)
-{
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    return -1;
-}
-
 // Leading hexadecimal digits of a pair; a pair that starts with no digit reads 0.
 std::uint8_t HexPair(std::string_view pair)
 {
     int value = 0;
     for (char c : pair) {
-        const int d = HexDigit(c);
+        const int d = HexDigitValue(c);
         if (d < 0)
             break;
         value = value * 16 + d;

@@ -1,5 +1,7 @@
 #include "protocol/CommandLine.h"
 
+#include "protocol/HexDigit.h"
+
 #include "protocol/Utf8.h"
 
 #include <algorithm>
@@ -9,17 +11,6 @@
 namespace veltra {
 
 namespace {
-
-int HexValue(char32_t c)
-{
-    if (c >= '0' && c <= '9')
-        return static_cast<int>(c - '0');
-    if (c >= 'a' && c <= 'f')
-        return static_cast<int>(c - 'a' + 10);
-    if (c >= 'A' && c <= 'F')
-        return static_cast<int>(c - 'A' + 10);
-    return -1;
-}
 
 // One character in the Chinese code page: ASCII as itself, others as the lead
 // and trail byte; a character the code page lacks becomes "?".
@@ -93,7 +84,7 @@ std::optional<uint8_t> ParseLocalAddress(const std::string& text)
     const unsigned base = decimal ? 10 : 16;
     unsigned value = 0;
     for (const char c : text) {
-        value = value * base + static_cast<unsigned>(HexValue(static_cast<unsigned char>(c)));
+        value = value * base + static_cast<unsigned>(HexDigitValue(static_cast<unsigned char>(c)));
         if (value > 255)
             return std::nullopt;
     }
@@ -122,11 +113,11 @@ CommandLineResult ParseCommandLine(const std::string& line)
         const char32_t c = chars[i];
         switch (mode) {
         case Mode::Hex:
-            if (HexValue(c) >= 0) {
+            if (HexDigitValue(c) >= 0) {
                 if (pending < 0) {
-                    pending = HexValue(c);
+                    pending = HexDigitValue(c);
                 } else {
-                    result.bytes.push_back(static_cast<uint8_t>(pending * 16 + HexValue(c)));
+                    result.bytes.push_back(static_cast<uint8_t>(pending * 16 + HexDigitValue(c)));
                     pending = -1;
                 }
             } else if (c == ' ') {
@@ -204,11 +195,11 @@ CommandLineResult ParseCommandLine(const std::string& line)
             break;
         }
         case Mode::HexEscape:
-            if (HexValue(c) >= 0) {
+            if (HexDigitValue(c) >= 0) {
                 if (pending < 0) {
-                    pending = HexValue(c);
+                    pending = HexDigitValue(c);
                 } else {
-                    result.bytes.push_back(static_cast<uint8_t>(pending * 16 + HexValue(c)));
+                    result.bytes.push_back(static_cast<uint8_t>(pending * 16 + HexDigitValue(c)));
                     pending = -1;
                     mode = Mode::Text;
                 }

@@ -1,5 +1,7 @@
 #include "upgrade/HexLineReader.h"
 
+#include "protocol/HexDigit.h"
+
 #include "upgrade/UpgradeTexts.h"
 
 #include <algorithm>
@@ -11,17 +13,6 @@ namespace {
 
 constexpr std::string_view kEndRecord = ":00000001FF";
 
-int hexDigit(char c)
-{
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    return -1;
-}
-
 // Value of the digit pair starting at 1-based character position `pos`. Characters past the
 // end of the line count as absent (a short line reads as zeros); returns -1 for a character
 // that is not a hexadecimal digit.
@@ -31,7 +22,7 @@ int pairAt(std::string_view line, std::size_t pos)
     for (std::size_t i = pos - 1; i < pos + 1; ++i) {
         if (i >= line.size())
             break;
-        const int d = hexDigit(line[i]);
+        const int d = veltra::HexDigitValue(line[i]);
         if (d < 0)
             return -1;
         value = value * 16 + d;
