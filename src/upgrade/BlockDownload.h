@@ -35,7 +35,7 @@ struct DownloadStep
     std::vector<std::uint8_t> payload; // Send
     std::optional<double> progress;    // new progress bar value (0..100) after an answer
 
-    // Finish, in this order: status line, message box, progress bar, restart, end.
+    // Finish, in this order: message box, status line, progress bar, restart, end.
     bool succeeded = false;
     std::optional<std::string> status;  // new status line text ("" empties it)
     std::optional<UserMessage> message; // shown and dismissed before anything after it

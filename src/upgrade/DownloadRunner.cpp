@@ -52,10 +52,12 @@ void DownloadRunner::run(BlockDownload& download)
 
 void DownloadRunner::finish(const DownloadStep& step)
 {
-    if (step.status)
-        context_.panel.setStatus(*step.status);
+    // The database's completion message is shown over the busy text; the status line is
+    // emptied once it has been dismissed.
     if (step.message)
         context_.show(*step.message);
+    if (step.status)
+        context_.panel.setStatus(*step.status);
     if (step.hideProgress)
         context_.panel.setProgressVisible(false);
     if (step.sendRestart)

@@ -46,6 +46,14 @@ TEST_P(DatabaseDownloadTest, ShortFileGoesOutPaddedWithZerosAndRepeatsAreAnswere
         faults.refuseDatabase = {5, c.refusals};
     StartAmplifier(Mode::BootLoader, faults);
     ConnectWithoutFlow();
+    // While the completion message is up, the busy text and the bar are still there; they go
+    // once it is dismissed.
+    QString statusDuringMessage;
+    bool barDuringMessage = false;
+    dialogs.onShown = [&](const veltra::ScriptedDialogs::Shown&) {
+        statusDuringMessage = flow->panel().status();
+        barDuringMessage = flow->panel().progressVisible();
+    };
 
     flow->Command1();
 
@@ -55,6 +63,8 @@ TEST_P(DatabaseDownloadTest, ShortFileGoesOutPaddedWithZerosAndRepeatsAreAnswere
     ASSERT_EQ(dialogs.shown.size(), 1u);
     EXPECT_EQ(dialogs.shown[0].text.toStdString(), text::kDatabaseDone);
     EXPECT_EQ(dialogs.shown[0].caption, "OK");
+    EXPECT_EQ(statusDuringMessage.toStdString(), text::kDatabaseBusyStatus);
+    EXPECT_TRUE(barDuringMessage);
     EXPECT_EQ(flow->panel().status(), QString());
     EXPECT_FALSE(flow->panel().progressVisible());
     Bytes expected = database;
