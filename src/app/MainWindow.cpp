@@ -395,12 +395,13 @@ void MainWindow::LaunchUpgrade()
     const QString tool =
         QCoreApplication::applicationDirPath() + "/FirmwareUpgrade/VELTRAV12upgrade";
     SaveOnExit();
-    ctx_.link.Release();
     if (!startProcess(tool)) {
+        // The link stays open: the program goes on talking to the amplifier.
         ctx_.dialogs.message(Dialogs::Icon::Critical, kProgramTitle,
                              "The firmware upgrade tool could not be started:\n" + tool);
         return;
     }
+    ctx_.link.Release();
     closing_ = true;
     ctx_.EndProgram();
 }

@@ -7,6 +7,7 @@
 #include "emulator/EmulatorThread.h"
 #include "link/FakeSocketDevice.h"
 #include "link/SocketHidBackend.h"
+#include "protocol/CommandPayloads.h"
 #include "protocol/SingleInstance.h"
 #include "support/ScriptedDialogs.h"
 #include "support/TempFolder.h"
@@ -205,6 +206,23 @@ TEST(ControlApplication, UpgradeLaunchAsksFirstAndStartsTheToolDirectly)
     main->LaunchUpgrade();
     EXPECT_EQ(f.endCalls, 1);
     EXPECT_TRUE(f.dialogs.shown.back().text.startsWith("The firmware upgrade tool could not"));
+}
+
+TEST(ControlApplication, UpgradeToolThatCannotStartLeavesTheLinkWorking)
+{
+    WithEmulator amp;
+    AppFixture f({amp.emu->socketPath()});
+    f.app.Start(false);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return amp.count({0x05, 0x0B}) == 1; }, 10000));
+    MainWindow* main = f.app.mainWindow();
+    main->startProcess = [](const QString&) { return false; };
+    f.dialogs.answers = {Dialogs::Answer::Yes};
+    main->LaunchUpgrade();
+    EXPECT_EQ(f.endCalls, 0);
+    // The program goes on: the next command still reaches the amplifier.
+    const Bytes command = payload::SetMasterVolume(33);
+    f.app.context().SendAndWait(command);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return amp.count(command) == 1; }, 3000));
 }
 
 TEST(ControlApplication, FadeInNoticeEndsTheProgram)
