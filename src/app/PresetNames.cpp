@@ -1,13 +1,16 @@
 #include "app/PresetNames.h"
 
+#include "store/AnsiText.h"
+
 namespace veltra {
 
 QString PresetNameText(const ParameterImage& image, int preset)
 {
-    QString text;
+    // Names are stored in the Windows-1252 code page (0x80 is the euro sign).
+    std::string bytes;
     for (int i = 0; i < static_cast<int>(layout::kPresetNameSize); ++i)
-        text += QChar(static_cast<ushort>(image.ReadByte(layout::PresetNameAddress(preset) + i)));
-    return text;
+        bytes += static_cast<char>(image.ReadByte(layout::PresetNameAddress(preset) + i));
+    return QString::fromStdString(AnsiToUtf8(bytes));
 }
 
 QStringList PresetNameList(const ParameterImage& image)
