@@ -49,7 +49,8 @@ FileResult ParameterImage::ReadRange(Address start, std::size_t count,
     // the file.
     const std::size_t fromMemory =
         start < kWorkingBlockSize ? std::min<std::size_t>(count, kWorkingBlockSize - start) : 0;
-    std::copy_n(memory_.begin() + start, fromMemory, bytes.begin());
+    if (fromMemory > 0)
+        std::copy_n(memory_.begin() + start, fromMemory, bytes.begin());
     if (fromMemory < count) {
         std::vector<std::uint8_t> fileBytes;
         FileResult r = ReadFileBytes(filePath(), std::uint64_t(start) + fromMemory,

@@ -33,6 +33,22 @@ TEST_F(ParameterImageTest, ReadsBelow768FromMemoryAndAboveFromTheFile)
     EXPECT_EQ(ReadAll(file()), fileBytes) << "SetByte never writes the file";
 }
 
+// The flash is larger than the memory block: addresses past 8096 are plain
+// file reads and must not touch the block at all.
+TEST_F(ParameterImageTest, ReadsPastTheMemoryBlockComeFromTheFile)
+{
+    std::vector<std::uint8_t> big(20001, 0);
+    big[kImageSize] = 0x5C;
+    big[20000] = 0x7E;
+    WriteAll(file(), big);
+    EXPECT_EQ(image.ReadByte(kImageSize), 0x5C);
+    EXPECT_EQ(image.ReadByte(20000), 0x7E);
+    EXPECT_EQ(image.ReadByte(0xFFFFFFFFu), 0);
+    std::vector<std::uint8_t> range;
+    ASSERT_TRUE(image.ReadRange(19999, 4, range));
+    EXPECT_EQ(range, (std::vector<std::uint8_t>{0, 0x7E, 0, 0}));
+}
+
 TEST_F(ParameterImageTest, MissingOrShortFileReadsAsZeros)
 {
     EXPECT_EQ(image.ReadByte(1000), 0);
