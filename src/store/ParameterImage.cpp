@@ -27,6 +27,13 @@ bool ParameterImage::InMemory(Address start, std::size_t count) const
     return start <= memory_.size() && count <= memory_.size() - start;
 }
 
+// The file mirrors the 512 KiB flash; a range past its end would only grow the
+// file by gigabytes (or fail to allocate) on a stray address.
+static bool InFlash(std::uint64_t fileAddress, std::size_t count)
+{
+    return count <= kFlashSize && fileAddress <= kFlashSize - count;
+}
+
 void ParameterImage::SetByte(Address address, std::uint8_t value)
 {
     if (address < memory_.size())
@@ -103,14 +110,16 @@ FileResult ParameterImage::WriteFileRange(Address fileAddress, std::size_t count
 {
     if (!InMemory(memoryAddress, count))
         return FileResult::Failure("Image range outside the memory block");
+    if (!InFlash(fileAddress, count))
+        return FileResult::Failure("File range beyond the flash");
     auto from = memory_.begin() + memoryAddress;
     return ApplyToFile({Patch{fileAddress, std::vector<std::uint8_t>(from, from + count)}});
 }
 
 FileResult ParameterImage::EraseFileRange(Address fileAddress, std::size_t count)
 {
-    if (count > kFlashSize)
-        return FileResult::Failure("Erase range larger than the flash");
+    if (!InFlash(fileAddress, count))
+        return FileResult::Failure("File range beyond the flash");
     return ApplyToFile({Patch{fileAddress, std::vector<std::uint8_t>(count, 0xFF)}});
 }
 

@@ -255,6 +255,9 @@ TEST_F(ParameterImageTest, FileRangesGrowEraseAndLoad)
     ASSERT_TRUE(image.LoadFileRange(8, 8));
     EXPECT_EQ(image.memory()[10], 0xFF);
     EXPECT_EQ(image.memory()[15], 0);
+
+    ASSERT_TRUE(image.EraseFileRange(kFlashSize - 1, 1)) << "the last flash byte";
+    EXPECT_EQ(ReadAll(file()).size(), kFlashSize);
 }
 
 TEST_F(ParameterImageTest, PresetNamesAreTheSixteenStoredBytes)
@@ -275,6 +278,10 @@ TEST_F(ParameterImageTest, InvalidSlotNumbersAndAddressesChangeNothing)
     EXPECT_FALSE(image.StoreSlot(11));
     EXPECT_FALSE(image.WriteFileRange(0, 10, kImageSize - 5));
     EXPECT_FALSE(image.LoadFileRange(kImageSize - 5, 10));
+    // The file mirrors the 512 KiB flash: nothing is written past its end.
+    EXPECT_FALSE(image.EraseFileRange(0xFFFFFFF0u, 16));
+    EXPECT_FALSE(image.EraseFileRange(kFlashSize - 4, 8));
+    EXPECT_FALSE(image.WriteFileRange(kFlashSize - 4, 8, 0));
     image.SetByte(kImageSize, 1);
     EXPECT_EQ(image.memory()[Working(0)], 0x42);
     EXPECT_EQ(ReadAll(file()), fileBytes);
