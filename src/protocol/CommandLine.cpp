@@ -7,6 +7,8 @@
 #include <algorithm>
 #include <cctype>
 #include <iconv.h>
+#include <optional>
+#include <utility>
 
 namespace veltra {
 
@@ -36,6 +38,22 @@ void AppendCodePage(std::vector<uint8_t>& out, char32_t c)
     else
         out.insert(out.end(), result, outPtr);
     iconv_close(cd);
+}
+
+// The byte of a C-style escape (the character after a backslash), or nothing
+// when the character stands for itself.
+std::optional<uint8_t> EscapedByte(char32_t c)
+{
+    static constexpr std::pair<char32_t, uint8_t> kEscapes[] = {
+        {'b', 8}, {'f', 12}, {'n', 10},  {'r', 13},  {'t', 9}, {'v', 11},
+        {'a', 7}, {'"', 34}, {'\'', 39}, {'\\', 92}, {'?', 63}};
+    const char32_t lower = c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c;
+    for (const auto& [escape, byte] : kEscapes)
+        if (lower == escape)
+            return byte;
+    if (c >= '0' && c <= '7')
+        return static_cast<uint8_t>(c - '0');
+    return std::nullopt;
 }
 
 } // namespace
@@ -108,18 +126,24 @@ CommandLineResult ParseCommandLine(const std::string& line)
             result.bytes.push_back(static_cast<uint8_t>(pending));
         pending = -1;
     };
+    // Holds a first digit or completes a byte with the second; true when completed.
+    auto takeDigit = [&](int digit) {
+        if (pending < 0) {
+            pending = digit;
+            return false;
+        }
+        result.bytes.push_back(static_cast<uint8_t>(pending * 16 + digit));
+        pending = -1;
+        return true;
+    };
     const std::u32string chars = DecodeUtf8(line);
     for (std::size_t i = 0; i < chars.size(); ++i) {
         const char32_t c = chars[i];
+        const int digit = HexDigitValue(c);
         switch (mode) {
         case Mode::Hex:
-            if (HexDigitValue(c) >= 0) {
-                if (pending < 0) {
-                    pending = HexDigitValue(c);
-                } else {
-                    result.bytes.push_back(static_cast<uint8_t>(pending * 16 + HexDigitValue(c)));
-                    pending = -1;
-                }
+            if (digit >= 0) {
+                takeDigit(digit);
             } else if (c == ' ') {
                 flushPending();
             } else if (c == '"') {
@@ -139,70 +163,19 @@ CommandLineResult ParseCommandLine(const std::string& line)
             else
                 AppendCodePage(result.bytes, c);
             break;
-        case Mode::Escape: {
+        case Mode::Escape:
             mode = Mode::Text;
-            switch (c) {
-            case 'b':
-            case 'B':
-                result.bytes.push_back(8);
-                break;
-            case 'f':
-            case 'F':
-                result.bytes.push_back(12);
-                break;
-            case 'n':
-            case 'N':
-                result.bytes.push_back(10);
-                break;
-            case 'r':
-            case 'R':
-                result.bytes.push_back(13);
-                break;
-            case 't':
-            case 'T':
-                result.bytes.push_back(9);
-                break;
-            case 'v':
-            case 'V':
-                result.bytes.push_back(11);
-                break;
-            case 'a':
-            case 'A':
-                result.bytes.push_back(7);
-                break;
-            case '"':
-                result.bytes.push_back(34);
-                break;
-            case '\'':
-                result.bytes.push_back(39);
-                break;
-            case '\\':
-                result.bytes.push_back(92);
-                break;
-            case '?':
-                result.bytes.push_back(63);
-                break;
-            case 'x':
-            case 'X':
+            if (c == 'x' || c == 'X')
                 mode = Mode::HexEscape;
-                break;
-            default:
-                if (c >= '0' && c <= '7')
-                    result.bytes.push_back(static_cast<uint8_t>(c - '0'));
-                else
-                    AppendCodePage(result.bytes, c);
-            }
+            else if (const auto code = EscapedByte(c))
+                result.bytes.push_back(*code);
+            else
+                AppendCodePage(result.bytes, c);
             break;
-        }
         case Mode::HexEscape:
-            if (HexDigitValue(c) >= 0) {
-                if (pending < 0) {
-                    pending = HexDigitValue(c);
-                } else {
-                    result.bytes.push_back(static_cast<uint8_t>(pending * 16 + HexDigitValue(c)));
-                    pending = -1;
+            if (digit >= 0) {
+                if (takeDigit(digit))
                     mode = Mode::Text;
-                }
             } else if (c == ' ') {
                 flushPending();
             } else if (c == '"') {
