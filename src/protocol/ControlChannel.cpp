@@ -70,12 +70,17 @@ void ControlChannel::PollTick()
         Feed(report_);
 }
 
-void ControlChannel::ReplyQueueTick()
+void ControlChannel::DeliverNextReply()
 {
     if (DeliverQueuedReply(replyBuffer_, replyQueue_)) {
         emit replyPosted();
         CheckTopWaiter();
     }
+}
+
+void ControlChannel::ReplyQueueTick()
+{
+    DeliverNextReply();
     if (timeoutCountdown_ > 0) {
         --timeoutCountdown_;
         if (timeoutCountdown_ == 0 && parser_.state() != ReceiveParser::Idle)
@@ -99,14 +104,7 @@ void ControlChannel::CheckTopWaiter()
     }
     // Another reply may be queued behind the one just consumed.
     QMetaObject::invokeMethod(
-        this,
-        [this] {
-            if (DeliverQueuedReply(replyBuffer_, replyQueue_)) {
-                emit replyPosted();
-                CheckTopWaiter();
-            }
-        },
-        Qt::QueuedConnection);
+        this, [this] { DeliverNextReply(); }, Qt::QueuedConnection);
 }
 
 bool ControlChannel::AwaitReply(int limitMs, const std::function<bool(const ReplyBuffer&)>& accept)

@@ -67,6 +67,8 @@ signals:
 private:
     struct Waiter;
     void CheckTopWaiter();
+    // Moves the oldest queued reply into a free buffer (without the stale-frame countdown).
+    void DeliverNextReply();
     void Feed(const std::vector<uint8_t>& report);
 
     DeviceLink& link_;
