@@ -4,6 +4,7 @@
 // result is reported as a ratio to that bound ("ratio_to_link_bound").
 #include "emulator/EmulatorThread.h"
 #include "link/SocketHidBackend.h"
+#include "upgrade/HexText.h"
 #include "upgrade/UpgradeFlow.h"
 #include "upgrade/UpgradeTexts.h"
 
@@ -43,25 +44,6 @@ public:
     }
 };
 
-std::string Record(std::uint8_t type, std::uint16_t address, const std::uint8_t* data,
-                   std::size_t n)
-{
-    std::vector<std::uint8_t> bytes{std::uint8_t(n), std::uint8_t(address >> 8),
-                                    std::uint8_t(address), type};
-    bytes.insert(bytes.end(), data, data + n);
-    unsigned sum = 0;
-    for (std::uint8_t b : bytes)
-        sum += b;
-    bytes.push_back(std::uint8_t(0x100 - (sum & 0xFF)));
-    std::string line = ":";
-    char pair[3];
-    for (std::uint8_t b : bytes) {
-        std::snprintf(pair, sizeof pair, "%02X", b);
-        line += pair;
-    }
-    return line + "\r\n";
-}
-
 // 64 KiB from address 0x08004000 (under 0800, then 0801 past 0xFFFF).
 std::string FirmwareHex(std::vector<std::uint8_t>& image)
 {
@@ -74,10 +56,12 @@ std::string FirmwareHex(std::vector<std::uint8_t>& image)
         const std::uint32_t address = 0x4000 + std::uint32_t(at);
         if (int(address >> 16) != upper) {
             upper = int(address >> 16);
-            const std::uint8_t value[2] = {0x08, std::uint8_t(upper)};
-            text += Record(4, 0, value, 2);
+            text += linearRecord(std::uint16_t(0x0800 | upper)) + "\r\n";
         }
-        text += Record(0, std::uint16_t(address), &image[at], 16);
+        text += dataRecord(std::uint16_t(address),
+                           std::vector<std::uint8_t>(image.begin() + long(at),
+                                                     image.begin() + long(at) + 16)) +
+                "\r\n";
     }
     return text + ":00000001FF\r\n";
 }
