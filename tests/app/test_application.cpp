@@ -4,11 +4,11 @@
 #include "app/Layout.h"
 #include "app/MainWindow.h"
 #include "app/SyncSession.h"
-#include "emulator/EmulatorThread.h"
 #include "link/FakeSocketDevice.h"
 #include "link/SocketHidBackend.h"
 #include "protocol/CommandPayloads.h"
 #include "protocol/SingleInstance.h"
+#include "support/InProcessAmplifier.h"
 #include "support/ScriptedDialogs.h"
 #include "support/TempFolder.h"
 #include "ui/Lamp.h"
@@ -46,27 +46,7 @@ struct AppFixture
     ControlApplication app;
 };
 
-struct WithEmulator
-{
-    explicit WithEmulator(emulator::EmulatorFaults faults = {})
-    {
-        emulator::EmulatorSettings s;
-        s.socketPath = dir.file("amp.sock");
-        s.flashPath = dir.file("flash.bin");
-        s.faults = faults;
-        emu = std::make_unique<emulator::EmulatorThread>(s);
-        EXPECT_TRUE(emu->start());
-    }
-    std::size_t count(const Bytes& head) const
-    {
-        std::size_t n = 0;
-        for (const auto& p : emu->receivedPayloads())
-            n += p.size() >= head.size() && std::equal(head.begin(), head.end(), p.begin());
-        return n;
-    }
-    TempFolder dir;
-    std::unique_ptr<emulator::EmulatorThread> emu;
-};
+using WithEmulator = test::InProcessAmplifier;
 
 } // namespace
 

@@ -1,11 +1,10 @@
 // A command through a real socket: SendFrame -> emulator -> receive parser ->
 // acknowledgement wait, and the nested waits seeing only their own replies.
-#include "emulator/EmulatorThread.h"
 #include "link/SocketHidBackend.h"
 #include "protocol/CommandPayloads.h"
 #include "protocol/ControlChannel.h"
 #include "protocol/ControlFrame.h"
-#include "support/TempFolder.h"
+#include "support/InProcessAmplifier.h"
 
 #include <QTimer>
 #include <gtest/gtest.h>
@@ -16,23 +15,17 @@ namespace {
 
 struct Connected
 {
-    explicit Connected(emulator::EmulatorFaults faults = {})
+    explicit Connected(emulator::EmulatorFaults faults = {}) : amp(faults), emu(amp.emu)
     {
-        emulator::EmulatorSettings s;
-        s.socketPath = dir.file("amp.sock");
-        s.flashPath = dir.file("flash.bin");
-        s.faults = faults;
-        emu = std::make_unique<emulator::EmulatorThread>(s);
-        EXPECT_TRUE(emu->start());
-        backend = std::make_unique<SocketHidBackend>(std::vector<std::string>{s.socketPath});
+        backend = std::make_unique<SocketHidBackend>(std::vector<std::string>{amp.socketPath()});
         link = std::make_unique<DeviceLink>(*backend, diagnostics);
         EXPECT_TRUE(link->FindTheHid());
         link->setConnected(true);
         channel = std::make_unique<ControlChannel>(*link);
         channel->start();
     }
-    TempFolder dir;
-    std::unique_ptr<emulator::EmulatorThread> emu;
+    test::InProcessAmplifier amp;
+    std::unique_ptr<emulator::EmulatorThread>& emu;
     std::unique_ptr<SocketHidBackend> backend;
     DiagnosticsList diagnostics;
     std::unique_ptr<DeviceLink> link;

@@ -1,0 +1,38 @@
+#pragma once
+// An emulated amplifier on its own thread, serving a socket in a private folder,
+// for tests that talk to it through the real socket.
+#include "emulator/EmulatorThread.h"
+#include "support/TempFolder.h"
+
+#include <algorithm>
+#include <gtest/gtest.h>
+#include <memory>
+
+namespace veltra::test {
+
+struct InProcessAmplifier
+{
+    explicit InProcessAmplifier(emulator::EmulatorFaults faults = {})
+    {
+        emulator::EmulatorSettings s;
+        s.socketPath = dir.file("amp.sock");
+        s.flashPath = dir.file("flash.bin");
+        s.faults = faults;
+        emu = std::make_unique<emulator::EmulatorThread>(s);
+        EXPECT_TRUE(emu->start());
+    }
+    const std::string& socketPath() const { return emu->socketPath(); }
+    // How many received payloads begin with these bytes.
+    std::size_t count(const std::vector<uint8_t>& head) const
+    {
+        std::size_t n = 0;
+        for (const auto& p : emu->receivedPayloads())
+            n += p.size() >= head.size() && std::equal(head.begin(), head.end(), p.begin());
+        return n;
+    }
+
+    TempFolder dir;
+    std::unique_ptr<emulator::EmulatorThread> emu;
+};
+
+} // namespace veltra::test
