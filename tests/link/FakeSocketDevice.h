@@ -73,13 +73,15 @@ private:
                 continue;
             if (fds[0].revents & POLLIN) {
                 const int fd = ::accept(listener_, nullptr, nullptr);
-                const auto id = veltra::EncodeSocketHidIdentity(info_);
-                ::send(fd, id.data(), id.size(), MSG_NOSIGNAL);
+                // Counted before the identity goes out: the client cannot finish
+                // its search before the connection is on record.
+                ++connections_;
                 std::lock_guard lock(mutex_);
                 if (client_ >= 0)
                     ::close(client_);
                 client_ = fd;
-                ++connections_;
+                const auto id = veltra::EncodeSocketHidIdentity(info_);
+                ::send(fd, id.data(), id.size(), MSG_NOSIGNAL);
             }
             if (fds[1].fd >= 0 && (fds[1].revents & POLLIN)) {
                 std::vector<uint8_t> buf(256);
