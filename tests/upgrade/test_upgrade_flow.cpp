@@ -110,6 +110,11 @@ struct RefusalCase
     bool completes;     // the download ends with the restart
     std::size_t frames; // block frames sent
 };
+// Printed in test names without the struct's padding bytes.
+static void PrintTo(const RefusalCase& c, std::ostream* os)
+{
+    *os << c.times << " refusals";
+}
 
 class UpgradeRefusalTest : public UpgradeFixture, public ::testing::WithParamInterface<RefusalCase>
 {

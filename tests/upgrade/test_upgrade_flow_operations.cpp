@@ -30,6 +30,11 @@ struct DatabaseCase
     int refusals;       // 05 2F 00 answers to block 5
     std::size_t frames; // frames sent in all
 };
+// Printed in test names without the struct's padding bytes.
+static void PrintTo(const DatabaseCase& c, std::ostream* os)
+{
+    *os << c.refusals << " refusals";
+}
 
 class DatabaseDownloadTest : public UpgradeFixture,
                              public ::testing::WithParamInterface<DatabaseCase>
