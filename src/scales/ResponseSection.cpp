@@ -35,6 +35,13 @@ ResponseSlot DesignPeakingSection(double frequencyHz, double gainDb, double q)
     slot.b2 = ((1 + r) - a * (1 - r)) / 2;
     slot.a1 = -(1 + r) * c;
     slot.a2 = r;
+    if (a == 1) {
+        // A flat band: numerator and denominator are the same polynomial, so the
+        // section must contribute exactly 0 dB (the general formula leaves b0 and b2
+        // a rounding step away from 1 and r, which low narrow bands magnify).
+        slot.b0 = 1;
+        slot.b2 = r;
+    }
     return slot;
 }
 

@@ -94,11 +94,19 @@ TEST(ResponseSection, ZeroGainBandIsFlatAtEveryPoint)
     slots[3] = EqBandSection(17, 0, 0);
     slots[4] = EqBandSection(145, 0, 4);
     slots[5] = EqBandSection(255, 0, 100);
+    // Eleven narrow flat bands low down, where the evaluation is most sensitive.
+    for (int band = 6; band < 11; ++band)
+        slots[band] = EqBandSection(19, 0, 94);
     const auto sums = SumResponse(slots);
     for (float sum : sums)
-        EXPECT_NEAR(sum, 0.0f, 1e-5f);
+        EXPECT_EQ(sum, 0.0f);
     for (const CurvePoint& point : ResponsePoints(sums))
         EXPECT_EQ(point.y, 2210.0);
+    // Every frequency and Q the band editor can set.
+    for (int f = 0; f < 256; ++f)
+        for (int q = 0; q <= 100; ++q)
+            for (double hz : {20.0, 31.5, 1000.0, 19000.0})
+                ASSERT_EQ(EvaluateSection(EqBandSection(f, 0, q), hz), 0.0) << f << " " << q;
 }
 
 TEST(ResponseSection, ZeroAndDegenerateRatiosGiveZeroDb)
