@@ -135,7 +135,7 @@ std::string FormatDiff(const std::vector<ReportLine>& a, const std::vector<Repor
     for (std::size_t i = 0; i < a.size() && i < b.size(); ++i)
         if (a[i].value != b[i].value)
             out += a[i].section + ", " + a[i].name + ": " + a[i].value + " -> " + b[i].value + "\n";
-    return out.empty() ? "No differences.\n" : out;
+    return out;
 }
 
 } // namespace veltra::tools

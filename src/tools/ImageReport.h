@@ -20,8 +20,8 @@ std::vector<ReportLine> DescribeImage(const DecodedImage& image);
 // Sections as headings, fields indented below them.
 std::string FormatShow(const std::vector<ReportLine>& lines);
 
-// "section, name: valueA -> valueB" for every field that differs, or
-// "No differences." Both lists come from DescribeImage, so they line up.
+// "section, name: valueA -> valueB" for every field that differs (empty when
+// none does). Both lists come from DescribeImage, so they line up.
 std::string FormatDiff(const std::vector<ReportLine>& a, const std::vector<ReportLine>& b);
 
 // Text shown for a 16-byte name: trailing fill bytes left out, other

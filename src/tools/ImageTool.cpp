@@ -52,8 +52,12 @@ int RunImageTool(const std::vector<std::string>& args, std::ostream& out, std::o
     if (diff) {
         if (!Load(args[1], a, err) || !Load(args[2], b, err))
             return 1;
-        out << FormatDiff(DescribeImage(DecodeImage(a)), DescribeImage(DecodeImage(b)))
-            << RawDifference(a, b);
+        const std::string fields =
+            FormatDiff(DescribeImage(DecodeImage(a)), DescribeImage(DecodeImage(b)));
+        const std::string raw = RawDifference(a, b);
+        if (fields.empty())
+            out << (raw.empty() ? "No differences.\n" : "No differences in the decoded fields.\n");
+        out << fields << raw;
         return 0;
     }
     if (!Load(args.back(), a, err))

@@ -231,6 +231,13 @@ TEST_F(ImageToolTest, DiffListsTheFieldsThatDiffer)
               "4 byte(s) differ in all, the first at address 9\n");
 
     EXPECT_EQ(Tool({"diff", image, image}).out, "No differences.\n");
+    // Only bytes no field shows differ: said so, and still counted.
+    auto unread = Fixture();
+    unread[3400] = 7;
+    Save(folder.file("unread.VELTRA"), unread);
+    EXPECT_EQ(Tool({"diff", image, folder.file("unread.VELTRA")}).out,
+              "No differences in the decoded fields.\n"
+              "1 byte(s) differ in all, the first at address 3400\n");
 }
 
 TEST_F(ImageToolTest, ValuesOutsideTheirRangesAreShownWithoutFailing)
