@@ -67,6 +67,11 @@ Payload SetEqBypass(std::uint8_t channel1Bypass, std::uint8_t channel2Bypass)
     return {kClassDsp, kEq, kTargetBypassFlags, channel1Bypass, channel2Bypass};
 }
 
+Payload SetEqBypassLinked(std::uint8_t channel1Bypass)
+{
+    return SetEqBypass(channel1Bypass, channel1Bypass);
+}
+
 Payload SetHighPass(std::uint8_t channel, std::uint8_t corner, std::uint8_t slope,
                     std::uint8_t bypass)
 {

@@ -58,6 +58,8 @@ Payload SetEqBands(std::uint8_t channel, std::span<const std::uint8_t> records);
 Payload SetEqBands(std::uint8_t channel, std::span<const EqBandValues> bands);
 // 01 1A FF, bypass flag CH1, bypass flag CH2.
 Payload SetEqBypass(std::uint8_t channel1Bypass, std::uint8_t channel2Bypass);
+// The same when the channels are linked: CH2 takes CH1's flag.
+Payload SetEqBypassLinked(std::uint8_t channel1Bypass);
 // 01 26/27 ch, corner, slope, bypass, 03: the record's fourth byte always goes out as 3.
 Payload SetHighPass(std::uint8_t channel, std::uint8_t corner, std::uint8_t slope,
                     std::uint8_t bypass);

@@ -35,6 +35,7 @@ TEST(CommandPayloads, AreByteExact)
         {"volume 80, phase - on CH1", SetOutputVolume(0, 80.0f, 1), "01 28 00 00 00 A0 42 01"},
         {"volume 0, phase + on CH2", SetOutputVolume(1, 0.0f, 0), "01 28 01 00 00 00 00 00"},
         {"eq bypass", SetEqBypass(1, 0), "01 1A FF 01 00"},
+        {"eq bypass, linked", SetEqBypassLinked(1), "01 1A FF 01 01"},
         {"high-pass", SetHighPass(1, 29, 3, 1), "01 26 01 1D 03 01 03"},
         {"low-pass", SetLowPass(0, 0, 2, 0), "01 27 00 00 02 00 03"},
         {"master volume", SetMasterVolume(80), "01 28 FF 50"},
