@@ -110,7 +110,7 @@ void ControlApplication::OpenMainWindow()
     ctx_->start();
 
     new OutputPanel(*outputs_, *ctx_, main_->outputArea());
-    main_->addRefresher([this](int) { outputs_->RefreshFromImage(); });
+    main_->addRefresher([this](int) { outputs_->RefreshFromImage(main_->shownSelection()); });
 
     sync_->refreshFromImage = [this] { main_->RefreshFromImage(); };
     sync_->setWindowEnabled = [this](bool on) { main_->setEnabled(on); };

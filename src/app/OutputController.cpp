@@ -119,9 +119,9 @@ bool OutputController::linked() const
     return IsLinked(ctx_.image);
 }
 
-void OutputController::RefreshFromImage()
+void OutputController::RefreshFromImage(std::optional<ChannelSelection> selection)
 {
-    if (const auto selection = SelectionFromImage(ctx_.image)) {
+    if (selection) {
         ApplySelection(*selection);
         SetCurrentChannel(*selection == ChannelSelection::CH2 ? 1 : 0);
     }

@@ -125,9 +125,11 @@ public:
     explicit OutputController(AppContext& ctx, QObject* parent = nullptr);
 
     // Fills the boxes from the image and applies the locks, arrows and caption
-    // colours of the stored channel selection; sends nothing. A stored selection
-    // that names no selection keeps the locks as they were.
-    void RefreshFromImage();
+    // colours of the given channel selection; sends nothing. No selection keeps
+    // the locks as they were. The selection comes from the caller: while the main
+    // window refreshes its controls the image's link flag is cleared, so the
+    // image alone would always read as CH1 in linked mode.
+    void RefreshFromImage(std::optional<ChannelSelection> selection);
 
     // --- typed entry ---
     // The box's text after an edit (the panel reports every change).

@@ -3,6 +3,7 @@
 #include "app/ControlApplication.h"
 #include "app/Layout.h"
 #include "app/MainWindow.h"
+#include "app/OutputController.h"
 #include "app/SyncSession.h"
 #include "link/FakeSocketDevice.h"
 #include "link/SocketHidBackend.h"
@@ -118,11 +119,17 @@ TEST(ControlApplication, NotFoundOffersRetryAndDemoAndDemoSendsNothing)
     EXPECT_EQ(f.app.context().image.ReadByte(7), 1);
     EXPECT_EQ(f.app.context().image.ReadByte(8), 0);
     EXPECT_TRUE(main->channelLamp(1)->lit());
+    EXPECT_TRUE(f.app.outputs().box(output::kMasterBox).locked);
     main->ChannelButtonClick(2);
     EXPECT_EQ(f.app.context().image.ReadByte(7), 0);
     EXPECT_EQ(f.app.context().image.ReadByte(8), 1);
     EXPECT_TRUE(main->channelLamp(2)->lit());
     EXPECT_FALSE(main->channelLamp(1)->lit());
+    // Linked: the output row takes the CH1+CH2 locks, so the master volume opens.
+    EXPECT_EQ(f.app.outputs().selection(), ChannelSelection::Both);
+    EXPECT_FALSE(f.app.outputs().box(output::kMasterBox).locked);
+    EXPECT_TRUE(f.app.outputs().arrowPairShown(9));
+    EXPECT_TRUE(f.app.outputs().box(1).locked);
     // A busy transfer ignores the channel buttons.
     f.app.context().syncBusy = true;
     main->ChannelButtonClick(0);

@@ -404,7 +404,7 @@ TEST_F(OutputFixture, RefreshShowsStoredValuesAndTheLocksOfTheSelection)
     controller->SetBoxText(DelayBox(0), "9");
     ctx->image.SetByte(layout::sys::kLinkFlag, 5);
     sys().masterVolume = 34;
-    controller->RefreshFromImage();
+    controller->RefreshFromImage(SelectionFromImage(ctx->image));
     EXPECT_EQ(controller->selection(), ChannelSelection::Both);
     EXPECT_EQ(controller->box(kMasterBox).text, "34");
     EXPECT_EQ(controller->box(DelayBox(0)).text, "7");

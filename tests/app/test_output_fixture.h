@@ -66,7 +66,7 @@ protected:
     void Select(ChannelSelection selection)
     {
         StoreSelection(ctx->image, selection);
-        controller->RefreshFromImage();
+        controller->RefreshFromImage(selection);
     }
 
     // Types text into a box the way the panel forwards it: each key, then the
