@@ -36,13 +36,14 @@ StartWindow::StartWindow(StartWindowTexts texts, std::function<bool()> search, Q
     }
     title->move(TwipsToPixels(720), TwipsToPixels(600));
 
-    status_ = new QLabel("Label3", this);
+    // The status line is seen from the start, already with its searching text.
+    statusText_ = texts.status;
+    status_ = new QLabel(statusText_, this);
     status_->setObjectName("Label3");
     status_->setStyleSheet("color: red; background: transparent;");
     status_->setAlignment(Qt::AlignCenter);
+    status_->adjustSize();
     status_->move(TwipsToPixels(3547), TwipsToPixels(1440));
-    status_->hide();
-    statusText_ = texts.status;
 
     progress_ = new QProgressBar(this);
     progress_->setObjectName("ProgressBar1");

@@ -16,6 +16,7 @@
 #include "ui/StartWindow.h"
 
 #include <QFile>
+#include <QLabel>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
@@ -94,6 +95,9 @@ TEST(ControlApplication, NotFoundOffersRetryAndDemoAndDemoSendsNothing)
     f.app.Start(false);
     StartWindow* start = f.app.startWindow();
     ASSERT_NE(start, nullptr);
+    // The status line never shows its placeholder text.
+    EXPECT_EQ(start->statusLabel()->text(), "Finding Device..please wait");
+    EXPECT_FALSE(start->statusLabel()->isHidden());
     EXPECT_FALSE(start->demoButton()->isEnabled()); // only Exit before the first search
     EXPECT_TRUE(start->exitButton()->isEnabled());
     ASSERT_TRUE(QTest::qWaitFor([&] { return start->demoButton()->isEnabled(); }, 5000));
