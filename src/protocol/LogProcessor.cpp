@@ -11,7 +11,9 @@ LogProcessor::LogProcessor(ControlChannel& channel, MonitorState& monitor, Dialo
                            QString commandLogPath, std::function<void()> endProgram,
                            QObject* parent)
     : QObject(parent), channel_(channel), monitor_(monitor), dialogs_(dialogs),
-      commandLogPath_(std::move(commandLogPath)), endProgram_(std::move(endProgram))
+      endProgram_(std::move(endProgram)),
+      commandLog_(std::move(commandLogPath),
+                  [this](const QString& error) { channel_.link().diagnostics().append(error); })
 {
     timer_.setInterval(10);
     connect(&timer_, &QTimer::timeout, this, &LogProcessor::Tick);
@@ -23,10 +25,6 @@ void LogProcessor::Tick()
     if (busy_ || channel_.log().empty())
         return;
     busy_ = true;
-    if (monitor_.saveComm()) {
-        commandLog_.setFileName(commandLogPath_);
-        commandLog_.open(QIODevice::Append | QIODevice::Text);
-    }
     bool stop = false;
     while (!channel_.log().empty() && !stop)
         ProcessRecord(stop);
@@ -55,13 +53,8 @@ void LogProcessor::ProcessRecord(bool& stop)
     const bool working = workingActive_ && workingActive_();
     if (monitor_.saveComm() || monitor_.saveBin() || working) {
         std::string line = LogLine(record);
-        if (monitor_.saveComm()) {
-            if (!commandLog_.isOpen()) { // switched on during this tick
-                commandLog_.setFileName(commandLogPath_);
-                commandLog_.open(QIODevice::Append | QIODevice::Text);
-            }
-            commandLog_.write(QByteArray::fromStdString(line + "\n"));
-        }
+        if (monitor_.saveComm())
+            commandLog_.append(line);
         line += reply.text;
         if (monitor_.saveBin() && imageBlocks_ && imageBlocks_(line)) {
             stop = true;

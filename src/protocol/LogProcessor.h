@@ -2,11 +2,11 @@
 // The control application's processing of the monitor log (every 10 ms): frame
 // display, reply texts and their messages, the command log, and the block
 // transfers that the synchronisation hooks in.
+#include "protocol/CommandLogFile.h"
 #include "protocol/ControlChannel.h"
 #include "protocol/Dialogs.h"
 #include "protocol/MonitorState.h"
 
-#include <QFile>
 #include <QTimer>
 #include <functional>
 
@@ -40,12 +40,11 @@ private:
     ControlChannel& channel_;
     MonitorState& monitor_;
     Dialogs& dialogs_;
-    QString commandLogPath_;
     std::function<void()> endProgram_;
     BlockHandler imageBlocks_, workingBlocks_;
     std::function<bool()> workingActive_;
     QTimer timer_;
-    QFile commandLog_;
+    CommandLogFile commandLog_;
     bool busy_ = false;
 };
 

@@ -2,15 +2,13 @@
 
 #include "protocol/MonitorText.h"
 
-#include <QDir>
-#include <QFileInfo>
-
 namespace veltra::upgrade {
 
 ToolLogProcessor::ToolLogProcessor(ControlChannel& channel, MonitorState& monitor,
                                    QString commandLogPath, QObject* parent)
     : QObject(parent), channel_(channel), monitor_(monitor),
-      commandLogPath_(std::move(commandLogPath))
+      commandLog_(std::move(commandLogPath),
+                  [this](const QString& error) { channel_.link().diagnostics().append(error); })
 {
     timer_.setObjectName("Timer3");
     timer_.setInterval(kIntervalMs);
@@ -54,7 +52,7 @@ void ToolLogProcessor::Process(const MonitorRecord& record)
         monitor_.replaceLast(update.line);
 
     if (monitor_.saveComm())
-        WriteCommandLog(record);
+        commandLog_.append(LogLine(record));
     else
         commandLog_.close();
 
@@ -64,24 +62,6 @@ void ToolLogProcessor::Process(const MonitorRecord& record)
 
     if (monitor_.saveBin() && onRecord_)
         onRecord_(record);
-}
-
-void ToolLogProcessor::WriteCommandLog(const MonitorRecord& record)
-{
-    if (!commandLog_.isOpen()) {
-        QDir().mkpath(QFileInfo(commandLogPath_).absolutePath());
-        commandLog_.setFileName(commandLogPath_);
-        if (!commandLog_.open(QIODevice::Append | QIODevice::Text)) {
-            // Said once, not for every frame.
-            if (!logFailureShown_)
-                channel_.link().diagnostics().append("Command log not written: " +
-                                                     commandLog_.errorString());
-            logFailureShown_ = true;
-            return;
-        }
-        logFailureShown_ = false;
-    }
-    commandLog_.write(QByteArray::fromStdString(LogLine(record) + "\n"));
 }
 
 } // namespace veltra::upgrade

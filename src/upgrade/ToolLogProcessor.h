@@ -2,11 +2,11 @@
 // The tool's processing of the monitor log (every 5 ms): the console display line of each
 // logged frame, the optional command log, the version answers that steer the automatic flow
 // and the frames of a read-back.
+#include "protocol/CommandLogFile.h"
 #include "protocol/ControlChannel.h"
 #include "protocol/MonitorState.h"
 #include "upgrade/ToolLogText.h"
 
-#include <QFile>
 #include <QTimer>
 #include <functional>
 
@@ -37,18 +37,15 @@ public:
 
 private:
     void Process(const MonitorRecord& record);
-    void WriteCommandLog(const MonitorRecord& record);
 
     ControlChannel& channel_;
     MonitorState& monitor_;
-    QString commandLogPath_;
     std::function<bool()> firmwareBusy_;
     std::function<void(VersionAnswer)> onVersion_;
     std::function<void(const MonitorRecord&)> onRecord_;
     QTimer timer_;
-    QFile commandLog_;
+    CommandLogFile commandLog_;
     bool busy_ = false;
-    bool logFailureShown_ = false;
 };
 
 } // namespace veltra::upgrade

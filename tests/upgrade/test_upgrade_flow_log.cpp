@@ -147,7 +147,7 @@ TEST_F(ToolLogTest, CommandLogIsWrittenWhileSwitchedOnAndDeletedByItsButton)
     tool.logProcessor().Tick();
     QFile file(logFile);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-    EXPECT_EQ(file.readAll(), "(03)->(5A)05 2F 00 \n");
+    EXPECT_EQ(file.readAll(), "(03)->(5A)05 2F 00 \r\n");
     file.close();
 
     dialogs.clear();
