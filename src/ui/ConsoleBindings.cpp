@@ -7,6 +7,7 @@
 
 #include <QAbstractButton>
 #include <QCheckBox>
+#include <QFontDatabase>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QSignalBlocker>
@@ -14,8 +15,16 @@
 
 namespace veltra {
 
+QFont ConsoleFont()
+{
+    QFont fixed = QFontDatabase::systemFont(QFontDatabase::FixedFont);
+    fixed.setPixelSize(10);
+    return fixed;
+}
+
 void BindFrameDisplay(QListWidget* list, MonitorState& monitor)
 {
+    list->setFont(ConsoleFont());
     list->clear();
     for (std::size_t i = 0; i < FrameDisplay::kLines; ++i)
         list->addItem(QString());

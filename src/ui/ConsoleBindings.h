@@ -6,6 +6,7 @@
 
 class QAbstractButton;
 class QCheckBox;
+class QFont;
 class QLineEdit;
 class QListWidget;
 class QString;
@@ -17,7 +18,11 @@ class DiagnosticsList;
 class MonitorState;
 class Transmitter;
 
-// The ten display lines of `monitor`, oldest first.
+// The consoles' font: fixed-pitch, so that byte columns line up with the column
+// header, and small, so that a display line of 104 characters fits the list.
+QFont ConsoleFont();
+
+// The ten display lines of `monitor`, oldest first, in the console font.
 void BindFrameDisplay(QListWidget* list, MonitorState& monitor);
 
 // The link's diagnostics, those written before the list existed included; the

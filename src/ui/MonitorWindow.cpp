@@ -7,7 +7,6 @@
 #include "ui/Twips.h"
 
 #include <QCheckBox>
-#include <QFontDatabase>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -107,16 +106,11 @@ MonitorWindow::MonitorWindow(CommandConsole& console, MonitorState& monitor,
     PlaceAt(switches.saveBin, 7680, 1560);
     BindMonitorSwitches(switches, monitor, channel.transmitter());
 
-    // Byte columns line up with the header only in a fixed-pitch font.
-    // A small one, so that the 104 characters of a display line fit the list's width.
-    QFont fixed = QFontDatabase::systemFont(QFontDatabase::FixedFont);
-    fixed.setPixelSize(10);
     auto* header = Make<QLabel>(this, "Label17", QString::fromLatin1(kHeader));
-    header->setFont(fixed);
+    header->setFont(ConsoleFont());
     header->setEnabled(false);
     PlaceAt(header, 120, 1920, 9795, 240);
     auto* display = Make<QListWidget>(this, "List_CommandDidp");
-    display->setFont(fixed);
     PlaceAt(display, 120, 2160, 9795, 1860);
     BindFrameDisplay(display, monitor);
 

@@ -155,7 +155,7 @@ void DebugForm::BuildPanel()
             [&f] { f.CommClr(); });
 
     auto* header = label("Label17", kHeader, 120, 3960, 9615);
-    header->setFont(QFont("Courier New", 8));
+    header->setFont(ConsoleFont());
     auto* display = new QListWidget(this);
     display->setObjectName("List_CommandDidp");
     display->setGeometry(TwipsRect(120, 4200, 9795, 2040));
