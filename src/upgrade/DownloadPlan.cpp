@@ -46,7 +46,7 @@ DownloadPlan planBinaryDownload(const std::vector<std::uint8_t>& fileBytes)
 
 DownloadPlan planBinaryDownloadFile(const std::filesystem::path& path)
 {
-    const FileRead read = readFileBytes(path, kBinaryImageMax);
+    const FileRead read = readInputFile(path, kBinaryImageMax);
     if (read.outcome == FileRead::Outcome::Failed)
         return refuse(text::kBinUnreadable);
     return planBinaryDownload(read.bytes);
@@ -62,7 +62,7 @@ std::vector<Block> databaseBlocks(const std::vector<std::uint8_t>& fileBytes)
 
 DownloadPlan planDatabaseDownloadFile(const std::filesystem::path& path)
 {
-    const FileRead read = readFileBytes(path, kDatabaseBytes);
+    const FileRead read = readInputFile(path, kDatabaseBytes);
     if (read.outcome == FileRead::Outcome::Failed)
         return refuse(text::kDatabaseUnreadable);
     DownloadPlan plan;

@@ -30,6 +30,18 @@ struct FileCloser
 
 } // namespace
 
+FileRead readInputFile(const fs::path& path, std::uintmax_t limit)
+{
+    FileRead read = readFileBytes(path, limit);
+    if (read.outcome == FileRead::Outcome::Missing) {
+        // "wx" never replaces a file that appeared meanwhile; a folder that cannot
+        // take the file leaves it missing, which reads the same.
+        if (std::FILE* f = std::fopen(path.c_str(), "wx"))
+            std::fclose(f);
+    }
+    return read;
+}
+
 FileRead readFileBytes(const fs::path& path, std::uintmax_t limit)
 {
     FileRead result;

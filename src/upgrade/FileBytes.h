@@ -26,6 +26,11 @@ struct FileRead
 FileRead readFileBytes(const std::filesystem::path& path, std::uintmax_t limit = std::uintmax_t(1)
                                                                                  << 30);
 
+// The same for the tool's input files (firmware and database images): one that is
+// missing is created empty, so the operator finds it in the data folder and knows
+// where to put the real one; it reads as empty (reported Missing) either way.
+FileRead readInputFile(const std::filesystem::path& path, std::uintmax_t limit);
+
 // Edits a file without ever leaving it half written: the existing content is copied to a
 // temporary file in the same folder, the edits go there, and commit() renames it over the
 // target. Writes past the end extend the file with zeros; nothing is ever shortened.

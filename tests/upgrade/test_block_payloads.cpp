@@ -6,6 +6,7 @@
 #include "upgrade/DownloadPlan.h"
 #include "upgrade/FirmwareImage.h"
 
+#include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
 
@@ -158,6 +159,7 @@ TEST(DownloadPlan, BinaryFileFromDisk)
     const DownloadPlan missing = planBinaryDownloadFile(path);
     EXPECT_FALSE(missing.refused());
     EXPECT_TRUE(missing.blocks.empty());
+    EXPECT_EQ(std::filesystem::file_size(path), 0u) << "a missing file is created empty";
 
     const Bytes content = countingBytes(40);
     std::ofstream(path, std::ios::binary)
@@ -189,4 +191,5 @@ TEST(DownloadPlan, DatabaseIsAlways198BlocksOfTheFirst6297Bytes)
     const DownloadPlan missing = planDatabaseDownloadFile(folder.file(kDatabaseFile));
     EXPECT_FALSE(missing.refused());
     EXPECT_EQ(missing.blocks.size(), kDatabaseFrames);
+    EXPECT_EQ(std::filesystem::file_size(folder.file(kDatabaseFile)), 0u);
 }

@@ -5,6 +5,7 @@
 #include "upgrade/HexLineReader.h"
 #include "upgrade/UpgradeTexts.h"
 
+#include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
 
@@ -164,6 +165,8 @@ TEST(FirmwareImage, LoadsFromFileAndTreatsAMissingFileAsEmpty)
     const FirmwareLoad missing = loadFirmwareImageFile(path);
     EXPECT_TRUE(missing.accepted());
     EXPECT_EQ(missing.image.nextAddress, 0u);
+    EXPECT_TRUE(std::filesystem::is_regular_file(path)) << "a missing file is created empty";
+    EXPECT_EQ(std::filesystem::file_size(path), 0u);
 
     std::ofstream(path) << linearRecord(0x0800) << "\n"
                         << dataRecord(0x4000, {9, 8, 7}) << "\n:00000001FF\n";
