@@ -9,6 +9,7 @@
 #include "ui/MonitorWindow.h"
 #include "ui/StartWindow.h"
 
+#include <QGuiApplication>
 #include <QProgressBar>
 #include <QScreen>
 
@@ -46,6 +47,11 @@ ControlApplication::~ControlApplication()
 void ControlApplication::Start(bool showWindows)
 {
     showWindows_ = showWindows;
+    // The program ends only through EndProgram (after the exit save where one is
+    // due), never because a window closed: the start window stays off the task bar
+    // as a tool window, so closing the not-found message would otherwise count as
+    // the last window closing and end the program before Retry or Demo.
+    QGuiApplication::setQuitOnLastWindowClosed(false);
     start_ = new StartWindow(StartWindowTexts{}, [this] { return ctx_->link.FindTheHid(); });
     connect(start_, &StartWindow::demoChosen, this, &ControlApplication::Demo);
     connect(start_, &StartWindow::exitChosen, this, [this] { ctx_->EndProgram(); });

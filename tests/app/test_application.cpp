@@ -13,13 +13,17 @@
 #include "support/ScriptedDialogs.h"
 #include "support/TempFolder.h"
 #include "ui/Lamp.h"
+#include "ui/QtDialogs.h"
 #include "ui/StartWindow.h"
 
+#include <QApplication>
 #include <QFile>
 #include <QLabel>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 using namespace veltra;
@@ -142,6 +146,46 @@ TEST(ControlApplication, NotFoundOffersRetryAndDemoAndDemoSendsNothing)
 
     QTest::qWait(300);
     EXPECT_TRUE(other.reports().empty()); // nothing ever went out
+}
+
+TEST(ControlApplication, ClosingTheNotFoundMessageLeavesRetryAndDemoOpen)
+{
+    // Real windows and a real message box: the start window is a tool window, so
+    // when the message closes no ordinary window is left open.
+    TempFolder dir;
+    QtDialogs dialogs;
+    int endCalls = 0;
+    ControlApplication app(
+        dialogs, std::make_unique<SocketHidBackend>(std::vector<std::string>{}), dir.path(),
+        [&] { ++endCalls; }, QuickTimings());
+    app.Start(true);
+    QTimer answer;
+    QObject::connect(&answer, &QTimer::timeout, [] {
+        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget()))
+            box->accept();
+    });
+    answer.start(20);
+    // The test's own end: at the latest after 5 s, else 300 ms after Demo is
+    // offered (time for a wrongful end to happen). Timers of this scope only, so
+    // nothing is left to end another test's event loop.
+    QTimer end;
+    end.setSingleShot(true);
+    QObject::connect(&end, &QTimer::timeout, [] { QCoreApplication::exit(42); });
+    end.start(5000);
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        if (app.startWindow() && app.startWindow()->demoButton()->isEnabled()) {
+            poll.stop();
+            end.start(300);
+        }
+    });
+    poll.start(50);
+    EXPECT_EQ(QCoreApplication::exec(), 42) << "the event loop ended on its own";
+    ASSERT_NE(app.startWindow(), nullptr);
+    EXPECT_TRUE(app.startWindow()->demoButton()->isEnabled());
+    EXPECT_TRUE(app.startWindow()->retryButton()->isEnabled());
+    EXPECT_EQ(endCalls, 0);
+    app.startWindow()->hide();
 }
 
 TEST(ControlApplication, ClosingSavesSystemBlockAndWorkingSlot)
