@@ -170,14 +170,18 @@ void DeviceLink::WriteReport(const std::vector<uint8_t>& frame)
         diagnostics_.append("写入失败请先联接");
         return;
     }
+    // The report is made before a renewed search: the search's found reaction lets
+    // events run (its message box), and a frame sent meanwhile, such as a
+    // keep-alive, is built in the buffer that `frame` refers to.
+    std::vector<uint8_t> report(kOutputReportLength, 0);
+    for (std::size_t i = 0; i < frame.size() && i + 1 < kOutputReportLength; ++i)
+        report[i + 1] = frame[i];
     if (!detected_) {
         detected_ = FindTheHid();
         if (!detected_)
             return;
     }
-    lastReport_.assign(kOutputReportLength, 0);
-    for (std::size_t i = 0; i < frame.size() && i + 1 < kOutputReportLength; ++i)
-        lastReport_[i + 1] = frame[i];
+    lastReport_ = std::move(report);
     device_->write(lastReport_); // a failed write shows up as a failed read
 }
 

@@ -119,10 +119,26 @@ TEST(DeviceLink, WritesFullReportsReadsInOrderAndSearchesAgainAfterLoss)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
     }
     EXPECT_FALSE(s.link.detected());
-    s.link.WriteReport(frame);
+    // The found reaction runs events; a frame sent from there (a keep-alive) is
+    // built in the same buffer as the one waiting on the search. Both go out.
+    std::vector<uint8_t> buffer(64, 0x44);
+    s.link.setReactions(
+        [&] {
+            ++s.found;
+            buffer.assign(64, 0x55);
+            s.link.WriteReport(buffer);
+        },
+        [] {});
+    s.link.WriteReport(buffer);
     EXPECT_EQ(s.found, 2);
     EXPECT_TRUE(s.link.detected());
     EXPECT_EQ(device.connections(), 2);
+    t.restart();
+    while (device.reports().size() < 3 && t.elapsed() < 2000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    ASSERT_EQ(device.reports().size(), 3u);
+    EXPECT_EQ(device.reports()[1][1], 0x55) << "the frame sent during the search";
+    EXPECT_EQ(device.reports()[2][1], 0x44) << "the frame that started the search";
 }
 
 TEST(ReportDescriptor, ReadsVendorReportLengths)
