@@ -37,6 +37,10 @@ void SyncSession::BeginImageRead(bool verify)
     SetProgress(true, 0, 100);
     blockCounter_ = 0;
     verifying_ = verify;
+    // A working-block retrieval still under way is given up: the read ends with
+    // one of its own, and the two would share the block count (a working block
+    // still in flight would then look out of order and end the program).
+    workingRetrievalActive_ = false;
 }
 
 void SyncSession::RunUpload()

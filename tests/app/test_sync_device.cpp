@@ -295,5 +295,43 @@ TEST_F(SyncDevice, OutOfOrderWorkingBlockEndsTheProgram)
     EXPECT_EQ(h.ctx.image.memory()[100], 0) << "nothing copied into the working block";
 }
 
+TEST_F(SyncDevice, MenuReadDuringAWorkingBlockRetrievalTakesItsPlace)
+{
+    EmulatorFaults faults;
+    faults.replyDelayMs = 10; // long enough to ask while working blocks still come
+    Start(faults);
+    SyncHarness& h = *h_;
+    h.ctx.syncBusy = true;
+    QSignalSpy image(&h.sync, &SyncSession::imageRetrieved);
+    QSignalSpy working(&h.sync, &SyncSession::workingBlockRetrieved);
+
+    h.sync.RequestWorkingBlockRetrieval();
+    QTRY_VERIFY_WITH_TIMEOUT(Received(kWorkingAck).size() >= 10, 10000);
+    h.sync.MenuRead();
+    QTRY_COMPARE_WITH_TIMEOUT(image.count(), 1, 60000);
+    const int before = working.count(); // 0 unless the first retrieval was quicker
+    QTRY_COMPARE_WITH_TIMEOUT(working.count(), before + 1, 60000);
+
+    EXPECT_EQ(h.endCalls, 0) << "the read is no out-of-order block";
+    EXPECT_TRUE(h.dialogs.shown.empty() || h.dialogs.shown[0].caption != "Warning");
+    EXPECT_EQ(Slice(ReadFile(h.sync.imageFilePath()), 0, 6944), Slice(flash_, 0, 6944));
+    // The retrieval that ends the read starts over from block 0 and completes.
+    const int lastRequest = [&] {
+        const auto all = emulator_->receivedPayloads();
+        for (int i = int(all.size()) - 1; i >= 0; --i)
+            if (all[std::size_t(i)] == kWorkingRequest)
+                return i;
+        return -1;
+    }();
+    ASSERT_GT(lastRequest, IndexOf(kImageRequest));
+    int acks = 0;
+    for (int i = lastRequest; (i = IndexOf(kWorkingAck, i + 1)) >= 0;)
+        ++acks;
+    EXPECT_EQ(acks, 129);
+    EXPECT_FALSE(h.ctx.syncBusy);
+    const auto memory = h.ctx.image.memory();
+    EXPECT_TRUE(std::equal(memory.begin() + 11, memory.begin() + 768, flash_.begin() + 11));
+}
+
 } // namespace
 } // namespace veltra::test
