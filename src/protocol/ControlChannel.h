@@ -48,6 +48,14 @@ public:
     void AwaitAck(int limitMs, bool pumpEvents);
     // Pumping wait for a reply the predicate accepts; false when the limit passed.
     bool AwaitReply(int limitMs, const std::function<bool(const ReplyBuffer&)>& accept);
+    // Forgets the reply in the buffer and every queued one. Frames nobody waited
+    // for (a read-back's stream, late answers) stay queued otherwise, and the
+    // next wait would take them for answers to what it sent.
+    void DiscardReplies()
+    {
+        replyBuffer_.replyAvailable = false;
+        replyQueue_.clear();
+    }
     // Lets events run for the given time without looking at replies.
     void Pause(int ms);
 

@@ -27,6 +27,8 @@ std::vector<std::uint8_t> replyPayload(const ReplyBuffer& reply)
 
 void DownloadRunner::run(BlockDownload& download)
 {
+    // Only what arrives after the first block answers the blocks.
+    context_.channel.DiscardReplies();
     DownloadStep step = download.start();
     while (true) {
         if (step.progress)

@@ -27,13 +27,14 @@ class UpgradeOperationsTest : public UpgradeFixture
 
 struct DatabaseCase
 {
-    int refusals;       // 05 2F 00 answers to block 5
-    std::size_t frames; // frames sent in all
+    int refusals;               // 05 2F 00 answers to block 5
+    std::size_t frames;         // frames sent in all
+    bool afterReadBack = false; // a read-back's frames still wait in the reply queue
 };
 // Printed in test names without the struct's padding bytes.
 static void PrintTo(const DatabaseCase& c, std::ostream* os)
 {
-    *os << c.refusals << " refusals";
+    *os << c.refusals << " refusals" << (c.afterReadBack ? " after a read-back" : "");
 }
 
 class DatabaseDownloadTest : public UpgradeFixture,
@@ -60,6 +61,18 @@ TEST_P(DatabaseDownloadTest, ShortFileGoesOutPaddedWithZerosAndRepeatsAreAnswere
         barDuringMessage = flow->panel().progressVisible();
     };
 
+    if (c.afterReadBack) {
+        // Read-back frames begin like a refusal (05 2F 00) and nobody waited for them.
+        Bytes frame(37, 0x5A);
+        frame[0] = 0x05, frame[1] = 0x2F, frame[2] = 0x00;
+        auto& channel = flow->channel();
+        for (std::size_t i = 0; i < veltra::RecordRing::kCapacity; ++i)
+            channel.replyQueue().append(0x2A, 37, std::uint8_t(i), frame.data());
+        std::copy(frame.begin(), frame.end(), channel.replyBuffer().payload.begin());
+        channel.replyBuffer().length = 37;
+        channel.replyBuffer().replyAvailable = true;
+    }
+
     flow->Command1();
 
     const std::vector<Bytes> frames = Received({0x05, 0x2F, 0x01});
@@ -81,9 +94,11 @@ TEST_P(DatabaseDownloadTest, ShortFileGoesOutPaddedWithZerosAndRepeatsAreAnswere
 }
 
 INSTANTIATE_TEST_SUITE_P(Database, DatabaseDownloadTest,
-                         ::testing::Values(DatabaseCase{0, 198}, DatabaseCase{2, 200}),
+                         ::testing::Values(DatabaseCase{0, 198}, DatabaseCase{2, 200},
+                                           DatabaseCase{2, 200, true}),
                          [](const auto& info) {
-                             return "Repeated" + std::to_string(info.param.refusals) + "Times";
+                             return "Repeated" + std::to_string(info.param.refusals) + "Times" +
+                                    (info.param.afterReadBack ? "AfterReadBack" : "");
                          });
 
 TEST_F(UpgradeOperationsTest, DatabaseBlockWithoutAnswerAbandonsTheDownloadAndTheToolStays)
