@@ -16,7 +16,10 @@ FirmwareLoad loadFirmwareImage(std::string_view hexText)
             if (address > kFirmwareImageSize || bytes.size() > kFirmwareImageSize - address)
                 return false;
             std::copy(bytes.begin(), bytes.end(), image.bytes.begin() + address);
-            image.nextAddress = address + std::uint32_t(bytes.size());
+            // The image ends after its highest data byte, wherever that record stands
+            // in the file: a file whose last record is not its highest would
+            // otherwise be programmed short and the amplifier restarted into it.
+            image.nextAddress = std::max(image.nextAddress, address + std::uint32_t(bytes.size()));
             return true;
         });
     return load;

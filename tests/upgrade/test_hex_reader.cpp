@@ -99,14 +99,14 @@ TEST(FirmwareImage, StoresUnderLinearBasesAndStopsBeforeLinesAfterTheEnd)
     EXPECT_EQ(load.scan.status, "10000  Bytes");
 }
 
-TEST(FirmwareImage, NextAddressComesFromTheLastDataRecord)
+TEST(FirmwareImage, ImageEndsAfterItsHighestDataByteInAnyRecordOrder)
 {
     const FirmwareLoad load =
         loadFirmwareImage(dataRecord(0x5000, {1, 2}) + "\n" + dataRecord(0x4000, {3, 4, 5}) + "\n" +
                           hexRecord(5, 0, {0, 0, 0, 0}) + "\n");
     ASSERT_TRUE(load.accepted());
     EXPECT_EQ(load.scan.outcome, HexScan::Outcome::EndOfText);
-    EXPECT_EQ(load.image.nextAddress, 0x4003u);
+    EXPECT_EQ(load.image.nextAddress, 0x5002u) << "not cut short at the last record";
     EXPECT_EQ(load.image.bytes[0x5001], 2);
 }
 
