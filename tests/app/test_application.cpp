@@ -77,11 +77,15 @@ TEST(ControlApplication, ConnectedStartGreetsLoadsThenRetrievesAndAsksTheVersion
     EXPECT_TRUE(f.app.context().diagnostics.lines().contains("设备联接成功"));
     EXPECT_EQ(f.app.startWindow(), nullptr);
 
-    // The locked start, the 129 acknowledged working blocks, then the version request.
-    ASSERT_TRUE(QTest::qWaitFor([&] { return amp.count({0x05, 0x0B}) == 1; }, 10000));
+    // The locked start, the 129 acknowledged working blocks, and the version request
+    // after the pause (shortened here, so a slow machine may still be acknowledging).
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            return amp.count({0x05, 0x0B}) == 1 && amp.count({0x05, 0x2F, 0xFE}) == 129 &&
+                   !f.app.context().syncBusy;
+        },
+        20000));
     EXPECT_EQ(amp.count({0x05, 0x2F, 0x02}), 1u);
-    EXPECT_EQ(amp.count({0x05, 0x2F, 0xFE}), 129u);
-    EXPECT_FALSE(f.app.context().syncBusy);
     // The working block now holds the amplifier's flash bytes 0..767.
     const Bytes flash = amp.emu->flash();
     const auto memory = f.app.context().image.memory();
