@@ -25,8 +25,11 @@ std::vector<std::uint8_t> replyPayload(const ReplyBuffer& reply)
 
 } // namespace
 
-void DownloadRunner::run(BlockDownload& download)
+void DownloadRunner::run(DownloadKind kind, const std::vector<Block>& blocks)
 {
+    context_.panel.setProgress(0);
+    context_.panel.setProgressVisible(true);
+    BlockDownload download(kind, blocks);
     // Only what arrives after the first block answers the blocks.
     context_.channel.DiscardReplies();
     DownloadStep step = download.start();
@@ -100,10 +103,7 @@ void DownloadRunner::Command6()
     // Reading the file wrote each byte's address into the status line; the last one stays.
     if (!load.scan.status.empty())
         context_.panel.setStatus(load.scan.status);
-    context_.panel.setProgress(0);
-    context_.panel.setProgressVisible(true);
-    BlockDownload download(DownloadKind::HexFirmware, plan.blocks);
-    run(download);
+    run(DownloadKind::HexFirmware, plan.blocks);
 }
 
 void DownloadRunner::Command3()
@@ -119,10 +119,7 @@ void DownloadRunner::Command3()
     if (!plan.blocks.empty())
         context_.send(kDownloadStart);
     beginFirmware();
-    context_.panel.setProgress(0);
-    context_.panel.setProgressVisible(true);
-    BlockDownload download(DownloadKind::BinaryFirmware, plan.blocks);
-    run(download);
+    run(DownloadKind::BinaryFirmware, plan.blocks);
 }
 
 void DownloadRunner::Command1()
@@ -136,10 +133,7 @@ void DownloadRunner::Command1()
         context_.show(*plan.refusal);
         return;
     }
-    context_.panel.setProgress(0);
-    context_.panel.setProgressVisible(true);
-    BlockDownload download(DownloadKind::Database, plan.blocks);
-    run(download);
+    run(DownloadKind::Database, plan.blocks);
 }
 
 } // namespace veltra::upgrade

@@ -25,7 +25,8 @@ public:
     void clearFirmwareBusy() { firmwareBusy_ = false; }
 
 private:
-    void run(BlockDownload& download);
+    // Shows the bar at 0 and sends the blocks, each after the answer to the one before.
+    void run(DownloadKind kind, const std::vector<Block>& blocks);
     void finish(const DownloadStep& step);
     void beginFirmware();
 
