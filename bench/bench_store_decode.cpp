@@ -1,8 +1,8 @@
 // A full decode of the parameter image: loading sector 0 from the image file
 // and recalling all eleven slots, as start-up and a preset walk do; and the
 // same decoding from bytes already in memory.
+#include "device/ImageLayout.h"
 #include "store/ImageDecode.h"
-#include "store/ImageLayout.h"
 #include "store/ParameterImage.h"
 
 #include <QTemporaryDir>

@@ -4,10 +4,11 @@
 // program. One instance lives as long as the program; windows and controllers
 // get it by reference.
 #include "app/ControlLocks.h"
+#include "app/LogProcessor.h"
+#include "app/ParameterEditor.h"
 #include "link/DeviceLink.h"
+#include "platform/Dialogs.h"
 #include "protocol/ControlChannel.h"
-#include "protocol/Dialogs.h"
-#include "protocol/LogProcessor.h"
 #include "protocol/MonitorState.h"
 #include "store/ParameterImage.h"
 
@@ -38,6 +39,8 @@ public:
     ParameterImage image;
     LogProcessor logProcessor;
     ControlLocks locks;
+    // Every control's change goes through here (image, CH1+CH2 copy, send).
+    ParameterEditor editor{*this};
 
     bool connected() const { return link.connected(); }
     // Sends a payload, then waits for its acknowledgement when a limit is given

@@ -31,7 +31,7 @@ ControlApplication::ControlApplication(Dialogs& dialogs, std::unique_ptr<HidBack
                                         std::move(endProgram)))
 {
     sync_ = std::make_unique<SyncSession>(*ctx_, timings);
-    outputs_ = std::make_unique<OutputController>(*ctx_);
+    outputs_ = std::make_unique<OutputController>(*ctx_, ctx_->editor);
     console_ = std::make_unique<CommandConsole>(MonitorConsoleSettings(), dialogs, ctx_->channel);
     // The monitor exists from the start so that its list collects the search's lines.
     monitorWindow_ = std::make_unique<MonitorWindow>(*console_, ctx_->monitor, ctx_->channel);

@@ -1,7 +1,6 @@
 #include "app/OutputController.h"
 
 #include "app/AppContext.h"
-#include "protocol/CommandPayloads.h"
 #include "scales/Rounding.h"
 #include "scales/ValueFormats.h"
 
@@ -112,11 +111,14 @@ BoxLook OutputBoxState::look() const
     return editing ? BoxLook::Editing : BoxLook::Editable;
 }
 
-OutputController::OutputController(AppContext& ctx, QObject* parent) : QObject(parent), ctx_(ctx) {}
+OutputController::OutputController(AppContext& ctx, ParameterEditor& editor, QObject* parent)
+    : QObject(parent), ctx_(ctx), editor_(editor)
+{
+}
 
 bool OutputController::linked() const
 {
-    return IsLinked(ctx_.image);
+    return editor_.linked();
 }
 
 void OutputController::RefreshFromImage(std::optional<ChannelSelection> selection)
@@ -281,10 +283,10 @@ void OutputController::MirrorDelayToChannel2()
 {
     auto& groups = ctx_.image.parameters().groups;
     groups[1].delay = groups[0].delay;
-    StoreDelay(1);
+    const std::vector<int> targets = editor_.Store(ChannelField::Delay, 1);
     ShowDelay(1);
     emit changed();
-    SendDelay(1);
+    editor_.Send(ChannelField::Delay, targets);
 }
 
 void OutputController::ArrowReleased(int index, ArrowSide side)
@@ -345,58 +347,19 @@ void OutputController::ShowPhase(int channel)
                                          : QStringLiteral("+");
 }
 
-void OutputController::StoreVolumeAndPhase(int channel)
-{
-    auto& group = ctx_.image.parameters().groups[channel];
-    group.phase = group.phaseInverted() ? 1 : 0;
-    ctx_.image.SetFloat(layout::Working(layout::slot::Volume(channel)), group.volume);
-    ctx_.image.SetByte(layout::Working(layout::slot::Phase(channel)), group.phase);
-}
-
-void OutputController::StoreDelay(int channel)
-{
-    ctx_.image.SetFloat(layout::Working(layout::slot::Delay(channel)),
-                        ctx_.image.parameters().groups[channel].delay);
-}
-
-void OutputController::SendVolume(int channel)
-{
-    // Built from the values as they are now: a nested handler may have
-    // changed them during an earlier wait.
-    const auto& group = ctx_.image.parameters().groups[channel];
-    const auto wait = payload::AckWaitFor(payload::Command::SetOutputVolume);
-    ctx_.SendAndWait(payload::SetOutputVolume(std::uint8_t(channel), group.volume, group.phase),
-                     wait.limitMs, wait.pumpEvents);
-}
-
-void OutputController::SendDelay(int channel)
-{
-    const auto& group = ctx_.image.parameters().groups[channel];
-    const auto wait = payload::AckWaitFor(payload::Command::SetDelay);
-    ctx_.SendAndWait(payload::SetDelay(std::uint8_t(channel), group.delay), wait.limitMs,
-                     wait.pumpEvents);
-}
-
 void OutputController::GainSlider_ValueChanged(int channel)
 {
     if (channel < 0 || channel > 1)
         return;
     ShowVolume(channel);
     ShowPhase(channel);
-    StoreVolumeAndPhase(channel);
-    const bool mirror = linked() && channel == 0;
-    if (mirror) {
-        auto& groups = ctx_.image.parameters().groups;
-        groups[1].volume = groups[0].volume;
-        groups[1].phase = groups[0].phase;
-        ShowVolume(1);
-        ShowPhase(1);
-        StoreVolumeAndPhase(1);
+    const std::vector<int> targets = editor_.Store(ChannelField::OutputVolume, channel);
+    for (int target : targets) {
+        ShowVolume(target);
+        ShowPhase(target);
     }
     emit changed();
-    SendVolume(channel);
-    if (mirror)
-        SendVolume(1);
+    editor_.Send(ChannelField::OutputVolume, targets);
 }
 
 void OutputController::DelaySlider_ValueChanged(int channel)
@@ -404,18 +367,11 @@ void OutputController::DelaySlider_ValueChanged(int channel)
     if (channel < 0 || channel > 1)
         return;
     ShowDelay(channel);
-    StoreDelay(channel);
-    const bool mirror = linked() && channel == 0;
-    if (mirror) {
-        auto& groups = ctx_.image.parameters().groups;
-        groups[1].delay = groups[0].delay;
-        ShowDelay(1);
-        StoreDelay(1);
-    }
+    const std::vector<int> targets = editor_.Store(ChannelField::Delay, channel);
+    for (int target : targets)
+        ShowDelay(target);
     emit changed();
-    SendDelay(channel);
-    if (mirror)
-        SendDelay(1);
+    editor_.Send(ChannelField::Delay, targets);
 }
 
 void OutputController::VolGainSlider_ValueChanged(int index)
@@ -425,10 +381,8 @@ void OutputController::VolGainSlider_ValueChanged(int index)
     const std::uint8_t master = ctx_.image.parameters().system.masterVolume;
     boxes_[kMasterBox].text = QString::fromStdString(WholeNumberText(master));
     boxes_[kMasterBox].editing = false;
-    ctx_.image.SetByte(layout::sys::kMasterVolume, master);
     emit changed();
-    const auto wait = payload::AckWaitFor(payload::Command::SetMasterVolume);
-    ctx_.SendAndWait(payload::SetMasterVolume(master), wait.limitMs, wait.pumpEvents);
+    editor_.EditMasterVolume();
 }
 
 } // namespace veltra

@@ -7,6 +7,7 @@
 // for the acknowledgement. The panel only renders the state kept here and
 // forwards keys and arrow events.
 #include "app/ChannelSelection.h"
+#include "app/ParameterEditor.h"
 
 #include <QColor>
 #include <QObject>
@@ -122,7 +123,7 @@ class OutputController : public QObject
 {
     Q_OBJECT
 public:
-    explicit OutputController(AppContext& ctx, QObject* parent = nullptr);
+    OutputController(AppContext& ctx, ParameterEditor& editor, QObject* parent = nullptr);
 
     // Fills the boxes from the image and applies the locks, arrows and caption
     // colours of the given channel selection; sends nothing. No selection keeps
@@ -177,13 +178,10 @@ private:
     void ShowVolume(int channel);
     void ShowPhase(int channel);
     void ShowDelay(int channel);
-    void StoreVolumeAndPhase(int channel);
-    void StoreDelay(int channel);
-    void SendVolume(int channel);
-    void SendDelay(int channel);
     bool linked() const;
 
     AppContext& ctx_;
+    ParameterEditor& editor_;
     std::array<OutputBoxState, output::kBoxCount> boxes_;
     std::optional<ChannelSelection> selection_;
     int currentChannel_ = 0;

@@ -19,6 +19,7 @@
 //   preset recalled while connected -> RequestWorkingBlockRetrieval();
 //   start window, amplifier found -> SetRetrievalRequested() before opening the window.
 #include "app/BlockCapture.h"
+#include "device/ImageLayout.h"
 
 #include <QObject>
 #include <QString>
@@ -61,9 +62,9 @@ public:
         bool operator==(const BannerState&) const = default;
     };
 
-    static constexpr int kImageBytes = 6913;       // bytes 0..6912 go up and are compared
-    static constexpr int kAssemblyBytes = 5097;    // working-block blocks land here first
-    static constexpr int kWorkingCopyBytes = 4097; // assembly bytes 0..4096 -> working block
+    static constexpr int kImageBytes = int(layout::kUploadSize);
+    static constexpr int kAssemblyBytes = int(layout::kWorkingAssemblySize);
+    static constexpr int kWorkingCopyBytes = int(layout::kWorkingCopySize);
 
     // Hooks the block handlers into ctx.logProcessor; ctx must outlive the session.
     explicit SyncSession(AppContext& ctx, SyncTimings timings = {}, QObject* parent = nullptr);

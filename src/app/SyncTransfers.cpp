@@ -4,6 +4,7 @@
 #include "app/BlockLine.h"
 #include "app/SyncSession.h"
 #include "app/SyncTexts.h"
+#include "device/ReplyKind.h"
 #include "protocol/CommandPayloads.h"
 #include "store/SafeFile.h"
 
@@ -14,15 +15,14 @@ namespace veltra {
 
 namespace {
 
-constexpr int kBlockSize = 32;
+constexpr int kBlockSize = int(layout::kTransferBlockSize);
 constexpr int kLastImageBlock = 216;   // the image read ends with the first block above 215
 constexpr int kLastWorkingBlock = 128; // the working-block read ends with the first above 127
 constexpr int kWorkingProgressMax = 128;
 
 bool IsUploadAck(const ReplyBuffer& reply)
 {
-    return reply.length >= 3 && reply.payload[0] == payload::kClassSystem &&
-           reply.payload[1] == payload::kImage && reply.payload[2] == payload::kImageAck;
+    return reply.length >= 3 && cmd::ClassifyReply(reply.payload) == cmd::ReplyKind::UploadAck;
 }
 
 } // namespace

@@ -2,8 +2,8 @@
 #include "app/ControlApplication.h"
 #include "app/MainWindow.h"
 #include "link/CombinedHidBackend.h"
-#include "protocol/DataFolder.h"
-#include "protocol/SingleInstance.h"
+#include "platform/DataFolder.h"
+#include "platform/SingleInstance.h"
 #include "ui/QtDialogs.h"
 
 #include <QApplication>

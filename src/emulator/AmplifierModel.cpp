@@ -1,9 +1,9 @@
 #include "emulator/AmplifierModel.h"
 
+#include "device/CommandTable.h"
+#include "device/ImageLayout.h"
 #include "emulator/FactoryFlash.h"
 #include "emulator/ParameterCommands.h"
-#include "protocol/CommandPayloads.h"
-#include "store/ImageLayout.h"
 
 #include <algorithm>
 #include <cstring>
@@ -12,9 +12,10 @@ namespace veltra::emulator {
 
 namespace {
 
-namespace P = payload;
+namespace L = layout;
+namespace P = cmd;
 
-constexpr std::uint8_t kAck = 0xFF;
+constexpr std::uint8_t kAck = P::kAcknowledgement;
 constexpr std::uint8_t kBoot = 0xA0; // boot-loader commands (after class 05)
 constexpr std::uint8_t kBootReadRequest = 0x00;
 constexpr std::uint8_t kBootWrite = 0x01;
@@ -22,13 +23,13 @@ constexpr std::uint8_t kBootDownloadStart = 0x07;
 constexpr std::uint8_t kBootRestart = 0xFD;
 constexpr std::uint8_t kFirmwareBlockFailed = 0xFC;
 constexpr std::uint8_t kDatabaseBlockRepeat = 0x00;
-constexpr std::uint8_t kFadeInNotice = 0x0E;
+constexpr std::uint8_t kFadeInNotice = P::kFadeIn;
 
 constexpr std::size_t kRequestSize = 11; // 05 2F 0x start(4) count(4)
 constexpr std::size_t kBlockWriteSize = 51;
 constexpr std::size_t kBlockAddressOffset = 11;
 constexpr std::size_t kBlockDataOffset = 19;
-constexpr std::size_t kBlock = P::kImageBlockSize;
+constexpr std::size_t kBlock = L::kTransferBlockSize;
 // A stream block carries its index in one byte.
 constexpr int kMaxStreamBlocks = 256;
 

@@ -1,8 +1,8 @@
 #include "emulator/FactoryFlash.h"
 
+#include "device/ImageLayout.h"
+#include "device/ValueCodec.h"
 #include "scales/ValueTables.h"
-#include "store/ImageCodec.h"
-#include "store/ImageLayout.h"
 
 #include <cmath>
 #include <cstdio>

@@ -1,14 +1,14 @@
 #include "emulator/ParameterCommands.h"
 
-#include "protocol/CommandPayloads.h"
-#include "store/ImageLayout.h"
+#include "device/CommandTable.h"
+#include "device/ImageLayout.h"
 
 namespace veltra::emulator {
 
 namespace {
 
 namespace L = layout;
-namespace P = payload;
+namespace P = cmd;
 
 constexpr std::size_t kTargetIndex = 2;
 constexpr std::size_t kArguments = 3;

@@ -2,7 +2,7 @@
 // The service console behind both programs' monitor panels: command lines kept
 // in the per-user settings store, and the send path that checks the addresses,
 // parses a line into payload bytes and hands them to the transmit path.
-#include "protocol/Dialogs.h"
+#include "platform/Dialogs.h"
 
 #include <QObject>
 #include <QStringList>

@@ -1,11 +1,13 @@
 #include "protocol/CommandPayloads.h"
 
-#include "store/ImageCodec.h"
-#include "store/ImageLayout.h"
+#include "device/ImageLayout.h"
+#include "device/ValueCodec.h"
 
 #include <algorithm>
 
 namespace veltra::payload {
+
+using namespace cmd;
 namespace {
 
 void AppendFloat(Payload& p, float value)
@@ -151,13 +153,13 @@ Payload RequestImageDump(std::uint32_t start, std::uint32_t count)
 Payload WriteImageBlock(std::uint32_t total, std::uint32_t number,
                         std::span<const std::uint8_t> data)
 {
-    const std::uint32_t first = std::uint32_t(kImageBlockSize) * (number - 1);
+    const std::uint32_t first = layout::kTransferBlockSize * (number - 1);
     Payload p{kClassSystem, kImage, kImageWrite};
     AppendU32(p, total);
     AppendU32(p, number);
     AppendU32(p, first);
-    AppendU32(p, first + std::uint32_t(kImageBlockSize) - 1);
-    AppendFixed(p, data, kImageBlockSize);
+    AppendU32(p, first + layout::kTransferBlockSize - 1);
+    AppendFixed(p, data, layout::kTransferBlockSize);
     return p;
 }
 
@@ -165,7 +167,7 @@ Payload RequestWorkingBlock()
 {
     Payload p{kClassSystem, kImage, kImageWorking};
     AppendU32(p, 0);
-    AppendU32(p, kWorkingBlockBytes);
+    AppendU32(p, layout::kWorkingRequestSize);
     return p;
 }
 
@@ -182,43 +184,11 @@ Payload ConfirmImageVerified()
     return {kClassSystem, kImage, kImageVerified};
 }
 
-std::vector<std::uint8_t> TargetsFor(Command c, std::uint8_t editedChannel, bool linked)
-{
-    if (!SentAgainForChannel2(c))
-        return {};
-    if (linked)
-        return {kChannel1, kChannel2};
-    return {editedChannel};
-}
-
 Payload ForChannel(Payload p, std::uint8_t channel)
 {
     if (p.size() > 2)
         p[2] = channel;
     return p;
-}
-
-AckWait AckWaitFor(Command c)
-{
-    switch (c) {
-    case Command::SetEqBands:
-        return {50, false};
-    case Command::SetEqBypass:
-    case Command::SetMasterVolume:
-    case Command::SetPinkNoise:
-    case Command::SetOutputVolume:
-    case Command::SetDelay:
-        return {1000, true};
-    case Command::SetHighPass:
-    case Command::SetLowPass:
-        return {20000, true};
-    case Command::SetLimiter:
-        return {5000, true}; // the sliders; the switch uses kLimiterSwitchWait
-    case Command::WriteImageBlock:
-        return {40000, true};
-    default:
-        return {0, false};
-    }
 }
 
 } // namespace veltra::payload

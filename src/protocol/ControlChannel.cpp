@@ -1,5 +1,7 @@
 #include "protocol/ControlChannel.h"
 
+#include "device/ReplyKind.h"
+
 #include <QEventLoop>
 #include <QThread>
 
@@ -139,7 +141,7 @@ void ControlChannel::AwaitAck(int limitMs, bool pumpEvents)
         return;
     }
     static const std::function<bool(const ReplyBuffer&)> isAck = [](const ReplyBuffer& reply) {
-        return reply.payload[0] == 0xFF;
+        return cmd::ClassifyReply(reply.payload) == cmd::ReplyKind::Acknowledgement;
     };
     AwaitReply(limitMs, isAck);
 }

@@ -1,6 +1,6 @@
 #include "store/ImageDecode.h"
 
-#include "store/ImageCodec.h"
+#include "device/ValueCodec.h"
 
 #include <algorithm>
 

@@ -1,7 +1,7 @@
 #pragma once
 // The loading and recall rules of the parameter image as pure functions over
 // bytes, shared by ParameterImage and the image inspector.
-#include "store/ChannelParameters.h"
+#include "device/ChannelParameters.h"
 
 #include <cstdint>
 #include <span>

@@ -1,6 +1,6 @@
 #include "store/ParameterImage.h"
 
-#include "store/ImageCodec.h"
+#include "device/ValueCodec.h"
 #include "store/ImageDecode.h"
 #include "store/SafeFile.h"
 

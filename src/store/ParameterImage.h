@@ -6,9 +6,9 @@
 //
 // File failures never crash and never half-write the file: the operation
 // returns a FileResult with a message, and memory stays as it was.
-#include "store/ChannelParameters.h"
+#include "device/ChannelParameters.h"
+#include "device/ImageLayout.h"
 #include "store/FileResult.h"
-#include "store/ImageLayout.h"
 
 #include <cstdint>
 #include <span>

@@ -1,9 +1,9 @@
 #pragma once
 // An image or effect file read for inspection, and its values decoded with the
 // control application's own load and recall rules.
-#include "store/ChannelParameters.h"
+#include "device/ChannelParameters.h"
+#include "device/ImageLayout.h"
 #include "store/FileResult.h"
-#include "store/ImageLayout.h"
 
 #include <array>
 #include <cstdint>

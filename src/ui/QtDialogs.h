@@ -1,6 +1,6 @@
 #pragma once
 // Real dialogs for the Dialogs service.
-#include "protocol/Dialogs.h"
+#include "platform/Dialogs.h"
 
 class QWidget;
 

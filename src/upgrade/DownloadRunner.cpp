@@ -1,5 +1,7 @@
 #include "upgrade/DownloadRunner.h"
 
+#include "device/ReplyKind.h"
+
 #include "upgrade/DownloadPlan.h"
 #include "upgrade/FirmwareImage.h"
 
@@ -96,7 +98,7 @@ void DownloadRunner::Command6()
         context_.send(kDownloadStart);
         // The answer only paces the start; the download goes on without it.
         context_.channel.AwaitReply(kDownloadStartWaitMs, [](const ReplyBuffer& reply) {
-            return reply.payload[0] == 0xFF;
+            return cmd::ClassifyReply(reply.payload) == cmd::ReplyKind::Acknowledgement;
         });
     }
     beginFirmware();

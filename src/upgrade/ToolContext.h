@@ -1,8 +1,8 @@
 #pragma once
 // What every operation of the tool works with: the protocol channel, the visible status line
 // and progress bar, the dialogs, the folder next to the tool, and the way the program ends.
+#include "platform/Dialogs.h"
 #include "protocol/ControlChannel.h"
-#include "protocol/Dialogs.h"
 #include "upgrade/StatusPanel.h"
 #include "upgrade/UpgradeTexts.h"
 

@@ -1,27 +1,25 @@
 #include "upgrade/ToolLogText.h"
 
+#include "device/ReplyKind.h"
 #include "protocol/MonitorText.h"
 
 namespace veltra::upgrade {
 
 std::string ToolReplyText(const MonitorRecord& record)
 {
-    const auto& p = record.payload;
-    if (p[0] != 0x05)
-        return {};
-    switch (p[1]) {
-    case 0x0B:
-        return p[2] == 0xFF ? kVersionPrefix + BytesAsText(record, 3, 16) : kVersionPrefix;
-    case 0x0C:
+    switch (cmd::ClassifyReply(record.payload)) {
+    case cmd::ReplyKind::VersionRequest:
+        return kVersionPrefix;
+    case cmd::ReplyKind::VersionAnswer:
+        return kVersionPrefix + BytesAsText(record, 3, 16);
+    case cmd::ReplyKind::SoftwareDate:
         return "读取VELTRA控制软件软件日期：" + BytesAsText(record, 2, 19);
-    case 0x0D:
+    case cmd::ReplyKind::EffectInfo:
         return "读取VELTRA效果模式信息数据：" + BytesAsText(record, 2, 19);
-    case 0x2F:
-        if (p[2] == 0x09)
-            return "读取24CXXX数据";
-        if (p[2] == 0x0A)
-            return "写数据到24CXXX";
-        return {};
+    case cmd::ReplyKind::DatabaseRead:
+        return "读取24CXXX数据";
+    case cmd::ReplyKind::DatabaseWrite:
+        return "写数据到24CXXX";
     default:
         return {};
     }
@@ -29,9 +27,9 @@ std::string ToolReplyText(const MonitorRecord& record)
 
 VersionAnswer ClassifyVersionAnswer(const MonitorRecord& record)
 {
-    const auto& p = record.payload;
     const bool fromAmplifier = (record.type & 0x0F) == 0x0A;
-    if (!fromAmplifier || record.length < 3 || p[0] != 0x05 || p[1] != 0x0B || p[2] != 0xFF)
+    if (!fromAmplifier || record.length < 3 ||
+        cmd::ClassifyReply(record.payload) != cmd::ReplyKind::VersionAnswer)
         return VersionAnswer::None;
     return ToolReplyText(record) == kBootLoaderVersionText ? VersionAnswer::BootLoader
                                                            : VersionAnswer::Application;
@@ -41,7 +39,7 @@ DisplayUpdate ToolDisplayUpdate(const MonitorRecord& record, bool firmwareBusy)
 {
     if (firmwareBusy)
         return {};
-    if (record.payload[0] == 0x00 && record.payload[1] == 0x03)
+    if (cmd::ClassifyReply(record.payload) == cmd::ReplyKind::Progress)
         return {DisplayUpdate::Kind::ReplaceLast, DisplayText(record)};
     const std::string line = DisplayLine(record, ToolReplyText(record));
     if (record.type == 0xF0)

@@ -1,8 +1,8 @@
 // The firmware upgrade tool: one window that finds the amplifier, brings it into its boot
 // loader, programs the firmware next to the tool and restarts it.
 #include "link/CombinedHidBackend.h"
-#include "protocol/DataFolder.h"
-#include "protocol/SingleInstance.h"
+#include "platform/DataFolder.h"
+#include "platform/SingleInstance.h"
 #include "ui/QtDialogs.h"
 #include "upgrade/DebugForm.h"
 #include "upgrade/HiddenFinder.h"

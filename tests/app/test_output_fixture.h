@@ -44,7 +44,7 @@ protected:
             dialogs,
             std::make_unique<SocketHidBackend>(std::vector<std::string>{settings.socketPath}),
             dir.path() + "/data", [this] { ++endCalls; });
-        controller = std::make_unique<OutputController>(*ctx);
+        controller = std::make_unique<OutputController>(*ctx, ctx->editor);
     }
 
     void TearDown() override

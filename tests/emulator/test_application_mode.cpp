@@ -2,10 +2,10 @@
 // and acknowledged, presets, version, the two block streams and uploads.
 #include "EmulatorFixture.h"
 
+#include "device/ImageLayout.h"
 #include "emulator/FactoryFlash.h"
 #include "link/SocketHidBackend.h"
 #include "link/SocketHidIdentity.h"
-#include "store/ImageLayout.h"
 
 #include <QFile>
 

@@ -7,6 +7,7 @@
 
 using namespace veltra;
 using namespace veltra::payload;
+using namespace veltra::cmd;
 
 namespace {
 

@@ -1,5 +1,5 @@
 #include "StoreFixture.h"
-#include "store/ImageLayout.h"
+#include "device/ImageLayout.h"
 #include "store/ParameterImage.h"
 
 #include <gtest/gtest.h>

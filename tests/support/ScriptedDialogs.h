@@ -1,7 +1,7 @@
 #pragma once
 // Dialogs for tests: records every dialog and answers from a script, so no test
 // ever blocks on a modal window.
-#include "protocol/Dialogs.h"
+#include "platform/Dialogs.h"
 
 #include <QStringList>
 #include <deque>

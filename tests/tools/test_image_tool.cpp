@@ -1,5 +1,5 @@
-#include "store/ImageCodec.h"
-#include "store/ImageLayout.h"
+#include "device/ImageLayout.h"
+#include "device/ValueCodec.h"
 #include "support/TempFolder.h"
 #include "tools/ImageTool.h"
 

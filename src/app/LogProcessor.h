@@ -2,9 +2,9 @@
 // The control application's processing of the monitor log (every 10 ms): frame
 // display, reply texts and their messages, the command log, and the block
 // transfers that the synchronisation hooks in.
+#include "platform/Dialogs.h"
 #include "protocol/CommandLogFile.h"
 #include "protocol/ControlChannel.h"
-#include "protocol/Dialogs.h"
 #include "protocol/MonitorState.h"
 
 #include <QTimer>

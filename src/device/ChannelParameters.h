@@ -3,7 +3,7 @@
 // group, everything the controls, the response graph and the band list use.
 // Values are kept as stored (apart from the replacement rules of loading and
 // recalling), so a value outside a control's range is visible as such.
-#include "store/ImageLayout.h"
+#include "device/ImageLayout.h"
 
 #include <array>
 #include <cstdint>

@@ -1,4 +1,4 @@
-#include "protocol/SingleInstance.h"
+#include "platform/SingleInstance.h"
 
 #include <QDir>
 #include <QStandardPaths>

@@ -10,12 +10,16 @@ namespace veltra::layout {
 using Address = std::uint32_t;
 
 // Memory block and file.
-inline constexpr Address kImageSize = 8097;       // memory block, addresses 0..8096
-inline constexpr Address kWorkingBlockSize = 768; // addresses below this are read from memory
-inline constexpr Address kSectorSize = 4096;      // sector 0: system block, slots, names, stamp
-inline constexpr Address kTransferSize = 6912;    // bytes moved by a full retrieval / conversion
-inline constexpr Address kWorkingCopySize = 4097; // a working-block retrieval copies 0..4096
-inline constexpr Address kFlashSize = 512 * 1024; // the serial flash: 4 Mbit
+inline constexpr Address kImageSize = 8097;          // memory block, addresses 0..8096
+inline constexpr Address kWorkingBlockSize = 768;    // addresses below this are read from memory
+inline constexpr Address kSectorSize = 4096;         // sector 0: system block, slots, names, stamp
+inline constexpr Address kTransferSize = 6912;       // bytes moved by a full retrieval / conversion
+inline constexpr Address kUploadSize = 6913;         // an upload sends and compares 0..6912
+inline constexpr Address kTransferBlockSize = 32;    // data bytes of one image or working block
+inline constexpr Address kWorkingRequestSize = 4096; // bytes a working-block request asks for
+inline constexpr Address kWorkingAssemblySize = 5097; // working blocks are collected here first
+inline constexpr Address kWorkingCopySize = 4097;     // a working-block retrieval copies 0..4096
+inline constexpr Address kFlashSize = 512 * 1024;     // the serial flash: 4 Mbit
 inline constexpr char kImageFileName[] = "SST25VF04.bin";
 
 // System block (addresses 0..511).

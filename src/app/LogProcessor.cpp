@@ -1,7 +1,7 @@
-#include "protocol/LogProcessor.h"
+#include "app/LogProcessor.h"
 
+#include "app/ReplyTexts.h"
 #include "protocol/MonitorText.h"
-#include "protocol/ReplyTexts.h"
 
 #include <QCoreApplication>
 

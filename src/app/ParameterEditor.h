@@ -1,0 +1,76 @@
+#pragma once
+// The one path every control's change takes. The panel has already put the new
+// value into the decoded parameters; the editor then
+//   1. stores it in the parameter image (the working slot or the system block),
+//   2. in CH1+CH2 copies CH1's value to CH2, in the decoded values and the image,
+//   3. when connected, sends it for each target, waiting as the command table says.
+// Panels only turn user actions into values and values into what they show.
+#include "device/CommandTable.h"
+
+#include <optional>
+#include <vector>
+
+namespace veltra {
+
+class AppContext;
+
+// The channel values a control edits, each sent whole by one command.
+enum class ChannelField
+{
+    OutputVolume, // volume and phase: SetOutputVolume
+    Delay,        // SetDelay
+    EqBands,      // all eleven bands: SetEqBands
+    HighPass,     // SetHighPass
+    LowPass,      // SetLowPass
+    Limiter,      // the whole record: SetLimiter
+};
+
+cmd::Command CommandOf(ChannelField field);
+
+class ParameterEditor
+{
+public:
+    explicit ParameterEditor(AppContext& ctx);
+
+    // Store, copy and send in one go.
+    void Edit(ChannelField field, int channel);
+
+    // Steps 1 and 2: the channels whose value is now in the image, in the order
+    // they are sent (CH1 then CH2 when the edit was mirrored).
+    std::vector<int> Store(ChannelField field, int channel);
+    // Step 3 for the given channels. The payload is built from the values as
+    // they are at the moment of each send: a nested handler may have changed
+    // them during an earlier wait. wait overrides the command table's wait.
+    void Send(ChannelField field, const std::vector<int>& channels,
+              std::optional<cmd::AckWait> wait = std::nullopt);
+
+    // The master volume (system block, one global command).
+    void EditMasterVolume();
+
+    // CH1+CH2 is in effect: edits of CH1 are mirrored into CH2.
+    bool linked() const;
+
+    // While the window refreshes its controls from the image, their change
+    // handlers run but must not mirror into CH2 (the image already holds both).
+    class MirrorPause
+    {
+    public:
+        explicit MirrorPause(ParameterEditor& editor) : editor_(editor) { ++editor_.paused_; }
+        ~MirrorPause() { --editor_.paused_; }
+        MirrorPause(const MirrorPause&) = delete;
+        MirrorPause& operator=(const MirrorPause&) = delete;
+
+    private:
+        ParameterEditor& editor_;
+    };
+
+private:
+    void StoreField(ChannelField field, int channel);
+    void CopyToChannel2(ChannelField field);
+    void SendOne(ChannelField field, int channel, cmd::AckWait wait);
+
+    AppContext& ctx_;
+    int paused_ = 0;
+};
+
+} // namespace veltra
