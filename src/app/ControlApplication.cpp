@@ -88,6 +88,10 @@ void ControlApplication::NotFound()
     ctx_->dialogs.message(Dialogs::Icon::Information, kProgramTitle + "-Found Infomation",
                           "VELTRA was not found. Please check the USB cable or power, and "
                           "[Retry].\r\n If you don't have the unit, please press [Demo].");
+    // Plugged in but not ours to open: say why, and how to fix it, before Retry/Demo.
+    if (const auto& refused = ctx_->link.inaccessible())
+        ctx_->dialogs.message(Dialogs::Icon::Warning, kProgramTitle + "-Found Infomation",
+                              InaccessibleDeviceText(*refused));
     if (start_)
         start_->AfterNotFound();
     ctx_->link.setConnected(false);

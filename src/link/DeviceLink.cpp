@@ -60,6 +60,7 @@ bool DeviceLink::FindTheHid()
     CloseDevice();
     bool lastDevice = false;
     detected_ = false;
+    inaccessible_.reset();
 
     // There is no class identifier to ask for on this platform; the lines stay.
     LogCallResult("GetHidGuid", 0);
@@ -90,6 +91,12 @@ bool DeviceLink::FindTheHid()
         int error = 0;
         std::unique_ptr<HidDevice> device = backend_.open(candidate.path, error);
         LogCallResult("CreateFile（标示代号）", error);
+        // Listed with the amplifier's ids but refused: say so, the search goes on.
+        if (!device && candidate.vendorId == kVendorId && candidate.productId == kProductId &&
+            !inaccessible_) {
+            inaccessible_ = InaccessibleDevice{candidate.path, error};
+            diagnostics_.append(InaccessibleDiagnosticsLine(*inaccessible_));
+        }
         diagnostics_.append("  Returned handle: " +
                             (device ? Hex(device->handleValue()) : QString("FFFFFFFF")) + "h");
 
@@ -114,6 +121,7 @@ bool DeviceLink::FindTheHid()
     LogCallResult("DestroyDeviceInfoList（释放资源）", 0);
 
     if (detected_) {
+        inaccessible_.reset();
         QueryReportCapabilities();
         // Reading and writing share the one connection of the open device.
         LogCallResult("CreateFile, ReadHandle", 0);

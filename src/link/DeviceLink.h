@@ -3,11 +3,13 @@
 // one output report at a time out, input reports in (read off the window thread).
 #include "link/DiagnosticsList.h"
 #include "link/HidTransport.h"
+#include "link/InaccessibleDevice.h"
 #include "link/ReportReader.h"
 
 #include <QObject>
 #include <functional>
 #include <memory>
+#include <optional>
 
 namespace veltra {
 
@@ -43,6 +45,9 @@ public:
     void Release();
 
     bool detected() const { return detected_; }
+    // The amplifier the last search saw listed but could not open (none when it was
+    // opened or not listed at all).
+    const std::optional<InaccessibleDevice>& inaccessible() const { return inaccessible_; }
     bool everConnected() const { return everConnected_; }
     bool connected() const { return connected_; }
     void setConnected(bool connected);
@@ -68,6 +73,7 @@ private:
     std::unique_ptr<HidDevice> device_;
     std::unique_ptr<ReportReader> reader_;
     bool detected_ = false;
+    std::optional<InaccessibleDevice> inaccessible_;
     bool everConnected_ = false;
     bool connected_ = false;
     std::vector<uint8_t> lastReport_;

@@ -7,20 +7,35 @@
 
 namespace veltra {
 
-QString DataFolder(const QString& programName)
+bool IsSystemFolder(const QString& folder)
 {
-    const QString home = qEnvironmentVariable("VELTRA_HOME");
+    const QString clean = QDir::cleanPath(folder) + "/";
+    for (const char* prefix : {"/usr/", "/opt/", "/bin/", "/sbin/", "/lib/", "/lib64/"})
+        if (clean.startsWith(QLatin1String(prefix)))
+            return true;
+    return false;
+}
+
+QString ChooseDataFolder(const QString& home, const QString& programFolder, const QString& userBase,
+                         const QString& programName)
+{
     if (!home.isEmpty()) {
         QDir().mkpath(home);
         return QDir(home).absolutePath();
     }
-    const QString own = QCoreApplication::applicationDirPath();
-    if (!own.isEmpty() && QFileInfo(own).isWritable())
-        return own;
-    const QString user =
-        QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + "/" + programName;
+    if (!programFolder.isEmpty() && !IsSystemFolder(programFolder) &&
+        QFileInfo(programFolder).isWritable())
+        return programFolder;
+    const QString user = userBase + "/" + programName;
     QDir().mkpath(user);
     return user;
+}
+
+QString DataFolder(const QString& programName)
+{
+    return ChooseDataFolder(
+        qEnvironmentVariable("VELTRA_HOME"), QCoreApplication::applicationDirPath(),
+        QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation), programName);
 }
 
 } // namespace veltra

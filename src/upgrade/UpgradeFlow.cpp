@@ -73,7 +73,9 @@ void UpgradeFlow::NotFound()
 {
     diagnostics_.append(" 没有找到设备。");
     diagnostics_.append("设备联接失败");
-    panel_.setStatus(QString::fromUtf8(kNotFoundStatus));
+    // An amplifier that is plugged in but may not be opened says so instead.
+    panel_.setStatus(link_.inaccessible() ? InaccessibleDeviceStatus(*link_.inaccessible())
+                                          : QString::fromUtf8(kNotFoundStatus));
     // The finder's window is loaded by the first search that touches it; its own count then
     // ends in one more search.
     if (!finder_ && finderFactory_)

@@ -1,0 +1,25 @@
+#pragma once
+// An amplifier the system lists but this program may not open: typically the
+// device node belongs to root because the device rule is not installed. The
+// search records it so the user learns why the amplifier is "not found".
+#include <QString>
+#include <string>
+
+namespace veltra {
+
+struct InaccessibleDevice
+{
+    std::string path; // the device node (or socket) that refused to open
+    int errorNumber = 0;
+    // Refused for lack of rights rather than, say, being busy.
+    bool permissionDenied() const;
+};
+
+// The diagnostics line of the search.
+QString InaccessibleDiagnosticsLine(const InaccessibleDevice& device);
+// What the user is told: what happened and how to fix it.
+QString InaccessibleDeviceText(const InaccessibleDevice& device);
+// One line for a status bar.
+QString InaccessibleDeviceStatus(const InaccessibleDevice& device);
+
+} // namespace veltra
