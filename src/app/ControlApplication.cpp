@@ -5,6 +5,8 @@
 #include "app/OutputPanel.h"
 #include "app/ProcessingBanner.h"
 #include "app/SyncSession.h"
+#include "app/WorkbookButtons.h"
+#include "app/WorkbookImport.h"
 #include "protocol/CommandConsole.h"
 #include "ui/MonitorWindow.h"
 #include "ui/StartWindow.h"
@@ -130,6 +132,8 @@ void ControlApplication::OpenMainWindow()
     connect(sync_.get(), &SyncSession::timeDisplayChanged, main_,
             [this](const QString& text) { main_->clockItem()->setText(text); });
     main_->setMenuAction("m_read", [this] { sync_->MenuRead(); });
+    AddWorkbookButtons(*main_,
+                       *new WorkbookImport(ctx_->dialogs, ctx_->image, ctx_->dataFolder, main_));
     connect(main_, &MainWindow::monitorRequested, monitorWindow_.get(), [this] {
         // Its designed place lies right of the main window; keep it on a smaller screen.
         if (const QScreen* screen = main_->screen()) {

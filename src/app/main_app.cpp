@@ -4,6 +4,7 @@
 #include "link/CombinedHidBackend.h"
 #include "platform/DataFolder.h"
 #include "platform/SingleInstance.h"
+#include "store/ConvertedDatabase.h"
 #include "ui/QtDialogs.h"
 
 #include <QApplication>
@@ -43,8 +44,15 @@ int main(int argc, char** argv)
         std::fflush(nullptr);
         std::_Exit(0);
     };
+    // A first start begins with the factory database the build put beside the program.
+    const QString dataFolder = veltra::DataFolder("VELTRAMKII");
+    const veltra::FileResult started = veltra::StartFromFactoryFile(
+        dataFolder.toStdString(),
+        (QCoreApplication::applicationDirPath() + "/" + veltra::kFactoryFileName).toStdString());
     veltra::ControlApplication application(dialogs, veltra::CombinedHidBackend::CreateDefault(),
-                                           veltra::DataFolder("VELTRAMKII"), endProgram);
+                                           dataFolder, endProgram);
+    if (!started)
+        application.context().diagnostics.append(QString::fromStdString(started.error()));
 
     // A desktop logging out sends SIGTERM: close the main window so its exit
     // save runs, as for any other close request.

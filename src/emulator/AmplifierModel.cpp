@@ -69,9 +69,10 @@ const char* ModeName(AmplifierMode mode)
 }
 
 AmplifierModel::AmplifierModel(std::string flashPath, std::string firmwarePath, AmplifierMode mode,
-                               EmulatorFaults faults)
+                               EmulatorFaults faults, std::string factoryFile)
     : flash_(std::move(flashPath), layout::kFlashSize),
-      firmware_(std::move(firmwarePath), kFirmwareCapacity), mode_(mode), faults_(faults)
+      firmware_(std::move(firmwarePath), kFirmwareCapacity), factoryFile_(std::move(factoryFile)),
+      mode_(mode), faults_(faults)
 {
 }
 
@@ -81,8 +82,12 @@ FileResult AmplifierModel::open()
     FileResult result = flash_.load(existed);
     if (!result)
         return result;
-    if (!existed)
-        flash_.assign(FactoryFlash());
+    if (!existed) {
+        std::vector<std::uint8_t> content;
+        if (result = NewFlashContent(factoryFile_, content); !result)
+            return result;
+        flash_.assign(std::move(content));
+    }
     bool firmwareExisted = false;
     result = firmware_.load(firmwareExisted);
     if (!result)

@@ -52,8 +52,9 @@ class AmplifierModel
 {
 public:
     // firmwarePath may be empty: the firmware is then kept in memory only.
+    // factoryFile gives a new flash file its content; empty: the built-in one.
     AmplifierModel(std::string flashPath, std::string firmwarePath, AmplifierMode mode,
-                   EmulatorFaults faults = {});
+                   EmulatorFaults faults = {}, std::string factoryFile = {});
 
     // Loads the flash file, or creates it with factory content when missing.
     FileResult open();
@@ -105,6 +106,7 @@ private:
 
     FlashMemory flash_;
     FlashMemory firmware_;
+    std::string factoryFile_;
     AmplifierMode mode_;
     EmulatorFaults faults_;
     Stream stream_;

@@ -1,6 +1,7 @@
 #include "emulator/EmulatorCommandLine.h"
 
 #include <QCommandLineParser>
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QStandardPaths>
@@ -63,6 +64,12 @@ std::string DefaultFlashPath()
     return (folder + "/flash.bin").toStdString();
 }
 
+std::string DefaultFactoryPath()
+{
+    const QFileInfo factory(QCoreApplication::applicationDirPath() + "/Factory.VELTRA");
+    return factory.isFile() ? factory.absoluteFilePath().toStdString() : std::string();
+}
+
 std::string FirmwarePathBeside(const std::string& flashPath)
 {
     const QFileInfo flash(QString::fromStdString(flashPath));
@@ -82,6 +89,10 @@ EmulatorCommandLine ParseEmulatorCommandLine(const QStringList& arguments)
         {"flash",
          "Parameter flash file; created with factory content when missing "
          "(default: flash.bin in the user's data folder).",
+         "FILE"},
+        {"flash-from",
+         "Content of a new flash file (default: Factory.VELTRA beside this program, else "
+         "built-in factory settings).",
          "FILE"},
         {"firmware", "File receiving programmed firmware (default: firmware.bin beside the flash).",
          "FILE"},
@@ -130,6 +141,8 @@ EmulatorCommandLine ParseEmulatorCommandLine(const QStringList& arguments)
     s.socketPath =
         parser.isSet("socket") ? parser.value("socket").toStdString() : DefaultSocketPath();
     s.flashPath = parser.isSet("flash") ? parser.value("flash").toStdString() : DefaultFlashPath();
+    s.factoryPath = parser.isSet("flash-from") ? parser.value("flash-from").toStdString()
+                                               : DefaultFactoryPath();
     s.firmwarePath = parser.isSet("firmware") ? parser.value("firmware").toStdString()
                                               : FirmwarePathBeside(s.flashPath);
     result.verbose = parser.isSet("verbose");

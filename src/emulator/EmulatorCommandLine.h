@@ -29,6 +29,9 @@ EmulatorCommandLine ParseEmulatorCommandLine(const QStringList& arguments);
 std::string DefaultSocketPath();
 // flash.bin in the per-user data folder of the emulator (created on demand).
 std::string DefaultFlashPath();
+// Factory.VELTRA beside the emulator's program, which the build puts there;
+// empty when there is none.
+std::string DefaultFactoryPath();
 // firmware.bin beside the flash file.
 std::string FirmwarePathBeside(const std::string& flashPath);
 

@@ -81,7 +81,8 @@ bool ClearStaleSocket(const std::string& path, const sockaddr_un& address, std::
 
 EmulatorServer::EmulatorServer(EmulatorSettings settings, QObject* parent)
     : QObject(parent), settings_(std::move(settings)),
-      model_(settings_.flashPath, settings_.firmwarePath, settings_.mode, settings_.faults),
+      model_(settings_.flashPath, settings_.firmwarePath, settings_.mode, settings_.faults,
+             settings_.factoryPath),
       sendTimer_(this), persistTimer_(this), restartTimer_(this)
 {
     sendTimer_.setSingleShot(true);

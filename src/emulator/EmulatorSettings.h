@@ -14,6 +14,7 @@ struct EmulatorSettings
     std::string socketPath;
     std::string flashPath;
     std::string firmwarePath; // empty: firmware kept in memory only
+    std::string factoryPath;  // content of a new flash file; empty: the built-in one
     AmplifierMode mode = AmplifierMode::Application;
     EmulatorFaults faults;
     // Time the amplifier is gone after a restart command.

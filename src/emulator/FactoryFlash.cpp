@@ -3,9 +3,9 @@
 #include "device/ImageLayout.h"
 #include "device/ValueCodec.h"
 #include "scales/ValueTables.h"
+#include "store/SafeFile.h"
 
 #include <cmath>
-#include <cstdio>
 #include <cstring>
 
 namespace veltra::emulator {
@@ -14,9 +14,10 @@ namespace {
 
 namespace L = layout;
 
-// Octave-spaced band centres, like a graphic equaliser's.
+// The values of the factory workbook (data/factory), which says why: octave
+// band centres on the frequency scale, the scale's end left free.
 constexpr double kBandCentres[L::kBandCount] = {31.5, 63,   125,  250,   500,  1000,
-                                                2000, 4000, 8000, 16000, 20000};
+                                                2018, 4000, 8000, 12640, 16000};
 constexpr std::uint8_t kFactoryQ = 14;         // Q 1.65
 constexpr std::uint8_t kMasterVolume = 60;     // of 80
 constexpr std::uint8_t kPinkNoiseLevel = 40;   // -20 dB
@@ -91,13 +92,21 @@ std::vector<std::uint8_t> FactoryFlash()
         WriteSlot(flash, L::SecondCopySlotBase(n));
     }
     for (int k = 1; k <= L::kPresetCount; ++k) {
-        char name[L::kPresetNameSize + 1];
-        std::snprintf(name, sizeof(name), "DSP Preset %02d   ", k);
-        std::memcpy(flash.data() + L::PresetNameAddress(k), name, L::kPresetNameSize);
+        const std::string name = FactoryPresetName(k);
+        std::memcpy(flash.data() + L::PresetNameAddress(k), name.data(), L::kPresetNameSize);
     }
     std::memcpy(flash.data() + L::kDatabaseStampAddress, kFactoryDatabaseStamp,
                 L::kDatabaseStampSize);
     return flash;
+}
+
+FileResult NewFlashContent(const std::string& factoryFile, std::vector<std::uint8_t>& content)
+{
+    if (factoryFile.empty()) {
+        content = FactoryFlash();
+        return FileResult::Success();
+    }
+    return ReadWholeFile(factoryFile, content, false, L::kFlashSize);
 }
 
 } // namespace veltra::emulator

@@ -1,16 +1,26 @@
 #pragma once
-// Content of a new amplifier's parameter flash: a complete image (system
-// block, eleven slots and their second copies, preset names, database stamp)
-// with a flat equaliser, bypassed crossovers and moderate volumes.
+// Content of a new amplifier's parameter flash. Normally the factory database
+// Factory.VELTRA that the control application ships with, so the emulator and
+// the program start equal; without that file, the same neutral set built in
+// (flat equaliser, bypassed crossovers and limiter, usual volumes).
+#include "store/FileResult.h"
+#include "store/WorkbookConversion.h"
+
 #include <cstdint>
+#include <string>
 #include <vector>
 
 namespace veltra::emulator {
 
-// Size of the factory flash file: sectors 0 and 1.
+// Size of the built-in factory flash: sectors 0 and 1.
 inline constexpr std::size_t kFactoryFlashSize = 8192;
-inline constexpr char kFactoryDatabaseStamp[] = "Effect2015-08-15";
+inline constexpr const char* kFactoryDatabaseStamp = kConvertedDatabaseStamp;
 
 std::vector<std::uint8_t> FactoryFlash();
+
+// The flash content for a new flash file: the factory file's bytes, or the
+// built-in content when factoryFile is empty. A factory file that cannot be
+// read, or is larger than the flash, is refused.
+FileResult NewFlashContent(const std::string& factoryFile, std::vector<std::uint8_t>& content);
 
 } // namespace veltra::emulator

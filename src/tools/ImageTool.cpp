@@ -1,16 +1,21 @@
 #include "tools/ImageTool.h"
 
+#include "store/ConvertedDatabase.h"
+#include "store/WorkbookConversion.h"
+#include "store/XlsWorkbook.h"
 #include "tools/ImageFile.h"
 #include "tools/ImageJson.h"
 #include "tools/ImageReport.h"
 
 #include <algorithm>
+#include <filesystem>
 
 namespace veltra::tools {
 namespace {
 
 constexpr char kUsage[] = "usage: veltra-image show [--json] FILE\n"
-                          "       veltra-image diff A B\n";
+                          "       veltra-image diff A B\n"
+                          "       veltra-image convert WORKBOOK.xls OUTFOLDER\n";
 
 bool Load(const std::string& path, std::vector<std::uint8_t>& bytes, std::ostream& err)
 {
@@ -36,6 +41,34 @@ std::string RawDifference(std::vector<std::uint8_t> a, std::vector<std::uint8_t>
            std::to_string(first) + "\n";
 }
 
+int Convert(const std::string& workbookPath, const std::string& folder, std::ostream& out,
+            std::ostream& err)
+{
+    Workbook workbook;
+    if (const FileResult r = ReadXlsWorkbook(workbookPath, workbook); !r) {
+        err << "veltra-image: " << r.error() << "\n";
+        return 1;
+    }
+    const WorkbookConversion conversion = ConvertWorkbook(workbook);
+    if (!conversion.accepted()) {
+        err << "veltra-image: " << workbookPath << ": " << conversion.RefusalMessage() << "\n";
+        return 1;
+    }
+    std::error_code error;
+    std::filesystem::create_directories(folder, error);
+    if (error) {
+        err << "veltra-image: cannot create " << folder << ": " << error.message() << "\n";
+        return 1;
+    }
+    if (const FileResult r = WriteConvertedDatabase(folder, conversion.image, false); !r) {
+        err << "veltra-image: " << r.error() << "\n";
+        return 1;
+    }
+    out << "Wrote " << folder << "/" << layout::kImageFileName << " and " << folder << "/"
+        << kFactoryFileName << ".\n";
+    return 0;
+}
+
 } // namespace
 
 int RunImageTool(const std::vector<std::string>& args, std::ostream& out, std::ostream& err)
@@ -43,10 +76,14 @@ int RunImageTool(const std::vector<std::string>& args, std::ostream& out, std::o
     const bool show = args.size() == 2 && args[0] == "show";
     const bool showJson = args.size() == 3 && args[0] == "show" && args[1] == "--json";
     const bool diff = args.size() == 3 && args[0] == "diff";
-    if (!show && !showJson && !diff) {
+    const bool convert = args.size() == 3 && args[0] == "convert";
+    if (!show && !showJson && !diff && !convert) {
         err << kUsage;
         return 2;
     }
+
+    if (convert)
+        return Convert(args[1], args[2], out, err);
 
     std::vector<std::uint8_t> a, b;
     if (diff) {

@@ -2,8 +2,11 @@
 // The image inspector's command line:
 //   veltra-image show [--json] FILE
 //   veltra-image diff A B
+//   veltra-image convert WORKBOOK.xls OUTFOLDER
+// convert writes SST25VF04.bin and Factory.VELTRA into OUTFOLDER (created when
+// missing), and nothing at all when the workbook is refused.
 // Exit status 0 on success (also when two files differ), 1 when a file is
-// refused, 2 for a usage error.
+// refused or cannot be written, 2 for a usage error.
 #include <ostream>
 #include <string>
 #include <vector>

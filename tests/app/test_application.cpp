@@ -18,6 +18,7 @@
 
 #include <QApplication>
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
@@ -292,6 +293,25 @@ TEST(ControlApplication, ObsoleteFirmwareIsReported)
         10000));
     EXPECT_EQ(f.dialogs.shown.back().caption, "OK");
     EXPECT_EQ(f.endCalls, 0);
+}
+
+TEST(ControlApplication, HiddenWorkbookButtonsConvertIntoTheDataFolder)
+{
+    AppFixture f({});
+    f.app.Demo();
+    MainWindow* main = f.app.mainWindow();
+    ASSERT_NE(main, nullptr);
+    auto* open = main->findChild<QPushButton*>("openExcel");
+    auto* convert = main->findChild<QPushButton*>("ChangeBIN");
+    ASSERT_NE(open, nullptr);
+    ASSERT_NE(convert, nullptr);
+    EXPECT_TRUE(open->isHidden());
+    EXPECT_TRUE(convert->isHidden());
+
+    f.dialogs.texts = {QStringLiteral(VELTRA_FACTORY_WORKBOOK)};
+    convert->click();
+    EXPECT_EQ(f.dialogs.messageTexts(), QStringList{QString::fromUtf8("转换完成！")});
+    EXPECT_EQ(QFileInfo(f.folder.path() + "/Factory.VELTRA").size(), 6912);
 }
 
 TEST(MainWindowLayout, WidthOffsets)

@@ -9,6 +9,7 @@
 #include <cmath>
 #include <fstream>
 #include <gtest/gtest.h>
+#include <iterator>
 #include <limits>
 #include <sstream>
 
@@ -275,3 +276,95 @@ TEST_F(ImageToolTest, ValuesOutsideTheirRangesAreShownWithoutFailing)
 }
 
 } // namespace
+
+namespace {
+
+std::vector<std::uint8_t> ReadBytes(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+} // namespace
+
+TEST(ImageToolConvert, ShippedFactoryDatabaseReadsAsItsWorkbookChose)
+{
+    const ToolRun r = Tool({"show", VELTRA_FACTORY_FILE});
+    ASSERT_EQ(r.status, 0) << r.err;
+    const char* expected[] = {
+        "System\n  Current preset: none\n  Selected group: group 0 (CH1)\n"
+        "  Linked CH1+CH2: no\n  Master volume: 60\n  Master volume limit: 80\n"
+        "  Pink noise 1: off\n  Pink noise 2: off\n  Pink noise level: -20(dB)\n",
+        "  Database stamp: \"Effect2015-08-15\"\n",
+        "  Preset 1: \"DSP Preset 01   \"\n",
+        "  Preset 10: \"DSP Preset 10   \"\n",
+    };
+    for (const char* text : expected)
+        EXPECT_NE(r.out.find(text), std::string::npos) << "missing:\n" << text;
+
+    // Every slot and group: flat octave bands, bypassed filters and limiter,
+    // volume 80, no delay.
+    const std::string group =
+        "  Equaliser: on\n"
+        "  Band 1: 31.5(Hz) 0.0(dB) 1.65(Q)\n  Band 2: 63(Hz) 0.0(dB) 1.65(Q)\n"
+        "  Band 3: 125(Hz) 0.0(dB) 1.65(Q)\n  Band 4: 250(Hz) 0.0(dB) 1.65(Q)\n"
+        "  Band 5: 500(Hz) 0.0(dB) 1.65(Q)\n  Band 6: 1000(Hz) 0.0(dB) 1.65(Q)\n"
+        "  Band 7: 2018(Hz) 0.0(dB) 1.65(Q)\n  Band 8: 4000(Hz) 0.0(dB) 1.65(Q)\n"
+        "  Band 9: 8000(Hz) 0.0(dB) 1.65(Q)\n  Band 10: 12640(Hz) 0.0(dB) 1.65(Q)\n"
+        "  Band 11: 16000(Hz) 0.0(dB) 1.65(Q)\n"
+        "  High-pass: 20(Hz) -12dB/Oct bypassed\n  Low-pass: 6000(Hz) -12dB/Oct bypassed\n"
+        "  Delay ms: 0\n  Volume: 80\n  Phase: +\n"
+        "  Limiter: threshold 0(dB), ratio 10(:1), attack 10(ms), release 100(ms), "
+        "knee 0.0(dB), off\n";
+    std::size_t count = 0;
+    for (std::size_t at = r.out.find(group); at != std::string::npos;
+         at = r.out.find(group, at + 1))
+        ++count;
+    EXPECT_EQ(count, std::size_t(kSlotCount * kGroupCount));
+}
+
+TEST(ImageToolConvert, WritesBothFilesFromAWorkbook)
+{
+    TempFolder folder;
+    const std::string out = folder.file("made/here");
+    const ToolRun r = Tool({"convert", VELTRA_FACTORY_WORKBOOK, out});
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_NE(r.out.find(out + "/SST25VF04.bin"), std::string::npos) << r.out;
+    const auto image = ReadBytes(out + "/SST25VF04.bin");
+    EXPECT_EQ(image.size(), std::size_t(kTransferSize));
+    EXPECT_EQ(ReadBytes(out + "/Factory.VELTRA"), image);
+    EXPECT_EQ(image, ReadBytes(VELTRA_FACTORY_FILE)); // what the build ships
+}
+
+TEST(ImageToolConvert, RefusedWorkbooksChangeNoFile)
+{
+    TempFolder folder;
+    const std::vector<std::uint8_t> old(kTransferSize, 0x5A);
+    Save(folder.file("SST25VF04.bin"), old);
+    Save(folder.file("Factory.VELTRA"), old);
+    const std::string fixtures = VELTRA_WORKBOOK_FIXTURES;
+    const struct
+    {
+        std::string workbook;
+        int status;
+        std::vector<std::string> messages;
+    } cases[] = {
+        {fixtures + "/refused.xls",
+         1,
+         {"no file was changed", "sheet 3, row 21, column 12: (empty)",
+          "sheet 4, row 5, column 6: \"x\"", "sheet 7, row 3, column 3: 20000",
+          "sheet 12, row 4, column 6: 0"}},
+        {fixtures + "/short.xls", 1, {"It has 5 sheet(s); the conversion needs 12"}},
+        {folder.file("missing.xls"), 1, {"missing.xls"}},
+        {folder.file("SST25VF04.bin"), 1, {"not an .xls workbook"}},
+    };
+    for (const auto& c : cases) {
+        const ToolRun r = Tool({"convert", c.workbook, folder.path().toStdString()});
+        EXPECT_EQ(r.status, c.status) << c.workbook;
+        for (const std::string& m : c.messages)
+            EXPECT_NE(r.err.find(m), std::string::npos) << m << "\n" << r.err;
+        EXPECT_EQ(ReadBytes(folder.file("SST25VF04.bin")), old);
+        EXPECT_EQ(ReadBytes(folder.file("Factory.VELTRA")), old);
+    }
+    EXPECT_EQ(Tool({"convert", fixtures + "/refused.xls"}).status, 2);
+}

@@ -1,0 +1,46 @@
+#pragma once
+// The cell values of a spreadsheet workbook as the conversion needs them:
+// numbered sheets of numbered cells, each empty, a number or a text. Rows,
+// columns and sheets count from 1 as the spreadsheet shows them. A reader of
+// the file format fills this; tests build it directly.
+#include <map>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace veltra {
+
+struct WorkbookCell
+{
+    enum class Kind
+    {
+        Empty,
+        Number,
+        Text
+    };
+    Kind kind = Kind::Empty;
+    double number = 0.0;
+    std::string text; // UTF-8; also dates and times, which are no numbers here
+
+    static WorkbookCell Of(double value) { return {Kind::Number, value, {}}; }
+    static WorkbookCell OfText(std::string value) { return {Kind::Text, 0.0, std::move(value)}; }
+};
+
+class WorkbookSheet
+{
+public:
+    // An empty cell for any position that holds nothing.
+    const WorkbookCell& cell(int row, int column) const;
+    void set(int row, int column, WorkbookCell cell);
+    void set(int row, int column, double value) { set(row, column, WorkbookCell::Of(value)); }
+
+private:
+    std::map<std::pair<int, int>, WorkbookCell> cells_;
+};
+
+struct Workbook
+{
+    std::vector<WorkbookSheet> sheets; // sheet s is sheets[s - 1]
+};
+
+} // namespace veltra

@@ -1,0 +1,16 @@
+#pragma once
+// Reads a workbook in the .xls format (BIFF, the spreadsheet's own format
+// before .xlsx) into its cell values. Formula cells carry no stored value the
+// reader can see and read as empty.
+#include "store/FileResult.h"
+#include "store/Workbook.h"
+
+#include <string>
+
+namespace veltra {
+
+// Fails, with a message naming the file, when it does not exist or is no
+// readable .xls workbook; out is then left as it was.
+FileResult ReadXlsWorkbook(const std::string& path, Workbook& out);
+
+} // namespace veltra
