@@ -34,9 +34,6 @@ class SyncSession : public QObject
 public:
     using ProgressState = TransferProgress::State;
 
-    static constexpr int kImageBytes = VerifiedUpload::kImageBytes;
-    static constexpr int kWorkingCopyBytes = WorkingBlockRetrieval::kCopyBytes;
-
     // Registers the transfers' block streams with ctx.logProcessor; ctx and the
     // banner must outlive the session.
     SyncSession(AppContext& ctx, BannerAnimation& banner, SyncTimings timings = {},

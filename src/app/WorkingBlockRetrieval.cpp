@@ -7,6 +7,7 @@
 #include "protocol/CommandPayloads.h"
 
 #include <QPointer>
+#include <span>
 
 namespace veltra {
 

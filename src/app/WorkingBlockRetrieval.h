@@ -7,7 +7,6 @@
 #include "app/BlockTransfer.h"
 
 #include <array>
-#include <span>
 
 namespace veltra {
 
@@ -33,8 +32,6 @@ public:
 
     bool active() const override { return active_; }
     bool HandleBlock(const std::string& logLine) override;
-
-    std::span<const std::uint8_t> assembly() const { return assembly_; }
 
 signals:
     // The image holds the amplifier's working block: every control shows it

@@ -138,7 +138,7 @@ TEST_F(SyncOffline, WorkingBlocksFillTheWorkingBlockUpToBlock128)
     StartWorkingRetrieval();
     QSignalSpy done(&h.sync, &SyncSession::workingBlockRetrieved);
 
-    Bytes expected(SyncSession::kWorkingCopyBytes);
+    Bytes expected(WorkingBlockRetrieval::kCopyBytes);
     for (int b = 0; b <= 128; ++b) {
         auto data = PatternBlock(b);
         if (b == 0)
