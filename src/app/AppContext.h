@@ -3,9 +3,9 @@
 // channel, the monitor's state, the parameter image and the hooks that end the
 // program. One instance lives as long as the program; windows and controllers
 // get it by reference.
-#include "app/ControlLocks.h"
 #include "app/LogProcessor.h"
 #include "app/ParameterEditor.h"
+#include "app/TransferLocks.h"
 #include "link/DeviceLink.h"
 #include "platform/Dialogs.h"
 #include "protocol/ControlChannel.h"
@@ -38,7 +38,8 @@ public:
     MonitorState monitor;
     ParameterImage image;
     LogProcessor logProcessor;
-    ControlLocks locks;
+    // Busy and locked while a transfer with the amplifier runs.
+    TransferLocks locks;
     // Every control's change goes through here (image, CH1+CH2 copy, send).
     ParameterEditor editor{*this};
 
@@ -50,10 +51,6 @@ public:
 
     // The effect-file path the clock shows (set by loading and saving over a file).
     QString effectFilePath;
-    // Set while a transfer with the amplifier runs; channel buttons and the
-    // On/Bypass and Load/Save buttons ignore clicks meanwhile.
-    bool syncBusy = false;
-
     // Starts the protocol timers (poll, replies, keep-alive, log processing).
     void start();
 

@@ -1,6 +1,9 @@
 #include "app/ControlApplication.h"
 
+#include "app/BannerAnimation.h"
 #include "app/MainWindow.h"
+#include "app/MenuClock.h"
+#include "app/MonitorWindow.h"
 #include "app/OutputController.h"
 #include "app/OutputPanel.h"
 #include "app/ProcessingBanner.h"
@@ -8,9 +11,9 @@
 #include "app/WorkbookButtons.h"
 #include "app/WorkbookImport.h"
 #include "protocol/CommandConsole.h"
-#include "ui/MonitorWindow.h"
 #include "ui/StartWindow.h"
 
+#include <QAction>
 #include <QGuiApplication>
 #include <QProgressBar>
 #include <QScreen>
@@ -21,18 +24,25 @@ ControlApplication::ControlApplication(Dialogs& dialogs, std::unique_ptr<HidBack
                                        QString dataFolder, std::function<void()> endProgram,
                                        QObject* parent)
     : ControlApplication(dialogs, std::move(backend), std::move(dataFolder), std::move(endProgram),
-                         SyncTimings{}, parent)
+                         SyncTimings{}, StartDetached, parent)
 {
 }
 
 ControlApplication::ControlApplication(Dialogs& dialogs, std::unique_ptr<HidBackend> backend,
                                        QString dataFolder, std::function<void()> endProgram,
-                                       const SyncTimings& timings, QObject* parent)
+                                       const SyncTimings& timings, ProcessStarter startProcess,
+                                       QObject* parent)
     : QObject(parent),
       ctx_(std::make_unique<AppContext>(dialogs, std::move(backend), std::move(dataFolder),
                                         std::move(endProgram)))
 {
-    sync_ = std::make_unique<SyncSession>(*ctx_, timings);
+    banner_ = std::make_unique<BannerAnimation>();
+    clock_ = std::make_unique<MenuClock>(*ctx_);
+    sync_ = std::make_unique<SyncSession>(*ctx_, *banner_, timings);
+    controller_ = std::make_unique<MainController>(*ctx_, std::move(startProcess));
+    // After a working-block retrieval every control shows what the amplifier runs.
+    connect(sync_.get(), &SyncSession::workingBlockApplied, controller_.get(),
+            &MainController::Refresh);
     outputs_ = std::make_unique<OutputController>(*ctx_, ctx_->editor);
     console_ = std::make_unique<CommandConsole>(MonitorConsoleSettings(), dialogs, ctx_->channel);
     // The monitor exists from the start so that its list collects the search's lines.
@@ -79,7 +89,7 @@ void ControlApplication::Found()
         sync_->RequestWorkingBlockRetrieval();
     }
     ctx_->link.setConnected(true);
-    ctx_->syncBusy = true;
+    ctx_->locks.begin();
     CloseStartWindow();
 }
 
@@ -118,19 +128,17 @@ void ControlApplication::OpenMainWindow()
 {
     if (main_)
         return;
-    main_ = new MainWindow(*ctx_);
+    main_ = new MainWindow(*ctx_, *controller_);
     ctx_->start();
 
     new OutputPanel(*outputs_, *ctx_, main_->outputArea());
     main_->addRefresher([this](int) { outputs_->RefreshFromImage(main_->shownSelection()); });
 
-    sync_->refreshFromImage = [this] { main_->RefreshFromImage(); };
-    sync_->setWindowEnabled = [this](bool on) { main_->setEnabled(on); };
+    connect(sync_.get(), &SyncSession::windowEnabledChanged, main_, &QWidget::setEnabled);
     BindProgressBar(*main_->readProgress(), *sync_);
     auto* banner = new ProcessingBanner(main_->area());
-    banner->bind(*sync_);
-    connect(sync_.get(), &SyncSession::timeDisplayChanged, main_,
-            [this](const QString& text) { main_->clockItem()->setText(text); });
+    banner->bind(*banner_);
+    connect(clock_.get(), &MenuClock::textChanged, main_->clockItem(), &QAction::setText);
     main_->setMenuAction("m_read", [this] { sync_->MenuRead(); });
     AddWorkbookButtons(*main_,
                        *new WorkbookImport(ctx_->dialogs, ctx_->image, ctx_->dataFolder, main_));
@@ -151,6 +159,7 @@ void ControlApplication::OpenMainWindow()
 
     main_->Load();
     sync_->OnMainWindowLoad();
+    clock_->Start();
     if (showWindows_)
         main_->show();
 }

@@ -3,14 +3,17 @@
 // and not-found reactions, the main window with its panels and controllers, the
 // synchronisation and the transmission monitor, all over one AppContext.
 #include "app/AppContext.h"
+#include "app/MainController.h"
 
 #include <QObject>
 #include <memory>
 
 namespace veltra {
 
+class BannerAnimation;
 class CommandConsole;
 class MainWindow;
+class MenuClock;
 class MonitorWindow;
 class OutputController;
 class OutputPanel;
@@ -24,9 +27,10 @@ class ControlApplication : public QObject
 public:
     ControlApplication(Dialogs& dialogs, std::unique_ptr<HidBackend> backend, QString dataFolder,
                        std::function<void()> endProgram, QObject* parent = nullptr);
+    // startProcess starts the upgrade tool (tests pass a recorder).
     ControlApplication(Dialogs& dialogs, std::unique_ptr<HidBackend> backend, QString dataFolder,
                        std::function<void()> endProgram, const SyncTimings& timings,
-                       QObject* parent = nullptr);
+                       ProcessStarter startProcess = StartDetached, QObject* parent = nullptr);
     ~ControlApplication() override;
 
     // Shows the start window; its count ends in the first search.
@@ -35,6 +39,7 @@ public:
     AppContext& context() { return *ctx_; }
     StartWindow* startWindow() const { return start_; }
     MainWindow* mainWindow() const { return main_; }
+    MainController& mainController() { return *controller_; }
     MonitorWindow* monitorWindow() const { return monitorWindow_.get(); }
     SyncSession& sync() { return *sync_; }
     OutputController& outputs() { return *outputs_; }
@@ -51,7 +56,10 @@ private:
     void CloseStartWindow();
 
     std::unique_ptr<AppContext> ctx_;
+    std::unique_ptr<BannerAnimation> banner_;
+    std::unique_ptr<MenuClock> clock_;
     std::unique_ptr<SyncSession> sync_;
+    std::unique_ptr<MainController> controller_;
     std::unique_ptr<OutputController> outputs_;
     std::unique_ptr<CommandConsole> console_;
     std::unique_ptr<MonitorWindow> monitorWindow_;

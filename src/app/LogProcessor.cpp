@@ -50,17 +50,17 @@ void LogProcessor::ProcessRecord(bool& stop)
     else
         monitor_.addLine(DisplayLine(record, reply.text));
 
-    const bool working = workingActive_ && workingActive_();
+    const bool working = workingBlocks_ && workingBlocks_->active();
     if (monitor_.saveComm() || monitor_.saveBin() || working) {
         std::string line = LogLine(record);
         if (monitor_.saveComm())
             commandLog_.append(line);
         line += reply.text;
-        if (monitor_.saveBin() && imageBlocks_ && imageBlocks_(line)) {
+        if (imageBlocks_ && imageBlocks_->active() && imageBlocks_->HandleBlock(line)) {
             stop = true;
             return;
         }
-        if (working && workingBlocks_ && workingBlocks_(line)) {
+        if (working && workingBlocks_->HandleBlock(line)) {
             stop = true;
             return;
         }

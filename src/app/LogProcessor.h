@@ -1,7 +1,8 @@
 #pragma once
 // The control application's processing of the monitor log (every 10 ms): frame
 // display, reply texts and their messages, the command log, and the block
-// transfers that the synchronisation hooks in.
+// streams of the transfers that the synchronisation registers.
+#include "app/BlockStream.h"
 #include "platform/Dialogs.h"
 #include "protocol/CommandLogFile.h"
 #include "protocol/ControlChannel.h"
@@ -16,20 +17,13 @@ class LogProcessor : public QObject
 {
     Q_OBJECT
 public:
-    // A block handler gets the record's log line; true when it ended a transfer,
-    // which ends this tick with the record left in place.
-    using BlockHandler = std::function<bool(const std::string& logLine)>;
-
     LogProcessor(ControlChannel& channel, MonitorState& monitor, Dialogs& dialogs,
                  QString commandLogPath, std::function<void()> endProgram,
                  QObject* parent = nullptr);
 
-    void setImageBlockHandler(BlockHandler handler) { imageBlocks_ = std::move(handler); }
-    void setWorkingBlockHandler(std::function<bool()> active, BlockHandler handler)
-    {
-        workingActive_ = std::move(active);
-        workingBlocks_ = std::move(handler);
-    }
+    // The streams that take image blocks and working blocks (nullptr: none).
+    void setImageBlocks(BlockStream* stream) { imageBlocks_ = stream; }
+    void setWorkingBlocks(BlockStream* stream) { workingBlocks_ = stream; }
 
     void start() { timer_.start(); }
     void Tick();
@@ -41,8 +35,8 @@ private:
     MonitorState& monitor_;
     Dialogs& dialogs_;
     std::function<void()> endProgram_;
-    BlockHandler imageBlocks_, workingBlocks_;
-    std::function<bool()> workingActive_;
+    BlockStream* imageBlocks_ = nullptr;
+    BlockStream* workingBlocks_ = nullptr;
     QTimer timer_;
     CommandLogFile commandLog_;
     bool busy_ = false;

@@ -1,20 +1,18 @@
 #include "app/MainWindow.h"
 
 #include "app/AboutWindow.h"
+#include "app/Lamp.h"
 #include "app/Layout.h"
 #include "app/PresetNames.h"
-#include "ui/Lamp.h"
 #include "ui/Twips.h"
 
 #include <QAction>
 #include <QCloseEvent>
 #include <QComboBox>
-#include <QCoreApplication>
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QLabel>
 #include <QMenuBar>
-#include <QProcess>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QShortcut>
@@ -31,25 +29,13 @@ int PixelsToTwips(int pixels)
     return unit > 0 ? pixels * 1440 / unit : pixels * 15;
 }
 
-const char* kUpgradeWarningLines[] = {
-    "You are upgrading the firmware.If the computer control software and unit program are not "
-    "compatible, it will cause unusual performance. Please contact technicians before any "
-    "operations.",
-    "Please follow below instructions:",
-    "[Yes]:Upgrade the firmware. ",
-    "[No]:Give up upgrading. Return to interface. ",
-    "Note -methods to check software version:",
-    "1.On the computer software: Menu-User Instruction- About. It’ll show: VELTRA Ver x.x.x",
-    "2.On the unit: Menu-Setup-Utility-Version  It’ll show: VELTRAVXX.Hex ",
-};
-
 } // namespace
 
-MainWindow::MainWindow(AppContext& ctx, QWidget* parent) : QMainWindow(parent), ctx_(ctx)
+MainWindow::MainWindow(AppContext& ctx, MainController& controller, QWidget* parent)
+    : QMainWindow(parent), ctx_(ctx), controller_(controller)
 {
     setObjectName("Form1");
     setWindowTitle(Caption());
-    startProcess = [](const QString& program) { return QProcess::startDetached(program, {}); };
 
     area_ = new QWidget(this);
     area_->setObjectName("Form1Area");
@@ -66,6 +52,10 @@ MainWindow::MainWindow(AppContext& ctx, QWidget* parent) : QMainWindow(parent), 
     // Service staff open the transmission monitor from here; no menu shows it.
     auto* monitorKey = new QShortcut(QKeySequence("Ctrl+Shift+M"), this);
     connect(monitorKey, &QShortcut::activated, this, &MainWindow::monitorRequested);
+
+    // Connected first, so the lamps are lit before any panel hears of the selection.
+    connect(&controller_, &MainController::selectionShown, this, &MainWindow::ShowSelection);
+    connect(&controller_, &MainController::presetLabelChanged, presetLabel_, &QLabel::setText);
 }
 
 MainWindow::~MainWindow() = default;
@@ -124,7 +114,7 @@ void MainWindow::BuildMenus()
         AboutWindow about(this);
         about.exec();
     });
-    setMenuAction("m_FirmwareUpgrade", [this] { LaunchUpgrade(); });
+    setMenuAction("m_FirmwareUpgrade", [this] { controller_.LaunchUpgrade(); });
 }
 
 QWidget* MainWindow::Region(const QString& name, const QString& title, int left, int top, int width,
@@ -228,11 +218,7 @@ void MainWindow::Load()
     for (int b = 1; b <= layout::kBandCount; ++b)
         new QTreeWidgetItem(bandList_, {QString("PEQ%1").arg(b)});
     FillPresetLists(false);
-    if (auto r = ctx_.image.LoadImage(); !r.ok())
-        ctx_.diagnostics.append(QString::fromStdString(r.error()));
-    if (auto r = ctx_.image.RecallSlot(0); !r.ok())
-        ctx_.diagnostics.append(QString::fromStdString(r.error()));
-    RefreshFromImage();
+    controller_.Load();
 }
 
 void MainWindow::FillPresetLists(bool clearFirst)
@@ -248,52 +234,26 @@ void MainWindow::FillPresetLists(bool clearFirst)
 
 void MainWindow::addRefresher(std::function<void(int)> refresher)
 {
-    refreshers_.push_back(std::move(refresher));
+    connect(&controller_, &MainController::groupRefreshed, this, std::move(refresher));
 }
 
 void MainWindow::addSelectionListener(std::function<void(ChannelSelection)> listener)
 {
-    selectionListeners_.push_back(std::move(listener));
+    connect(&controller_, &MainController::selectionShown, this, std::move(listener));
 }
 
 void MainWindow::ShowSelection(ChannelSelection selection)
 {
-    shown_ = selection;
     const int lit = selection == ChannelSelection::CH1   ? 0
                     : selection == ChannelSelection::CH2 ? 1
                                                          : 2;
     for (int i = 0; i < 3; ++i)
         lamps_[static_cast<std::size_t>(i)]->setLit(i == lit);
-    for (auto& listener : selectionListeners_)
-        listener(selection);
-}
-
-void MainWindow::RefreshFromImage()
-{
-    ParameterImage& image = ctx_.image;
-    if (auto selection = SelectionFromImage(image))
-        ShowSelection(*selection);
-    // While the controls are refreshed, their handlers must not mirror into CH2.
-    const bool linked = IsLinked(image);
-    if (linked)
-        image.SetByte(layout::sys::kLinkFlag, 0);
-    const int group = SelectedGroup(image);
-    image.DecodeEqBands(group);
-    for (auto& refresher : refreshers_)
-        refresher(group);
-    if (linked)
-        image.SetByte(layout::sys::kLinkFlag, 1);
-    presetLabel_->setText(PresetLabelText(image));
 }
 
 void MainWindow::ChannelButtonClick(int index)
 {
-    if (ctx_.syncBusy || index < 0 || index > 2)
-        return;
-    StoreSelection(ctx_.image, index == 0   ? ChannelSelection::CH1
-                               : index == 1 ? ChannelSelection::CH2
-                                            : ChannelSelection::Both);
-    RefreshFromImage();
+    controller_.SelectChannel(index);
 }
 
 void MainWindow::setCommand3Action(int index, std::function<void()> action)
@@ -308,7 +268,7 @@ void MainWindow::setMenuAction(const QString& objectName, std::function<void()> 
 
 void MainWindow::Command3Click(int index)
 {
-    if (ctx_.syncBusy)
+    if (!controller_.takesClicks())
         return;
     if (index == 10 || index == 11) {
         QComboBox* list = index == 10 ? recallList_ : storeList_;
@@ -356,54 +316,10 @@ void MainWindow::resizeEvent(QResizeEvent* event)
     ArrangeControls();
 }
 
-bool MainWindow::SaveOnExit()
-{
-    const FileResult system = ctx_.image.WriteFileRange(0, 512, 0);
-    const FileResult slot = system.ok() ? ctx_.image.WriteFileRange(512, 256, 512) : system;
-    if (!slot.ok()) {
-        ctx_.dialogs.message(Dialogs::Icon::Critical, kProgramTitle,
-                             "The settings could not be saved:\n" +
-                                 QString::fromStdString(slot.error()));
-        return false;
-    }
-    return true;
-}
-
 void MainWindow::closeEvent(QCloseEvent* event)
 {
-    if (closing_) {
-        event->accept();
-        return;
-    }
-    closing_ = true;
-    SaveOnExit();
-    ctx_.link.Release();
+    controller_.Close();
     event->accept();
-    ctx_.EndProgram();
-}
-
-void MainWindow::LaunchUpgrade()
-{
-    QStringList lines;
-    for (const char* line : kUpgradeWarningLines)
-        lines << QString::fromUtf8(line);
-    if (ctx_.dialogs.message(Dialogs::Icon::None, kProgramTitle, lines.join("\r\n"),
-                             Dialogs::Buttons::YesNo) != Dialogs::Answer::Yes)
-        return;
-    // The tool is started directly, without a command processor, so a folder
-    // with blanks in its name reaches it as one argument.
-    const QString tool =
-        QCoreApplication::applicationDirPath() + "/FirmwareUpgrade/VELTRAV12upgrade";
-    SaveOnExit();
-    if (!startProcess(tool)) {
-        // The link stays open: the program goes on talking to the amplifier.
-        ctx_.dialogs.message(Dialogs::Icon::Critical, kProgramTitle,
-                             "The firmware upgrade tool could not be started:\n" + tool);
-        return;
-    }
-    ctx_.link.Release();
-    closing_ = true;
-    ctx_.EndProgram();
 }
 
 } // namespace veltra

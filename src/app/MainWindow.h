@@ -1,9 +1,10 @@
 #pragma once
-// The main window Form1: every DSP control of the selected channel, the menus,
-// the channel buttons, and the start-up, refresh and exit steps that tie the
-// panels to the parameter image.
+// The main window Form1: the regions the panels fill, the menus, the channel
+// buttons and their lamps, the preset lists. What its actions do is the
+// MainController's; the window forwards them and shows its signals.
 #include "app/AppContext.h"
 #include "app/ChannelSelection.h"
+#include "app/MainController.h"
 
 #include <QMainWindow>
 #include <array>
@@ -28,14 +29,15 @@ class MainWindow : public QMainWindow
 public:
     static QString Caption() { return "Corvane Signal Management System - VELTRAMKII Ver1.1.3"; }
 
-    explicit MainWindow(AppContext& ctx, QWidget* parent = nullptr);
+    MainWindow(AppContext& ctx, MainController& controller, QWidget* parent = nullptr);
     ~MainWindow() override;
 
-    // Start-up steps: band rows, preset lists, image load, slot 0, refresh. The
+    // Start-up steps: band rows, preset lists, then the controller's load. The
     // synchronisation's countdown is started by its owner right after.
     void Load();
-    // Brings every control up to date from the image. Panels add their part.
-    void RefreshFromImage();
+    // Brings every control up to date from the image.
+    void RefreshFromImage() { controller_.Refresh(); }
+    // A panel's part of the refresh: called with the group whose values to show.
     void addRefresher(std::function<void(int group)> refresher);
     // Called with the selection after the indicators are set (panels lock boxes).
     void addSelectionListener(std::function<void(ChannelSelection)> listener);
@@ -47,18 +49,12 @@ public:
     void ArrangeControls();
     int widthOffset() const { return widthOffset_; }
     void FillPresetLists(bool clearFirst);
-    // The exit save: system block and working slot into the image file.
-    bool SaveOnExit();
-    void LaunchUpgrade();
-
-    // How the upgrade tool is started (tests replace it). True when started.
-    std::function<bool(const QString& program)> startProcess;
 
     QWidget* area() const { return area_; }
     QWidget* outputArea() const { return outputArea_; }
     QProgressBar* readProgress() const { return readProgress_; }
     QAction* clockItem() const { return clock_; }
-    std::optional<ChannelSelection> shownSelection() const { return shown_; }
+    std::optional<ChannelSelection> shownSelection() const { return controller_.shownSelection(); }
     Lamp* channelLamp(int i) const { return lamps_[static_cast<std::size_t>(i)]; }
 
 signals:
@@ -80,6 +76,7 @@ private:
     void HidePresetLists();
 
     AppContext& ctx_;
+    MainController& controller_;
     QWidget* area_ = nullptr;
     QWidget* outputArea_ = nullptr;
     QProgressBar* readProgress_ = nullptr;
@@ -92,12 +89,8 @@ private:
     std::array<Lamp*, 3> lamps_{};
     std::map<int, std::function<void()>> command3Actions_;
     std::map<QString, std::function<void()>> menuActions_;
-    std::vector<std::function<void(int)>> refreshers_;
-    std::vector<std::function<void(ChannelSelection)>> selectionListeners_;
     std::map<QWidget*, int> designedLeft_;
-    std::optional<ChannelSelection> shown_;
     int widthOffset_ = 0;
-    bool closing_ = false;
 };
 
 } // namespace veltra

@@ -1,7 +1,7 @@
 #include "app/OutputPanel.h"
 
 #include "app/AppContext.h"
-#include "ui/ArrowButton.h"
+#include "app/ArrowButton.h"
 #include "ui/Twips.h"
 
 #include <QKeyEvent>

@@ -1,5 +1,6 @@
 #include "app/ProcessingBanner.h"
 
+#include "app/BannerAnimation.h"
 #include "app/SyncSession.h"
 #include "app/SyncTexts.h"
 #include "ui/Twips.h"
@@ -28,10 +29,10 @@ ProcessingBanner::ProcessingBanner(QWidget* parent)
     hide();
 }
 
-void ProcessingBanner::bind(SyncSession& session)
+void ProcessingBanner::bind(BannerAnimation& animation)
 {
-    connect(&session, &SyncSession::bannerChanged, this, &ProcessingBanner::showState);
-    const auto state = session.banner();
+    connect(&animation, &BannerAnimation::changed, this, &ProcessingBanner::showState);
+    const auto state = animation.state();
     showState(state.visible, state.barValue);
 }
 

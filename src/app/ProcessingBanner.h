@@ -1,7 +1,7 @@
 #pragma once
 // The main window's widgets of the synchronisation. The processing banner Frame1 of the main
 // window: caption, bar ProgressBar1 and the label "Processing", red on black, hidden until the
-// synchronisation shows it. It only mirrors SyncSession's banner state.
+// synchronisation shows it. It only mirrors the banner's animation state.
 #include <QGroupBox>
 
 class QProgressBar;
@@ -9,6 +9,7 @@ class QLabel;
 
 namespace veltra {
 
+class BannerAnimation;
 class SyncSession;
 
 class ProcessingBanner : public QGroupBox
@@ -17,8 +18,8 @@ class ProcessingBanner : public QGroupBox
 public:
     explicit ProcessingBanner(QWidget* parent = nullptr);
 
-    // Follows the session's banner from now on.
-    void bind(SyncSession& session);
+    // Follows the animation from now on.
+    void bind(BannerAnimation& animation);
     void showState(bool visible, int barValue);
 
     QProgressBar* bar() const { return bar_; }

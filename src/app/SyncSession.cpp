@@ -1,11 +1,10 @@
 #include "app/SyncSession.h"
 
 #include "app/AppContext.h"
-#include "app/ClockText.h"
+#include "app/BannerAnimation.h"
 #include "app/SyncTexts.h"
 #include "protocol/CommandPayloads.h"
 
-#include <QDateTime>
 #include <QPointer>
 #include <QTimer>
 
@@ -23,45 +22,35 @@ QTimer* MakeTimer(QObject* owner, const char* name, int intervalMs)
 
 } // namespace
 
-SyncSession::SyncSession(AppContext& ctx, SyncTimings timings, QObject* parent)
-    : QObject(parent), ctx_(ctx), timings_(timings),
+SyncSession::SyncSession(AppContext& ctx, BannerAnimation& banner, SyncTimings timings,
+                         QObject* parent)
+    : QObject(parent), ctx_(ctx), banner_(banner), timings_(timings), imageRead_(ctx, progress_),
+      upload_(ctx, progress_, banner, timings_), working_(ctx, progress_, banner),
       downLoadTimer_(MakeTimer(this, "DownLoadTimer", 20)),
-      processTimer_(MakeTimer(this, "ProcessTimer", 50)),
-      coolTimer_(MakeTimer(this, "CoolTimer", 100)),
-      effectsTimer_(MakeTimer(this, "EffectsTimer", 200)), timer2_(MakeTimer(this, "Timer2", 1500))
+      effectsTimer_(MakeTimer(this, "EffectsTimer", 200))
 {
     connect(downLoadTimer_, &QTimer::timeout, this, &SyncSession::DownLoadTimerTick);
-    connect(processTimer_, &QTimer::timeout, this, &SyncSession::ProcessTimerTick);
-    connect(coolTimer_, &QTimer::timeout, this, &SyncSession::CoolTimerTick);
     connect(effectsTimer_, &QTimer::timeout, this, &SyncSession::EffectsTimerTick);
-    connect(timer2_, &QTimer::timeout, this, &SyncSession::Timer2Tick);
+    connect(&progress_, &TransferProgress::changed, this, &SyncSession::progressChanged);
 
-    ctx_.logProcessor.setImageBlockHandler(
-        [this](const std::string& line) { return HandleImageBlock(line); });
-    ctx_.logProcessor.setWorkingBlockHandler(
-        [this] { return workingRetrievalActive_; },
-        [this](const std::string& line) { return HandleWorkingBlock(line); });
+    connect(&imageRead_, &ImageRead::imageStored, this, &SyncSession::AfterImageRead);
+    connect(&upload_, &VerifiedUpload::blocksSent, this,
+            [this] { BeginImageRead(ImageRead::Into::ReadBackFile); });
+    connect(&imageRead_, &ImageRead::readBackStored, &upload_, &VerifiedUpload::Verify);
+    connect(&upload_, &VerifiedUpload::verified, this, &SyncSession::AfterVerification);
+    connect(&upload_, &VerifiedUpload::failed, this, &SyncSession::uploadFailed);
+    connect(&working_, &WorkingBlockRetrieval::imageUpdated, this,
+            &SyncSession::workingBlockApplied);
+    connect(&working_, &WorkingBlockRetrieval::finished, this, &SyncSession::workingBlockRetrieved);
+
+    ctx_.logProcessor.setImageBlocks(&imageRead_);
+    ctx_.logProcessor.setWorkingBlocks(&working_);
 }
 
 SyncSession::~SyncSession()
 {
-    ctx_.logProcessor.setImageBlockHandler({});
-    ctx_.logProcessor.setWorkingBlockHandler({}, {});
-}
-
-QString SyncSession::imageFilePath() const
-{
-    return QString::fromStdString(ctx_.image.filePath());
-}
-
-QString SyncSession::verifyFilePath() const
-{
-    return ctx_.dataFolder + QStringLiteral("/SST25VF04Buff.bin");
-}
-
-void SyncSession::Send(const std::vector<std::uint8_t>& payload)
-{
-    ctx_.SendAndWait(payload); // nothing goes out in demonstration mode
+    ctx_.logProcessor.setImageBlocks(nullptr);
+    ctx_.logProcessor.setWorkingBlocks(nullptr);
 }
 
 void SyncSession::OnMainWindowLoad()
@@ -69,14 +58,17 @@ void SyncSession::OnMainWindowLoad()
     effectsCountdown_ = 2;
     effectsTimer_->start();
     versionRequestPending_ = true;
-    CoolTimerTick();
-    coolTimer_->start();
 }
 
 void SyncSession::RequestWorkingBlockRetrieval()
 {
+    RetrieveWorkingBlockAfter(0);
+}
+
+void SyncSession::RetrieveWorkingBlockAfter(int ticks)
+{
     retrievalRequested_ = true;
-    effectsCountdown_ = 0;
+    effectsCountdown_ = ticks;
     effectsTimer_->start();
 }
 
@@ -91,7 +83,7 @@ void SyncSession::MenuRead()
     downLoadTimer_->start();
     mode_ = Mode::Retrieval;
     if (ctx_.connected())
-        ctx_.syncBusy = true;
+        ctx_.locks.begin();
 }
 
 void SyncSession::StartUpload()
@@ -99,11 +91,11 @@ void SyncSession::StartUpload()
     // Without an amplifier nothing would acknowledge the blocks.
     if (!ctx_.connected())
         return;
-    StartBannerAnimation(); // stays up until a later countdown hides it
+    banner_.Start(); // stays up until a later countdown hides it
     downloadCountdown_ = 0;
     downLoadTimer_->start();
     mode_ = Mode::Upload;
-    ctx_.syncBusy = true;
+    ctx_.locks.begin();
 }
 
 void SyncSession::DownLoadTimerTick()
@@ -113,26 +105,50 @@ void SyncSession::DownLoadTimerTick()
     downLoadTimer_->stop();
     downloadCountdown_ = 0;
     if (mode_ == Mode::Retrieval)
-        BeginImageRead(/*verify=*/false);
+        BeginImageRead(ImageRead::Into::ImageFile);
     else
-        RunUpload();
+        upload_.SendBlocks();
+}
+
+void SyncSession::BeginImageRead(ImageRead::Into into)
+{
+    imageRead_.Begin(into);
+    // A working-block retrieval still under way is given up: the read ends with
+    // one of its own, and a working block still in flight would look out of
+    // order to it and end the program.
+    working_.Cancel();
+}
+
+void SyncSession::AfterImageRead(bool saved)
+{
+    RetrieveWorkingBlockAfter(0);
+    working_.AcceptBlocks();
+    emit imageRetrieved(saved);
+}
+
+void SyncSession::AfterVerification(bool equal)
+{
+    if (equal) {
+        RetrieveWorkingBlockAfter(20);
+        working_.AcceptBlocks();
+    }
+    emit verificationFinished(equal);
 }
 
 void SyncSession::EffectsTimerTick()
 {
     --effectsCountdown_;
-    if (setWindowEnabled)
-        setWindowEnabled(false);
+    emit windowEnabledChanged(false);
     if (ctx_.connected())
         ctx_.locks.lockAll();
     if (effectsCountdown_ >= 0)
         return;
     effectsCountdown_ = 0;
     effectsTimer_->stop();
-    if (setWindowEnabled)
-        setWindowEnabled(true);
+    emit windowEnabledChanged(true);
     if (retrievalRequested_) {
-        StartWorkingBlockRetrieval();
+        retrievalRequested_ = false;
+        working_.Start();
         // The blocks are handled by the log processing meanwhile; the pause
         // only keeps the version request behind them.
         QPointer<SyncSession> self(this);
@@ -142,103 +158,8 @@ void SyncSession::EffectsTimerTick()
     }
     if (versionRequestPending_) {
         versionRequestPending_ = false;
-        Send(payload::ReadVersion());
+        ctx_.SendAndWait(payload::ReadVersion());
     }
-}
-
-void SyncSession::StartWorkingBlockRetrieval()
-{
-    Send(payload::RequestWorkingBlock());
-    SetProgress(true, 0, 128);
-    blockCounter_ = 0;
-    retrievalRequested_ = false;
-    workingRetrievalActive_ = true;
-}
-
-void SyncSession::StartBannerAnimation()
-{
-    processCounter_ = 0;
-    processTimer_->start();
-    BannerState state = banner_;
-    state.visible = true;
-    SetBanner(state);
-}
-
-void SyncSession::ShowBanner(int ticks)
-{
-    StartBannerAnimation();
-    bannerCountdown_ = ticks;
-    timer2_->start();
-}
-
-void SyncSession::ProcessTimerTick()
-{
-    ++processCounter_;
-    BannerState state = banner_;
-    state.shapeBorderStyle = processCounter_ % 5;
-    if (processCounter_ > 50)
-        processCounter_ = 0;
-    state.barValue = processCounter_;
-    SetBanner(state);
-}
-
-void SyncSession::Timer2Tick()
-{
-    --bannerCountdown_;
-    BannerState state = banner_;
-    state.visible = true;
-    if (bannerCountdown_ <= 0) { // also ends a countdown started at 0
-        bannerCountdown_ = 0;
-        state.visible = false;
-        processTimer_->stop();
-        state.barValue = 0;
-        timer2_->stop();
-    }
-    SetBanner(state);
-}
-
-void SyncSession::CoolTimerTick()
-{
-    const QDateTime now = QDateTime::currentDateTime();
-    ClockFields fields;
-    fields.year = now.date().year();
-    fields.month = now.date().month();
-    fields.day = now.date().day();
-    fields.hour = now.time().hour();
-    fields.minute = now.time().minute();
-    fields.second = now.time().second();
-    fields.weekday = now.date().dayOfWeek() % 7; // Qt counts Monday = 1 .. Sunday = 7
-    const QString text =
-        QString::fromStdString(ClockText(fields, ctx_.effectFilePath.toStdString()));
-    if (text == timeDisplay_)
-        return;
-    timeDisplay_ = text;
-    emit timeDisplayChanged(text);
-}
-
-void SyncSession::SetProgress(bool visible, int value, int maximum)
-{
-    const ProgressState state{visible, std::min(value, maximum), maximum};
-    if (state == progress_)
-        return;
-    progress_ = state;
-    emit progressChanged(state.visible, state.value, state.maximum);
-}
-
-void SyncSession::SetBanner(BannerState state)
-{
-    if (state == banner_)
-        return;
-    const bool shown = state.visible != banner_.visible || state.barValue != banner_.barValue;
-    banner_ = state;
-    if (shown)
-        emit bannerChanged(state.visible, state.barValue);
-}
-
-void SyncSession::ReportFileError(const FileResult& result)
-{
-    ctx_.dialogs.message(Dialogs::Icon::Critical, kProgramTitle + sync_text::kCaptionSuffix,
-                         QString::fromStdString(result.error()));
 }
 
 } // namespace veltra

@@ -63,17 +63,16 @@ public:
     void stopPolling() { pollingStopped_ = true; }
     bool pollingStopped() const { return pollingStopped_; }
 
-    // Timer bodies, public so tests can drive them one at a time.
-    void PollTick();
-    void ReplyQueueTick();
-    void KeepAliveTick() { transmitter_.KeepAliveTick(); }
-
 signals:
     void replyPosted();   // the reply buffer has a new reply
     void recordsLogged(); // frames were appended to the monitor log
 
 private:
     struct Waiter;
+    // Timer bodies.
+    void PollTick();
+    void ReplyQueueTick();
+    void KeepAliveTick() { transmitter_.KeepAliveTick(); }
     void CheckTopWaiter();
     // Moves the oldest queued reply into a free buffer (without the stale-frame countdown).
     void DeliverNextReply();

@@ -1,9 +1,11 @@
 // The control application as a whole: start-up reactions, demonstration mode,
 // channel selection, the exit save, the upgrade launch, fade-in and version replies.
 #include "app/ControlApplication.h"
+#include "app/Lamp.h"
 #include "app/Layout.h"
 #include "app/MainWindow.h"
 #include "app/OutputController.h"
+#include "app/ReplyTexts.h"
 #include "app/SyncSession.h"
 #include "link/FakeSocketDevice.h"
 #include "link/SocketHidBackend.h"
@@ -12,7 +14,6 @@
 #include "support/InProcessAmplifier.h"
 #include "support/ScriptedDialogs.h"
 #include "support/TempFolder.h"
-#include "ui/Lamp.h"
 #include "ui/QtDialogs.h"
 #include "ui/StartWindow.h"
 
@@ -44,12 +45,20 @@ struct AppFixture
     explicit AppFixture(std::vector<std::string> sockets)
         : app(
               dialogs, std::make_unique<SocketHidBackend>(std::move(sockets)), folder.path(),
-              [this] { ++endCalls; }, QuickTimings())
+              [this] { ++endCalls; }, QuickTimings(),
+              [this](const QString& program) {
+                  started << program;
+                  return toolStarts;
+              })
     {
     }
     TempFolder folder;
     ScriptedDialogs dialogs;
     int endCalls = 0;
+    // The upgrade tool is never really started: the programs asked for, and
+    // whether starting them succeeds.
+    QStringList started;
+    bool toolStarts = true;
     ControlApplication app;
 };
 
@@ -62,6 +71,15 @@ TEST(ControlApplication, ConnectedStartGreetsLoadsThenRetrievesAndAsksTheVersion
     WithEmulator amp;
     AppFixture f({amp.emu->socketPath()});
     bool connectedDuringLoad = true;
+    // Long lines are split over two display lines: look at them joined.
+    bool versionAnswered = false;
+    MonitorState& monitor = f.app.context().monitor;
+    const auto versionLine = QObject::connect(&monitor, &MonitorState::displayChanged, [&] {
+        std::string shown;
+        for (const std::string& line : monitor.display().lines())
+            shown += line;
+        versionAnswered = versionAnswered || shown.find(kExpectedVersionText) != std::string::npos;
+    });
     f.app.Start(false);
     // Found: the welcome message comes first; the main window loads with the
     // connected flag still false, and the flag is set after it.
@@ -83,7 +101,7 @@ TEST(ControlApplication, ConnectedStartGreetsLoadsThenRetrievesAndAsksTheVersion
     ASSERT_TRUE(QTest::qWaitFor(
         [&] {
             return amp.count({0x05, 0x0B}) == 1 && amp.count({0x05, 0x2F, 0xFE}) == 129 &&
-                   !f.app.context().syncBusy;
+                   !f.app.context().locks.busy();
         },
         20000));
     EXPECT_EQ(amp.count({0x05, 0x2F, 0x02}), 1u);
@@ -91,8 +109,10 @@ TEST(ControlApplication, ConnectedStartGreetsLoadsThenRetrievesAndAsksTheVersion
     const Bytes flash = amp.emu->flash();
     const auto memory = f.app.context().image.memory();
     EXPECT_TRUE(std::equal(flash.begin(), flash.begin() + 768, memory.begin()));
-    // The version answer is the expected firmware: no obsolete-version message.
-    QTest::qWait(100);
+    // The version answer is the expected firmware: once its line is in the
+    // monitor, its reply was processed, without an obsolete-version message.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return versionAnswered; }, 5000));
+    QObject::disconnect(versionLine);
     EXPECT_FALSE(f.dialogs.messageTexts().join("|").contains("obsolete"));
 }
 
@@ -144,10 +164,10 @@ TEST(ControlApplication, NotFoundOffersRetryAndDemoAndDemoSendsNothing)
     EXPECT_TRUE(f.app.outputs().arrowPairShown(9));
     EXPECT_TRUE(f.app.outputs().box(1).locked);
     // A busy transfer ignores the channel buttons.
-    f.app.context().syncBusy = true;
+    f.app.context().locks.begin();
     main->ChannelButtonClick(0);
     EXPECT_EQ(f.app.context().image.ReadByte(8), 1);
-    f.app.context().syncBusy = false;
+    f.app.context().locks.finish();
 
     QTest::qWait(300);
     EXPECT_TRUE(other.reports().empty()); // nothing ever went out
@@ -218,15 +238,10 @@ TEST(ControlApplication, UpgradeLaunchAsksFirstAndStartsTheToolDirectly)
     AppFixture f({});
     f.app.Start(false);
     f.app.Demo();
-    MainWindow* main = f.app.mainWindow();
-    QStringList started;
-    main->startProcess = [&](const QString& program) {
-        started << program;
-        return true;
-    };
+    MainController& main = f.app.mainController();
     f.dialogs.answers = {Dialogs::Answer::No};
-    main->LaunchUpgrade();
-    EXPECT_TRUE(started.isEmpty());
+    main.LaunchUpgrade();
+    EXPECT_TRUE(f.started.isEmpty());
     EXPECT_EQ(f.endCalls, 0);
     ASSERT_EQ(f.dialogs.shown.size(), 1u);
     EXPECT_EQ(f.dialogs.shown[0].caption, "VELTRAMKII");
@@ -235,15 +250,15 @@ TEST(ControlApplication, UpgradeLaunchAsksFirstAndStartsTheToolDirectly)
     EXPECT_EQ(f.dialogs.shown[0].text.count("\r\n"), 6);
 
     f.dialogs.answers = {Dialogs::Answer::Yes};
-    main->LaunchUpgrade();
-    ASSERT_EQ(started.size(), 1);
-    EXPECT_TRUE(started[0].endsWith("/FirmwareUpgrade/VELTRAV12upgrade"));
+    main.LaunchUpgrade();
+    ASSERT_EQ(f.started.size(), 1);
+    EXPECT_TRUE(f.started[0].endsWith("/FirmwareUpgrade/VELTRAV12upgrade"));
     EXPECT_EQ(f.endCalls, 1);
 
     // A tool that cannot be started is reported and the program goes on.
-    main->startProcess = [](const QString&) { return false; };
+    f.toolStarts = false;
     f.dialogs.answers = {Dialogs::Answer::Yes};
-    main->LaunchUpgrade();
+    main.LaunchUpgrade();
     EXPECT_EQ(f.endCalls, 1);
     EXPECT_TRUE(f.dialogs.shown.back().text.startsWith("The firmware upgrade tool could not"));
 }
@@ -252,12 +267,11 @@ TEST(ControlApplication, UpgradeToolThatCannotStartLeavesTheLinkWorking)
 {
     WithEmulator amp;
     AppFixture f({amp.emu->socketPath()});
+    f.toolStarts = false;
     f.app.Start(false);
     ASSERT_TRUE(QTest::qWaitFor([&] { return amp.count({0x05, 0x0B}) == 1; }, 10000));
-    MainWindow* main = f.app.mainWindow();
-    main->startProcess = [](const QString&) { return false; };
     f.dialogs.answers = {Dialogs::Answer::Yes};
-    main->LaunchUpgrade();
+    f.app.mainController().LaunchUpgrade();
     EXPECT_EQ(f.endCalls, 0);
     // The program goes on: the next command still reaches the amplifier.
     const Bytes command = payload::SetMasterVolume(33);

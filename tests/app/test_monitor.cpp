@@ -2,13 +2,13 @@
 // path with its refusals (checked on the amplifier's side of the socket), and
 // the window's controls bound to the monitor state, the link and the console.
 #include "app/AppContext.h"
+#include "app/MonitorWindow.h"
 #include "emulator/EmulatorThread.h"
 #include "link/SocketHidBackend.h"
 #include "protocol/CommandConsole.h"
 #include "protocol/CommandLine.h"
 #include "support/ScriptedDialogs.h"
 #include "support/TempFolder.h"
-#include "ui/MonitorWindow.h"
 #include "ui/Twips.h"
 
 #include <QCheckBox>

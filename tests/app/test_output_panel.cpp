@@ -1,8 +1,8 @@
 // The bottom row's widgets driven like an operator: keys into Text1 boxes,
 // clicks and drags on the MainLeft/MainRight arrows.
+#include "app/ArrowButton.h"
 #include "app/OutputPanel.h"
 #include "test_output_fixture.h"
-#include "ui/ArrowButton.h"
 
 #include <QApplication>
 #include <QLabel>

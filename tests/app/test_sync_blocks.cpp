@@ -133,12 +133,12 @@ protected:
 
 TEST_F(SyncOffline, WorkingBlocksFillTheWorkingBlockUpToBlock128)
 {
-    h.ctx.syncBusy = true;
+    h.ctx.locks.begin();
     h.ctx.locks.lockAll();
     StartWorkingRetrieval();
     QSignalSpy done(&h.sync, &SyncSession::workingBlockRetrieved);
 
-    Bytes expected(SyncSession::kWorkingCopyBytes);
+    Bytes expected(WorkingBlockRetrieval::kCopyBytes);
     for (int b = 0; b <= 128; ++b) {
         auto data = PatternBlock(b);
         if (b == 0)
@@ -147,7 +147,8 @@ TEST_F(SyncOffline, WorkingBlocksFillTheWorkingBlockUpToBlock128)
             std::fill(data.begin() + 4, data.begin() + 28, 0);
         for (int j = 0; j < 32 && b * 32 + j < int(expected.size()); ++j)
             expected[std::size_t(b * 32 + j)] = data[std::size_t(j)];
-        const bool ended = h.sync.HandleWorkingBlock(BlockLogLine(0x02, std::uint8_t(b), data));
+        const bool ended =
+            h.sync.workingRetrieval().HandleBlock(BlockLogLine(0x02, std::uint8_t(b), data));
         EXPECT_EQ(ended, b == 128) << b;
         if (b == 127) {
             EXPECT_EQ(h.sync.progress(), (SyncSession::ProgressState{true, 127, 128}));
@@ -159,11 +160,11 @@ TEST_F(SyncOffline, WorkingBlocksFillTheWorkingBlockUpToBlock128)
     EXPECT_EQ(memory[4097], 0) << "only bytes 0..4096 are copied";
     EXPECT_EQ(done.count(), 1);
     EXPECT_EQ(h.refreshCalls, 1);
-    EXPECT_FALSE(h.ctx.syncBusy);
+    EXPECT_FALSE(h.ctx.locks.busy());
     EXPECT_FALSE(h.ctx.locks.locked());
     EXPECT_FALSE(h.sync.workingRetrievalActive());
     EXPECT_FALSE(h.sync.progress().visible);
-    EXPECT_TRUE(h.sync.banner().visible);
+    EXPECT_TRUE(h.banner.state().visible);
     EXPECT_TRUE(h.dialogs.shown.empty());
 }
 
@@ -171,9 +172,9 @@ TEST_F(SyncOffline, BlockFiveWhereFourIsExpectedEndsTheProgram)
 {
     StartWorkingRetrieval();
     for (int b = 0; b < 4; ++b)
-        ASSERT_FALSE(
-            h.sync.HandleWorkingBlock(BlockLogLine(0x02, std::uint8_t(b), PatternBlock(b))));
-    EXPECT_TRUE(h.sync.HandleWorkingBlock(BlockLogLine(0x02, 5, PatternBlock(5))));
+        ASSERT_FALSE(h.sync.workingRetrieval().HandleBlock(
+            BlockLogLine(0x02, std::uint8_t(b), PatternBlock(b))));
+    EXPECT_TRUE(h.sync.workingRetrieval().HandleBlock(BlockLogLine(0x02, 5, PatternBlock(5))));
 
     ASSERT_EQ(h.dialogs.shown.size(), 1u);
     EXPECT_EQ(h.dialogs.shown[0].caption, "Warning");
@@ -208,7 +209,8 @@ TEST_F(SyncOffline, ImageReadStoresBlock216AndKeepsTheRestOfTheFile)
         for (int b = 0; b <= 216; ++b) {
             const auto data = PatternBlock(b, 5);
             std::copy(data.begin(), data.end(), expected.begin() + b * 32);
-            const bool ended = h.sync.HandleImageBlock(BlockLogLine(0x00, std::uint8_t(b), data));
+            const bool ended =
+                h.sync.imageRead().HandleBlock(BlockLogLine(0x00, std::uint8_t(b), data));
             ASSERT_EQ(ended, b == 216) << b;
             if (b == 215) {
                 EXPECT_EQ(h.sync.progress().value, 99);
@@ -235,12 +237,13 @@ TEST_F(SyncOffline, ImageReadStoresBlock216AndKeepsTheRestOfTheFile)
 TEST_F(SyncOffline, DemonstrationStartSendsNothingAndLocksNothing)
 {
     h.ctx.effectFilePath = "/music/Hall.VELTRA";
-    QSignalSpy clock(&h.sync, &SyncSession::timeDisplayChanged);
+    QSignalSpy clock(&h.clock, &MenuClock::textChanged);
     h.sync.OnMainWindowLoad();
+    h.clock.Start();
     EXPECT_TRUE(h.sync.versionRequestPending());
     ASSERT_GE(clock.count(), 1);
-    EXPECT_TRUE(h.sync.timeDisplayText().startsWith(QString::fromUtf8("   Time\xEF\xBC\x9A")));
-    EXPECT_TRUE(h.sync.timeDisplayText().endsWith("   /music/Hall.VELTRA"));
+    EXPECT_TRUE(h.clock.text().startsWith(QString::fromUtf8("   Time\xEF\xBC\x9A")));
+    EXPECT_TRUE(h.clock.text().endsWith("   /music/Hall.VELTRA"));
 
     QTRY_VERIFY_WITH_TIMEOUT(!h.sync.versionRequestPending(), 3000);
     // Three ticks of 200 ms with the window disabled, then enabled again.
@@ -260,7 +263,7 @@ TEST_F(SyncOffline, DemonstrationImageReadNeverProgressesAndNoAnswerDoesNothing)
     EXPECT_FALSE(downLoad->isActive());
 
     h.sync.MenuRead(); // Yes
-    EXPECT_FALSE(h.ctx.syncBusy);
+    EXPECT_FALSE(h.ctx.locks.busy());
     QTRY_VERIFY_WITH_TIMEOUT(h.ctx.monitor.saveBin(), 2000);
     EXPECT_EQ(h.sync.progress(), (SyncSession::ProgressState{true, 0, 100}));
     EXPECT_FALSE(QFile::exists(h.sync.imageFilePath()));
@@ -269,24 +272,24 @@ TEST_F(SyncOffline, DemonstrationImageReadNeverProgressesAndNoAnswerDoesNothing)
 
 TEST_F(SyncOffline, BannerAnimatesAndHidesAfterItsTicks)
 {
-    QSignalSpy banner(&h.sync, &SyncSession::bannerChanged);
-    h.sync.ShowBanner(1);
-    EXPECT_TRUE(h.sync.banner().visible);
-    QTRY_VERIFY_WITH_TIMEOUT(!h.sync.banner().visible, 4000);
-    EXPECT_EQ(h.sync.banner().barValue, 0);
+    QSignalSpy banner(&h.banner, &BannerAnimation::changed);
+    h.banner.Show(1);
+    EXPECT_TRUE(h.banner.state().visible);
+    QTRY_VERIFY_WITH_TIMEOUT(!h.banner.state().visible, 4000);
+    EXPECT_EQ(h.banner.state().barValue, 0);
     int highest = 0;
     for (const auto& args : banner)
         highest = std::max(highest, args[1].toInt());
     EXPECT_GT(highest, 5) << "the bar counts up every 50 ms while shown";
-    EXPECT_FALSE(h.sync.findChild<QTimer*>("ProcessTimer")->isActive());
-    EXPECT_FALSE(h.sync.findChild<QTimer*>("Timer2")->isActive());
+    EXPECT_FALSE(h.banner.findChild<QTimer*>("ProcessTimer")->isActive());
+    EXPECT_FALSE(h.banner.findChild<QTimer*>("Timer2")->isActive());
 }
 
 TEST_F(SyncOffline, BannerAndProgressBarFollowTheSession)
 {
     QWidget window;
     auto* banner = new ProcessingBanner(&window);
-    banner->bind(h.sync);
+    banner->bind(h.banner);
     QProgressBar* progress = CreateRead24C512Progress(&window, h.sync);
     window.show();
     EXPECT_EQ(banner->objectName(), "Frame1");
@@ -298,7 +301,7 @@ TEST_F(SyncOffline, BannerAndProgressBarFollowTheSession)
     EXPECT_FALSE(banner->isVisible());
     EXPECT_FALSE(progress->isVisible());
 
-    h.sync.ShowBanner(2);
+    h.banner.Show(2);
     h.sync.RequestWorkingBlockRetrieval();
     QTRY_VERIFY_WITH_TIMEOUT(progress->isVisible(), 2000);
     EXPECT_EQ(progress->maximum(), 128);

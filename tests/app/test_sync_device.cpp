@@ -110,16 +110,15 @@ TEST_F(SyncDevice, ConnectedStartLocksRetrievesTheWorkingBlockThenAsksForTheVers
     bool versionBeforeRefresh = true;
     qint64 refreshAt = 0;
     QElapsedTimer clock;
-    h.sync.refreshFromImage = [&] {
-        ++h.refreshCalls;
+    QObject::connect(&h.sync, &SyncSession::workingBlockApplied, [&] {
         refreshAt = clock.elapsed();
         versionBeforeRefresh = !Received(kVersion).empty();
-    };
+    });
 
     h.sync.SetRetrievalRequested(); // the start window's found reaction
     clock.start();
     h.sync.OnMainWindowLoad();
-    h.ctx.syncBusy = true;
+    h.ctx.locks.begin();
     QTRY_VERIFY_WITH_TIMEOUT(!Received(kVersion).empty(), 20000);
     const qint64 versionAt = clock.elapsed();
 
@@ -143,7 +142,7 @@ TEST_F(SyncDevice, ConnectedStartLocksRetrievesTheWorkingBlockThenAsksForTheVers
     EXPECT_EQ(Bytes(memory.begin(), memory.begin() + 4097), Slice(flash_, 0, 4097));
     EXPECT_EQ(h.ctx.image.parameters().system.masterVolume, 40);
     EXPECT_EQ(h.refreshCalls, 1);
-    EXPECT_FALSE(h.ctx.syncBusy);
+    EXPECT_FALSE(h.ctx.locks.busy());
     EXPECT_FALSE(h.ctx.locks.locked());
     EXPECT_FALSE(h.sync.progress().visible);
     EXPECT_TRUE(h.dialogs.shown.empty());
@@ -159,7 +158,7 @@ TEST_F(SyncDevice, MenuReadStoresAll217BlocksThenRetrievesTheWorkingBlock)
     QSignalSpy working(&h.sync, &SyncSession::workingBlockRetrieved);
 
     h.sync.MenuRead();
-    EXPECT_TRUE(h.ctx.syncBusy);
+    EXPECT_TRUE(h.ctx.locks.busy());
     QTRY_COMPARE_WITH_TIMEOUT(working.count(), 1, 30000);
 
     ASSERT_EQ(image.count(), 1);
@@ -176,7 +175,7 @@ TEST_F(SyncDevice, MenuReadStoresAll217BlocksThenRetrievesTheWorkingBlock)
     EXPECT_EQ(transfers[218], kWorkingRequest);
     EXPECT_EQ(std::count(transfers.begin(), transfers.end(), kWorkingAck), 129);
     EXPECT_FALSE(h.ctx.monitor.saveBin());
-    EXPECT_FALSE(h.ctx.syncBusy);
+    EXPECT_FALSE(h.ctx.locks.busy());
     EXPECT_EQ(h.refreshCalls, 1);
 }
 
@@ -193,8 +192,8 @@ TEST_F(SyncDevice, UploadSends218BlocksReadsBackAndConfirms)
     QSignalSpy working(&h.sync, &SyncSession::workingBlockRetrieved);
 
     h.sync.StartUpload();
-    EXPECT_TRUE(h.ctx.syncBusy);
-    EXPECT_TRUE(h.sync.banner().visible);
+    EXPECT_TRUE(h.ctx.locks.busy());
+    EXPECT_TRUE(h.banner.state().visible);
     QTRY_COMPARE_WITH_TIMEOUT(verified.count(), 1, 30000);
     EXPECT_TRUE(verified[0][0].toBool());
 
@@ -219,13 +218,13 @@ TEST_F(SyncDevice, UploadSends218BlocksReadsBackAndConfirms)
     EXPECT_EQ(Received(kImageRequest).size(), 1u);
     EXPECT_EQ(Received(kImageAck).size(), 217u);
     QTRY_COMPARE_WITH_TIMEOUT(Received(kVerified).size(), std::size_t(1), 2000);
-    EXPECT_TRUE(h.sync.banner().visible);
+    EXPECT_TRUE(h.banner.state().visible);
     EXPECT_TRUE(h.dialogs.shown.empty());
 
     // 21 ticks later the working block follows.
     QTRY_COMPARE_WITH_TIMEOUT(working.count(), 1, 20000);
     EXPECT_GT(IndexOf(kWorkingRequest), IndexOf(kVerified));
-    EXPECT_FALSE(h.ctx.syncBusy);
+    EXPECT_FALSE(h.ctx.locks.busy());
     EXPECT_FALSE(h.ctx.locks.locked());
 }
 
@@ -246,7 +245,7 @@ TEST_F(SyncDevice, ReadBackDifferenceIsReportedAndUnlocks)
     ASSERT_EQ(h.dialogs.shown.size(), 1u);
     EXPECT_EQ(h.dialogs.shown[0].caption, "OK");
     EXPECT_EQ(h.dialogs.shown[0].text, sync_text::kVerifyFailed);
-    EXPECT_FALSE(h.ctx.syncBusy);
+    EXPECT_FALSE(h.ctx.locks.busy());
     EXPECT_FALSE(h.ctx.locks.locked());
     EXPECT_TRUE(Received(kVerified).empty());
     EXPECT_TRUE(Received(kWorkingRequest).empty());
@@ -273,7 +272,7 @@ TEST_F(SyncDevice, MissingUploadAcknowledgementStopsTheUpload)
     EXPECT_EQ(h.dialogs.shown[0].text, "Load error!Please Connect again!");
     EXPECT_EQ(Received({0x05, 0x2F, 0x01}).size(), 3u) << "nothing is retried";
     EXPECT_TRUE(Received(kImageRequest).empty());
-    EXPECT_TRUE(h.ctx.syncBusy);
+    EXPECT_TRUE(h.ctx.locks.busy());
     EXPECT_TRUE(h.sync.progress().visible);
 }
 
@@ -283,7 +282,7 @@ TEST_F(SyncDevice, OutOfOrderWorkingBlockEndsTheProgram)
     faults.outOfOrderBlock = 4;
     Start(faults);
     SyncHarness& h = *h_;
-    h.ctx.syncBusy = true;
+    h.ctx.locks.begin();
 
     h.sync.RequestWorkingBlockRetrieval();
     QTRY_COMPARE_WITH_TIMEOUT(h.endCalls, 1, 10000);
@@ -301,7 +300,7 @@ TEST_F(SyncDevice, MenuReadDuringAWorkingBlockRetrievalTakesItsPlace)
     faults.replyDelayMs = 10; // long enough to ask while working blocks still come
     Start(faults);
     SyncHarness& h = *h_;
-    h.ctx.syncBusy = true;
+    h.ctx.locks.begin();
     QSignalSpy image(&h.sync, &SyncSession::imageRetrieved);
     QSignalSpy working(&h.sync, &SyncSession::workingBlockRetrieved);
 
@@ -328,7 +327,7 @@ TEST_F(SyncDevice, MenuReadDuringAWorkingBlockRetrievalTakesItsPlace)
     for (int i = lastRequest; (i = IndexOf(kWorkingAck, i + 1)) >= 0;)
         ++acks;
     EXPECT_EQ(acks, 129);
-    EXPECT_FALSE(h.ctx.syncBusy);
+    EXPECT_FALSE(h.ctx.locks.busy());
     const auto memory = h.ctx.image.memory();
     EXPECT_TRUE(std::equal(memory.begin() + 11, memory.begin() + 768, flash_.begin() + 11));
 }

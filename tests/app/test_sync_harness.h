@@ -3,6 +3,8 @@
 // folder, scripted dialogs, an exit recorder, and the session with short
 // pauses unless a test asks for the program's own.
 #include "app/AppContext.h"
+#include "app/BannerAnimation.h"
+#include "app/MenuClock.h"
 #include "app/SyncSession.h"
 #include "link/SocketHidBackend.h"
 #include "protocol/MonitorText.h"
@@ -73,10 +75,11 @@ struct SyncHarness
     explicit SyncHarness(std::vector<std::string> sockets = {}, SyncTimings timings = FastTimings())
         : ctx(dialogs, std::make_unique<SocketHidBackend>(std::move(sockets)), folder.path(),
               [this] { ++endCalls; }),
-          sync(ctx, timings)
+          clock(ctx), sync(ctx, banner, timings)
     {
-        sync.refreshFromImage = [this] { ++refreshCalls; };
-        sync.setWindowEnabled = [this](bool on) { windowEnabled.push_back(on); };
+        QObject::connect(&sync, &SyncSession::workingBlockApplied, [this] { ++refreshCalls; });
+        QObject::connect(&sync, &SyncSession::windowEnabledChanged,
+                         [this](bool on) { windowEnabled.push_back(on); });
         ctx.locks.add([this](bool locked) { lockHistory.push_back(locked); });
         lockHistory.clear();
     }
@@ -88,6 +91,8 @@ struct SyncHarness
     std::vector<bool> windowEnabled;
     std::vector<bool> lockHistory;
     AppContext ctx;
+    BannerAnimation banner;
+    MenuClock clock;
     SyncSession sync;
 };
 

@@ -1,4 +1,4 @@
-#include "ui/MonitorWindow.h"
+#include "app/MonitorWindow.h"
 
 #include "protocol/CommandConsole.h"
 #include "protocol/ControlChannel.h"

@@ -1,4 +1,4 @@
-#include "ui/Lamp.h"
+#include "app/Lamp.h"
 
 #include <QPainter>
 

@@ -1,4 +1,4 @@
-#include "ui/ArrowButton.h"
+#include "app/ArrowButton.h"
 
 #include <QMouseEvent>
 #include <QPainter>

@@ -1,0 +1,87 @@
+#include "app/WorkingBlockRetrieval.h"
+
+#include "app/AppContext.h"
+#include "app/BannerAnimation.h"
+#include "app/BlockLine.h"
+#include "app/SyncTexts.h"
+#include "protocol/CommandPayloads.h"
+
+#include <QPointer>
+#include <span>
+
+namespace veltra {
+
+namespace {
+
+constexpr int kLastWorkingBlock = 128; // the working-block read ends with the first above 127
+constexpr int kProgressMax = 128;
+
+} // namespace
+
+WorkingBlockRetrieval::WorkingBlockRetrieval(AppContext& ctx, TransferProgress& progress,
+                                             BannerAnimation& banner, QObject* parent)
+    : BlockTransfer(ctx, progress, parent), banner_(banner)
+{
+}
+
+void WorkingBlockRetrieval::Start()
+{
+    Send(payload::RequestWorkingBlock());
+    progress_.set(true, 0, kProgressMax);
+    expectedBlock_ = 0;
+    active_ = true;
+}
+
+void WorkingBlockRetrieval::Cancel()
+{
+    active_ = false;
+    expectedBlock_ = 0;
+}
+
+bool WorkingBlockRetrieval::HandleBlock(const std::string& logLine)
+{
+    const auto block = ParseBlockLine(logLine, kWorkingBlockCommand);
+    if (!block)
+        return false;
+    const int index = block->index;
+    if (index != expectedBlock_) {
+        ctx_.dialogs.message(Dialogs::Icon::Warning, QStringLiteral("Warning"),
+                             sync_text::kOutOfOrder);
+        // Ending the program should not return; if it does, nothing more of
+        // this retrieval is taken.
+        active_ = false;
+        ctx_.EndProgram();
+        return true;
+    }
+    // The expected block never passes the last one, so the block fits the buffer.
+    std::copy(block->data.begin(), block->data.end(),
+              assembly_.begin() + std::ptrdiff_t(index) * kTransferBlockBytes);
+    Send(payload::AckWorkingBlock());
+    if (index < kLastWorkingBlock) {
+        progress_.setValue(index, kProgressMax);
+        ++expectedBlock_;
+        return false;
+    }
+    Finish();
+    return true;
+}
+
+void WorkingBlockRetrieval::Finish()
+{
+    progress_.hide();
+    active_ = false;
+    ctx_.image.CopyIntoMemory(0, std::span(assembly_).first(kCopyBytes));
+    ctx_.image.LoadSystemValues();
+    const FileResult recalled = ctx_.image.RecallSlot(0);
+    if (!recalled.ok()) // slot 0 is the working slot itself; the file is not read
+        ReportFileError(recalled);
+    banner_.Show(5);
+    QPointer<WorkingBlockRetrieval> self(this);
+    emit imageUpdated();
+    if (!self)
+        return;
+    ctx_.locks.finish();
+    emit finished();
+}
+
+} // namespace veltra
