@@ -10,10 +10,17 @@ namespace veltra::output {
 
 namespace {
 
-// Boxes and arrow pairs share one order after the master volume: volume,
-// delay and phase, each CH1 then CH2.
-Target RowTarget(int position)
+inline constexpr int kRowValues = 6; // volume, delay and phase, each CH1 then CH2
+
+// Boxes and arrow pairs name the master volume at one index and the row values
+// in one order from another: volume, delay and phase, each CH1 then CH2.
+std::optional<Target> TargetAt(int index, int master, int firstRowValue)
 {
+    if (index == master)
+        return Target{Quantity::MasterVolume, 0};
+    const int position = index - firstRowValue;
+    if (position < 0 || position >= kRowValues)
+        return std::nullopt;
     static constexpr Quantity kColumns[] = {Quantity::Volume, Quantity::Delay, Quantity::Phase};
     return Target{kColumns[position / 2], position % 2};
 }
@@ -22,20 +29,27 @@ Target RowTarget(int position)
 
 std::optional<Target> BoxTarget(int box)
 {
-    if (box == kMasterBox)
-        return Target{Quantity::MasterVolume, 0};
-    if (box < VolumeBox(0) || box > PhaseBox(1))
-        return std::nullopt;
-    return RowTarget(box - VolumeBox(0));
+    return TargetAt(box, kMasterBox, VolumeBox(0));
 }
 
 std::optional<Target> ArrowTarget(int arrow)
 {
-    if (arrow == kMasterArrow)
-        return Target{Quantity::MasterVolume, 0};
-    if (arrow < VolumeArrow(0) || arrow > PhaseArrow(1))
-        return std::nullopt;
-    return RowTarget(arrow - VolumeArrow(0));
+    return TargetAt(arrow, kMasterArrow, VolumeArrow(0));
+}
+
+int BoxOf(Target target)
+{
+    switch (target.quantity) {
+    case Quantity::MasterVolume:
+        break;
+    case Quantity::Volume:
+        return VolumeBox(target.channel);
+    case Quantity::Delay:
+        return DelayBox(target.channel);
+    case Quantity::Phase:
+        return PhaseBox(target.channel);
+    }
+    return kMasterBox;
 }
 
 bool BoxTakesKey(int box, EntryKey key)
@@ -171,15 +185,9 @@ bool BoxMirrorsCh1(ChannelSelection selection, int box)
 
 bool ArrowPairShown(ChannelSelection selection, int arrow)
 {
-    switch (selection) {
-    case ChannelSelection::CH1:
-        return arrow == VolumeArrow(0) || arrow == DelayArrow(0) || arrow == PhaseArrow(0);
-    case ChannelSelection::CH2:
-        return arrow == VolumeArrow(1) || arrow == DelayArrow(1) || arrow == PhaseArrow(1);
-    case ChannelSelection::Both:
-        return arrow == kMasterArrow || arrow == DelayArrow(0) || arrow == PhaseArrow(0);
-    }
-    return false;
+    // An arrow pair is there exactly when the box of its value can be edited.
+    const auto target = ArrowTarget(arrow);
+    return target && BoxEditable(selection, BoxOf(*target));
 }
 
 bool MasterCaptionActive(ChannelSelection selection)

@@ -94,6 +94,8 @@ struct Target
 // nullopt for an index that names no box / no arrow pair.
 std::optional<Target> BoxTarget(int box);
 std::optional<Target> ArrowTarget(int arrow);
+// The box that shows a value.
+int BoxOf(Target target);
 
 // --- typed entry ---
 
