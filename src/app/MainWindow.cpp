@@ -163,11 +163,13 @@ void MainWindow::BuildRegions()
     for (int i = 0; i < 3; ++i) {
         auto* b = new QPushButton(captions[i], channels);
         b->setObjectName(QString("Command1_%1").arg(i));
+        b->setAccessibleName(QString("Select %1").arg(captions[i]));
         b->setGeometry(TwipsRect(600 + 2300 * i, 360, 1200, 420));
         connect(b, &QPushButton::clicked, this, [this, i] { ChannelButtonClick(i); });
         channelButtons_[static_cast<std::size_t>(i)] = b;
         auto* lamp = new Lamp(channels);
         lamp->setObjectName(QString("Shape1_%1").arg(i));
+        lamp->setAccessibleName(QString("%1 selected").arg(captions[i]));
         lamp->move(TwipsToPixels(1860 + 2300 * i), TwipsToPixels(480));
         lamps_[static_cast<std::size_t>(i)] = lamp;
     }

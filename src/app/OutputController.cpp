@@ -1,11 +1,7 @@
 #include "app/OutputController.h"
 
 #include "app/AppContext.h"
-#include "scales/Rounding.h"
 #include "scales/ValueFormats.h"
-
-#include <algorithm>
-#include <charconv>
 
 namespace veltra {
 
@@ -23,58 +19,6 @@ const QString kPhaseChar =
 const QString kWarningCaption = QStringLiteral("warning");
 const QString kToolTip = QStringLiteral("Please type in the number and press Enter.");
 } // namespace output::text
-
-namespace output {
-
-std::optional<double> ParseTypedNumber(std::string_view text)
-{
-    int digits = 0, points = 0;
-    for (char c : text) {
-        if (c >= '0' && c <= '9')
-            ++digits;
-        else if (c == '.')
-            ++points;
-        else
-            return std::nullopt;
-    }
-    if (digits == 0 || points > 1)
-        return std::nullopt;
-    double value = 0.0;
-    const auto [end, error] =
-        std::from_chars(text.data(), text.data() + text.size(), value, std::chars_format::fixed);
-    if (error != std::errc() || end != text.data() + text.size())
-        return std::nullopt;
-    return value;
-}
-
-float VolumeArrowStep(float volume, bool right)
-{
-    // The volume is first taken to a whole number (halves away from zero), so
-    // a typed 12.4 steps to 13, not 13.4.
-    double next;
-    if (right)
-        next = volume < kMaxVolume ? RoundHalfAway(volume) + 1 : kMaxVolume;
-    else
-        next = volume > 0 ? RoundHalfAway(volume) - 1 : 0.0;
-    return static_cast<float>(std::clamp(next, 0.0, kMaxVolume));
-}
-
-float DelayArrowStep(float delay, bool right)
-{
-    double next;
-    if (right)
-        next = delay < kMaxDelay ? double(delay) + 1 : kMaxDelay;
-    else
-        next = delay > 0 ? double(delay) - 1 : 0.0;
-    return static_cast<float>(std::clamp(next, 0.0, kMaxDelay));
-}
-
-int MasterArrowStep(int master, bool right)
-{
-    return std::clamp(right ? master + 1 : master - 1, 0, kMaxMasterVolume);
-}
-
-} // namespace output
 
 using namespace output;
 
@@ -143,48 +87,25 @@ void OutputController::RefreshFromImage(std::optional<ChannelSelection> selectio
 void OutputController::ApplySelection(ChannelSelection selection)
 {
     selection_ = selection;
-    const bool both = selection == ChannelSelection::Both;
-    const int edited = selection == ChannelSelection::CH2 ? 1 : 0;
     for (int i = 0; i < kBoxCount; ++i) {
-        boxes_[i].locked = true;
-        boxes_[i].mirror = false;
+        boxes_[i].locked = !BoxEditable(selection, i);
+        boxes_[i].mirror = BoxMirrorsCh1(selection, i);
     }
-    boxes_[kMasterBox].locked = !both;
-    boxes_[VolumeBox(edited)].locked = both;
-    boxes_[DelayBox(edited)].locked = false;
-    boxes_[PhaseBox(edited)].locked = false;
-    boxes_[DelayBox(1)].mirror = both;
-    boxes_[PhaseBox(1)].mirror = both;
 }
 
 bool OutputController::arrowPairShown(int index) const
 {
-    if (!selection_)
-        return false;
-    switch (*selection_) {
-    case ChannelSelection::CH1:
-        return index == 3 || index == 5 || index == 7;
-    case ChannelSelection::CH2:
-        return index == 4 || index == 6 || index == 8;
-    case ChannelSelection::Both:
-        return index == 9 || index == 5 || index == 7;
-    }
-    return false;
+    return selection_ && ArrowPairShown(*selection_, index);
+}
+
+bool OutputController::masterCaptionActive() const
+{
+    return selection_ && MasterCaptionActive(*selection_);
 }
 
 bool OutputController::rowCaptionActive(OutputColumn column, int channel) const
 {
-    if (!selection_)
-        return false;
-    switch (*selection_) {
-    case ChannelSelection::CH1:
-        return channel == 0;
-    case ChannelSelection::CH2:
-        return channel == 1;
-    case ChannelSelection::Both:
-        return channel == 0 && column != OutputColumn::Volume;
-    }
-    return false;
+    return selection_ && RowCaptionActive(*selection_, column, channel);
 }
 
 void OutputController::SetCurrentChannel(int channel)
@@ -207,13 +128,11 @@ bool OutputController::KeyPress(int box, EntryKey key)
 {
     if (box < 0 || box >= kBoxCount)
         return false;
-    const bool phaseBox = box == PhaseBox(0) || box == PhaseBox(1);
     bool goesOn = false;
     if (key == EntryKey::Enter) {
         if (boxes_[box].editing)
             ConfirmEntry(box);
-    } else if (key != EntryKey::Other &&
-               (phaseBox || (key != EntryKey::Plus && key != EntryKey::Minus))) {
+    } else if (BoxTakesKey(box, key)) {
         if (boxes_[box].locked) {
             ctx_.dialogs.message(Dialogs::Icon::Information, kProgramTitle, text::kLockedBox);
         } else {
@@ -236,46 +155,51 @@ void OutputController::Refuse(const QString& text)
 
 void OutputController::ConfirmEntry(int box)
 {
-    const int channel = (box - 1) % 2;
-    if (box != kMasterBox)
+    const auto target = BoxTarget(box);
+    if (!target)
+        return;
+    const int channel = target->channel;
+    if (target->quantity != Quantity::MasterVolume)
         SetCurrentChannel(channel);
-    const QString typed = boxes_[box].text;
+    const std::string typed = boxes_[box].text.toStdString();
     auto& params = ctx_.image.parameters();
 
-    if (box == PhaseBox(0) || box == PhaseBox(1)) {
-        if (typed != QLatin1String("+") && typed != QLatin1String("-")) {
+    if (target->quantity == Quantity::Phase) {
+        const auto phase = TypedPhase(typed);
+        if (!phase) {
             Refuse(text::kPhaseChar);
             return;
         }
         // The other phase box always shows its stored value, so only this
         // box's flag can differ from the image.
-        params.groups[channel].phase = typed == QLatin1String("-") ? 1 : 0;
+        params.groups[channel].phase = *phase;
         boxes_[box].editing = false;
         GainSlider_ValueChanged(channel);
         return;
     }
 
-    const double limit =
-        box == kMasterBox ? kMaxMasterVolume : (box <= VolumeBox(1) ? kMaxVolume : kMaxDelay);
-    const QString& rangeText = box == kMasterBox     ? text::kMasterRange
-                               : box <= VolumeBox(1) ? text::kVolumeRange
-                                                     : text::kDelayRange;
-    const auto value = ParseTypedNumber(typed.toStdString());
-    if (!value || *value < 0 || *value > limit) {
-        Refuse(rangeText);
-        return;
-    }
-    if (box == kMasterBox) {
-        const int cap = params.system.masterVolumeLimit;
-        params.system.masterVolume = static_cast<std::uint8_t>(
-            *value > cap ? cap : ClampToInt(RoundHalfEven(*value), 0, 80));
+    const auto value = AcceptTypedNumber(target->quantity, typed);
+    switch (target->quantity) {
+    case Quantity::MasterVolume:
+        if (!value)
+            return Refuse(text::kMasterRange);
+        params.system.masterVolume = TypedMasterVolume(*value, params.system.masterVolumeLimit);
         VolGainSlider_ValueChanged(0);
-    } else if (box <= VolumeBox(1)) {
+        break;
+    case Quantity::Volume:
+        if (!value)
+            return Refuse(text::kVolumeRange);
         params.groups[channel].volume = static_cast<float>(*value);
         GainSlider_ValueChanged(channel);
-    } else {
+        break;
+    case Quantity::Delay:
+        if (!value)
+            return Refuse(text::kDelayRange);
         params.groups[channel].delay = static_cast<float>(*value);
         DelaySlider_ValueChanged(channel);
+        break;
+    case Quantity::Phase:
+        break;
     }
 }
 
@@ -291,22 +215,30 @@ void OutputController::MirrorDelayToChannel2()
 
 void OutputController::ArrowReleased(int index, ArrowSide side)
 {
-    if (index < kFirstArrow || index >= kMasterArrow || !arrowPairShown(index) ||
+    const auto target = ArrowTarget(index);
+    // The master volume's arrows step while the pointer moves, not on release.
+    if (!target || target->quantity == Quantity::MasterVolume || !arrowPairShown(index) ||
         ctx_.locks.locked())
         return;
     const bool right = side == ArrowSide::Right;
-    const int channel = (index - kFirstArrow) % 2;
+    const int channel = target->channel;
     SetCurrentChannel(channel);
     auto& group = ctx_.image.parameters().groups[channel];
-    if (index == VolumeArrow(channel)) {
+    switch (target->quantity) {
+    case Quantity::Volume:
         group.volume = VolumeArrowStep(group.volume, right);
         GainSlider_ValueChanged(channel);
-    } else if (index == DelayArrow(channel)) {
+        break;
+    case Quantity::Delay:
         group.delay = DelayArrowStep(group.delay, right);
         DelaySlider_ValueChanged(channel);
-    } else {
+        break;
+    case Quantity::Phase:
         group.phase = right ? 0 : 1;
         GainSlider_ValueChanged(channel);
+        break;
+    case Quantity::MasterVolume:
+        break;
     }
 }
 

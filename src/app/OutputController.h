@@ -5,8 +5,9 @@
 // Every accepted change goes through one of three procedures that show the
 // value, store it in the parameter image and, when connected, send it and wait
 // for the acknowledgement. The panel only renders the state kept here and
-// forwards keys and arrow events.
-#include "app/ChannelSelection.h"
+// forwards keys and arrow events. The rules themselves (what a box or arrow
+// edits, typed numbers, steps, locks) are in OutputRules.h.
+#include "app/OutputRules.h"
 #include "app/ParameterEditor.h"
 
 #include <QColor>
@@ -14,80 +15,10 @@
 #include <QString>
 #include <array>
 #include <optional>
-#include <string_view>
 
 namespace veltra {
 
 class AppContext;
-
-namespace output {
-
-// Box indices: Text1_0 .. Text1_6.
-inline constexpr int kMasterBox = 0;
-inline constexpr int kBoxCount = 7;
-constexpr int VolumeBox(int channel)
-{
-    return 1 + channel;
-}
-constexpr int DelayBox(int channel)
-{
-    return 3 + channel;
-}
-constexpr int PhaseBox(int channel)
-{
-    return 5 + channel;
-}
-
-// Arrow pair indices: MainLeft_3..9 / MainRight_3..9.
-inline constexpr int kFirstArrow = 3;
-inline constexpr int kLastArrow = 9;
-inline constexpr int kMasterArrow = 9;
-constexpr int VolumeArrow(int channel)
-{
-    return 3 + channel;
-}
-constexpr int DelayArrow(int channel)
-{
-    return 5 + channel;
-}
-constexpr int PhaseArrow(int channel)
-{
-    return 7 + channel;
-}
-
-inline constexpr double kMaxVolume = 80.0;
-inline constexpr double kMaxDelay = 100.0;
-inline constexpr int kMaxMasterVolume = 80;
-
-// A typed box text as a number: digits with at most one ".", at least one
-// digit. Anything else (empty, ".", "-", "1.2.3", pasted words) is no number.
-std::optional<double> ParseTypedNumber(std::string_view text);
-
-// The arrow rules. Results always lie in the value's range, also for stored
-// values outside it.
-float VolumeArrowStep(float volume, bool right);
-float DelayArrowStep(float delay, bool right);
-int MasterArrowStep(int master, bool right);
-
-} // namespace output
-
-// The keys a value box reacts to; the panel maps key events to these.
-enum class EntryKey
-{
-    Digit,
-    Point,
-    Backspace,
-    Plus,
-    Minus,
-    Enter,
-    Other // any other character: discarded
-};
-
-enum class ArrowSide
-{
-    Left,
-    Right
-};
 
 // How a box is drawn.
 enum class BoxLook
@@ -109,14 +40,6 @@ struct OutputBoxState
     bool mirror = false;  // locked, drawn black (CH1+CH2: boxes 4 and 6)
     bool editing = false; // red text: Enter confirms it
     BoxLook look() const;
-};
-
-// Columns of the two rows, for the "CH1"/"CH2" row captions.
-enum class OutputColumn
-{
-    Volume,
-    Delay,
-    Phase
 };
 
 class OutputController : public QObject
@@ -158,7 +81,7 @@ public:
     // --- state the panel renders ---
     const OutputBoxState& box(int index) const { return boxes_.at(std::size_t(index)); }
     bool arrowPairShown(int index) const;
-    bool masterCaptionActive() const { return selection_ == ChannelSelection::Both; }
+    bool masterCaptionActive() const;
     bool rowCaptionActive(OutputColumn column, int channel) const;
     // The selection whose locks are applied (none before the first refresh).
     std::optional<ChannelSelection> selection() const { return selection_; }

@@ -71,6 +71,38 @@ KeyRoute Classify(const QKeyEvent& event, EntryKey& key)
     return KeyRoute::Forward;
 }
 
+// Names for screen readers, in plain words.
+QString BoxAccessibleName(int box)
+{
+    const Target t = *BoxTarget(box);
+    const QString ch = QStringLiteral("CH%1 ").arg(t.channel + 1);
+    switch (t.quantity) {
+    case Quantity::MasterVolume:
+        return QStringLiteral("Master volume (dB)");
+    case Quantity::Volume:
+        return ch + QStringLiteral("output volume (dB)");
+    case Quantity::Delay:
+        return ch + QStringLiteral("delay (ms)");
+    case Quantity::Phase:
+        break;
+    }
+    return ch + QStringLiteral("phase");
+}
+
+QString ArrowAccessibleName(int arrow, ArrowSide side)
+{
+    const Target t = *ArrowTarget(arrow);
+    const QString ch = QStringLiteral("CH%1 ").arg(t.channel + 1);
+    const bool right = side == ArrowSide::Right;
+    if (t.quantity == Quantity::Phase)
+        return QStringLiteral("Set ") + ch +
+               (right ? QStringLiteral("phase to +") : QStringLiteral("phase to -"));
+    const QString what = t.quantity == Quantity::MasterVolume ? QStringLiteral("master volume")
+                         : t.quantity == Quantity::Volume     ? ch + QStringLiteral("volume")
+                                                              : ch + QStringLiteral("delay");
+    return (right ? QStringLiteral("Increase ") : QStringLiteral("Decrease ")) + what;
+}
+
 void Colour(QWidget* widget, QPalette::ColorRole role, const QColor& colour)
 {
     QPalette palette = widget->palette();
@@ -133,10 +165,12 @@ void OutputPanel::AddUnit(int box, int arrow, int left, int top)
 {
     auto* leftArrow = new ArrowButton(ArrowButton::Direction::Left, this);
     leftArrow->setObjectName(QStringLiteral("MainLeft_%1").arg(arrow));
+    leftArrow->setAccessibleName(ArrowAccessibleName(arrow, ArrowSide::Left));
     PlaceAt(leftArrow, left, top + (kBoxHeight - kArrowSize) / 2, kArrowSize, kArrowSize);
 
     auto* edit = new QLineEdit(this);
     edit->setObjectName(QStringLiteral("Text1_%1").arg(box));
+    edit->setAccessibleName(BoxAccessibleName(box));
     edit->setToolTip(text::kToolTip);
     edit->setAlignment(Qt::AlignCenter);
     // Text reaches a box only through keys the controller has seen.
@@ -149,6 +183,7 @@ void OutputPanel::AddUnit(int box, int arrow, int left, int top)
 
     auto* rightArrow = new ArrowButton(ArrowButton::Direction::Right, this);
     rightArrow->setObjectName(QStringLiteral("MainRight_%1").arg(arrow));
+    rightArrow->setAccessibleName(ArrowAccessibleName(arrow, ArrowSide::Right));
     PlaceAt(rightArrow, left + kArrowSize + 2 * kGap + kBoxWidth,
             top + (kBoxHeight - kArrowSize) / 2, kArrowSize, kArrowSize);
 

@@ -5,10 +5,26 @@
 // recalling), so a value outside a control's range is visible as such.
 #include "device/ImageLayout.h"
 
+#include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstdint>
 
 namespace veltra {
+
+// Ranges of the output volume (dB) and the delay (ms): 0 up to these.
+inline constexpr float kMaxOutputVolume = 80.0f;
+inline constexpr float kMaxDelay = 100.0f;
+
+// A stored volume or delay as the program takes it in: the nearest end of
+// 0..max, and the low end for a value that is no number (for a volume the
+// quiet end). The amplifier's flash may hold anything at these places.
+inline float WithinRange(float value, float max)
+{
+    if (std::isnan(value))
+        return 0.0f;
+    return std::clamp(value, 0.0f, max);
+}
 
 struct EqBandValues
 {
@@ -42,8 +58,8 @@ struct GroupParameters
     CrossoverValues highPass;
     CrossoverValues lowPass;
     std::uint8_t eqBypass = 0; // 1 = bypassed
-    float delay = 0.0f;        // ms
-    float volume = 0.0f;       // 0..80
+    float delay = 0.0f;        // ms, 0..kMaxDelay
+    float volume = 0.0f;       // dB, 0..kMaxOutputVolume
     std::uint8_t phase = 0;    // 1 = "-", anything else = "+"
     LimiterValues limiter;
     bool phaseInverted() const { return phase == 1; }

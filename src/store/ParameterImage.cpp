@@ -187,6 +187,11 @@ FileResult ParameterImage::RecallSlot(int n)
         for (Address i = 0; i < slot::kLimiterSize; ++i)
             if (replaced[i])
                 SetByte(Working(slot::Limiter(g)) + i, limiter::kRecallLimits[i].replacement);
+        // What the boxes show is what the next step starts from and what is
+        // sent, so a delay or volume the controls cannot hold is taken in here.
+        // The bytes stay as they are until the value is edited.
+        p.delay = WithinRange(p.delay, kMaxDelay);
+        p.volume = WithinRange(p.volume, kMaxOutputVolume);
         params_.groups[g] = p;
     }
     return FileResult::Success();

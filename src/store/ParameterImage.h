@@ -59,7 +59,9 @@ public:
     // as 80, a preset number above 10 is taken as 10 in the decoded values only.
     void LoadSystemValues();
     // Copies slot n (0..10) into the working slot and decodes it; limiter bytes
-    // above their recall limits are replaced in the working slot too. Offsets
+    // above their recall limits are replaced in the working slot too. Delays
+    // and volumes outside their ranges (or no number) are decoded as the
+    // nearest end of the range, NaN as 0; their bytes are kept. Offsets
     // 168..191 and 252..255 of the working slot are kept.
     FileResult RecallSlot(int n);
     // Writes the working slot into slot n (0..10), sets address 1 to n and

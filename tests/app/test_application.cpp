@@ -1,12 +1,15 @@
 // The control application as a whole: start-up reactions, demonstration mode,
 // channel selection, the exit save, the upgrade launch, fade-in and version replies.
 #include "app/ControlApplication.h"
+#include "app/ArrowButton.h"
 #include "app/Lamp.h"
 #include "app/Layout.h"
 #include "app/MainWindow.h"
 #include "app/OutputController.h"
 #include "app/ReplyTexts.h"
 #include "app/SyncSession.h"
+#include "device/ImageLayout.h"
+#include "emulator/FactoryFlash.h"
 #include "link/FakeSocketDevice.h"
 #include "link/SocketHidBackend.h"
 #include "platform/SingleInstance.h"
@@ -21,6 +24,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -114,6 +118,56 @@ TEST(ControlApplication, ConnectedStartGreetsLoadsThenRetrievesAndAsksTheVersion
     ASSERT_TRUE(QTest::qWaitFor([&] { return versionAnswered; }, 5000));
     QObject::disconnect(versionLine);
     EXPECT_FALSE(f.dialogs.messageTexts().join("|").contains("obsolete"));
+}
+
+// The amplifier's flash holds no number as CH1's delay. After the start-up
+// retrieval the box shows 0, and one click on the right arrow sends 1 ms, not
+// the full 100 ms.
+TEST(ControlApplication, RetrievedDelayThatIsNoNumberShowsZeroAndStepsFromThere)
+{
+    std::vector<uint8_t> flash = emulator::FactoryFlash();
+    const Bytes noNumber = {0x00, 0x00, 0xC0, 0x7F};
+    const auto delay = layout::Working(layout::slot::Delay(0));
+    std::copy(noNumber.begin(), noNumber.end(), flash.begin() + delay);
+    flash[layout::sys::kSelectedGroup] = 0; // CH1
+    flash[layout::sys::kLinkFlag] = 0;
+    WithEmulator amp({}, flash);
+    AppFixture f({amp.socketPath()});
+    f.app.Start(false);
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            return f.app.mainWindow() != nullptr && amp.count({0x05, 0x2F, 0xFE}) == 129 &&
+                   amp.count({0x05, 0x2F, 0x02}) == 1 && !f.app.context().syncBusy;
+        },
+        20000));
+    MainWindow* main = f.app.mainWindow();
+    main->show();
+    const auto memory = f.app.context().image.memory();
+    ASSERT_EQ(Bytes(memory.begin() + delay, memory.begin() + delay + 4), noNumber);
+
+    auto* box = main->findChild<QLineEdit*>("Text1_3");
+    auto* right = main->findChild<ArrowButton*>("MainRight_5");
+    ASSERT_TRUE(box && right);
+    EXPECT_EQ(box->text(), "0");
+    ASSERT_TRUE(right->isVisible());
+    amp.emu->clearRecords();
+    QTest::mouseClick(right, Qt::LeftButton);
+    std::vector<Bytes> delays;
+    for (const auto& p : amp.emu->receivedPayloads())
+        if (p.size() >= 2 && p[0] == 0x01 && p[1] == 0x2C)
+            delays.push_back(p);
+    EXPECT_EQ(delays, (std::vector<Bytes>{{0x01, 0x2C, 0x00, 0x00, 0x00, 0x80, 0x3F}}));
+    EXPECT_EQ(box->text(), "1");
+
+    // The channel switches and their lamps are there for screen readers too.
+    const char* const channels[] = {"CH1", "CH2", "CH1+CH2"};
+    for (int i = 0; i < 3; ++i) {
+        auto* button = main->findChild<QPushButton*>(QString("Command1_%1").arg(i));
+        auto* lamp = main->findChild<Lamp*>(QString("Shape1_%1").arg(i));
+        ASSERT_TRUE(button && lamp);
+        EXPECT_EQ(button->accessibleName(), QString("Select %1").arg(channels[i]));
+        EXPECT_EQ(lamp->accessibleName(), QString("%1 selected").arg(channels[i]));
+    }
 }
 
 TEST(ControlApplication, NotFoundOffersRetryAndDemoAndDemoSendsNothing)

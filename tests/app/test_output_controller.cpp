@@ -3,9 +3,6 @@
 #include "app/OutputController.h"
 #include "test_output_fixture.h"
 
-#include <cmath>
-#include <limits>
-
 namespace veltra::test {
 namespace {
 
@@ -21,46 +18,6 @@ const QString kDelay =
     QStringLiteral("The input number is beyound，Please type in number form 1 to 100！");
 const QString kPhase =
     QStringLiteral("The input char is error，Please type in char form + or - ！");
-
-TEST(OutputRules, ArrowStepsStayInRangeAndRoundVolumesFirst)
-{
-    const float nan = std::numeric_limits<float>::quiet_NaN();
-    struct Case
-    {
-        float value;
-        bool right;
-        float volume; // VolumeArrowStep
-        float delay;  // DelayArrowStep
-    };
-    const Case cases[] = {
-        {0.4f, false, 0.0f, 0.0f},      {79.6f, true, 80.0f, 80.6f},
-        {99.5f, true, 80.0f, 100.0f},   {12.4f, true, 13.0f, 13.4f},
-        {12.5f, false, 12.0f, 11.5f},   {0.0f, false, 0.0f, 0.0f},
-        {80.0f, true, 80.0f, 81.0f},    {100.0f, true, 80.0f, 100.0f},
-        {250.0f, false, 80.0f, 100.0f}, // stored value beyond the range
-        {nan, false, 0.0f, 0.0f},       {nan, true, 80.0f, 100.0f},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << c.value << (c.right ? " right" : " left"));
-        EXPECT_FLOAT_EQ(VolumeArrowStep(c.value, c.right), c.volume);
-        EXPECT_FLOAT_EQ(DelayArrowStep(c.value, c.right), c.delay);
-    }
-    EXPECT_EQ(MasterArrowStep(79, true), 80);
-    EXPECT_EQ(MasterArrowStep(80, true), 80);
-    EXPECT_EQ(MasterArrowStep(0, false), 0);
-    EXPECT_EQ(MasterArrowStep(90, false), 80);
-}
-
-TEST(OutputRules, TypedNumbers)
-{
-    EXPECT_EQ(ParseTypedNumber("12.5"), 12.5);
-    EXPECT_EQ(ParseTypedNumber("0"), 0.0);
-    EXPECT_EQ(ParseTypedNumber(".5"), 0.5);
-    EXPECT_EQ(ParseTypedNumber("7."), 7.0);
-    EXPECT_EQ(ParseTypedNumber("080"), 80.0);
-    for (const char* bad : {"", ".", "-", "+", "1.2.3", "-5", "1e2", " 5", "abc", "..1"})
-        EXPECT_FALSE(ParseTypedNumber(bad).has_value()) << '"' << bad << '"';
-}
 
 TEST_F(OutputFixture, TypedValuesAreShownStoredAndSentByteExact)
 {
@@ -342,6 +299,58 @@ TEST_F(OutputFixture, DemonstrationModeStoresAndShowsButSendsNothing)
     ctx->link.setConnected(true);
     Type(VolumeBox(0), "5");
     EXPECT_EQ(Received(), (std::vector<Bytes>{Hex("01 28 00 00 00 A0 40 01")}));
+}
+
+// Volumes and delays the amplifier holds outside their ranges, or as no number
+// at all, are taken in at the nearest end (no number as 0): the box shows
+// that value, an arrow steps from it, and nothing outside the range is sent.
+// The stored bytes stay as they came until the value is edited.
+TEST_F(OutputFixture, StoredValuesOutsideTheirRangesAreTakenInAtTheNearestEnd)
+{
+    Open();
+    struct Case
+    {
+        const char* stored; // float bytes in CH1's volume and delay
+        ArrowSide side;
+        const char* volumeText;
+        const char* volumeSent;
+        const char* delayText;
+        const char* delaySent;
+    };
+    const ArrowSide L = ArrowSide::Left, R = ArrowSide::Right;
+    const Case cases[] = {
+        {"00 00 C0 7F", R, "0", "00 00 80 3F", "0", "00 00 80 3F"},    // NaN
+        {"FF FF FF FF", R, "0", "00 00 80 3F", "0", "00 00 80 3F"},    // negative NaN
+        {"00 00 80 7F", L, "80", "00 00 9E 42", "100", "00 00 C6 42"}, // +inf
+        {"00 00 80 FF", R, "0", "00 00 80 3F", "0", "00 00 80 3F"},    // -inf
+        {"CA F2 49 71", L, "80", "00 00 9E 42", "100", "00 00 C6 42"}, // 1e30
+        {"00 00 A0 C0", R, "0", "00 00 80 3F", "0", "00 00 80 3F"},    // -5
+        {"CD CC A0 42", R, "80", "00 00 A0 42", "80", "CD CC A2 42"},  // 80.4
+        {"00 00 C9 42", L, "80", "00 00 9E 42", "100", "00 00 C6 42"}, // 100.5
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.stored);
+        const Bytes stored = Hex(c.stored);
+        ctx->image.CopyIntoMemory(layout::Working(layout::slot::Volume(0)), stored);
+        ctx->image.CopyIntoMemory(layout::Working(layout::slot::Delay(0)), stored);
+        ASSERT_TRUE(ctx->image.RecallSlot(0).ok());
+        Select(ChannelSelection::CH1);
+        EXPECT_EQ(controller->box(VolumeBox(0)).text, c.volumeText);
+        EXPECT_EQ(controller->box(DelayBox(0)).text, c.delayText);
+        EXPECT_EQ(WorkingBytes(layout::slot::Volume(0), 4), stored);
+        EXPECT_EQ(WorkingBytes(layout::slot::Delay(0), 4), stored);
+
+        amp->clearRecords();
+        controller->ArrowReleased(VolumeArrow(0), c.side);
+        EXPECT_EQ(WorkingBytes(layout::slot::Delay(0), 4), stored) << "delay not edited yet";
+        controller->ArrowReleased(DelayArrow(0), c.side);
+        EXPECT_EQ(Received(), (std::vector<Bytes>{
+                                  Hex(std::string("01 28 00 ") + c.volumeSent + " 00"),
+                                  Hex(std::string("01 2C 00 ") + c.delaySent),
+                              }));
+        EXPECT_EQ(WorkingBytes(layout::slot::Volume(0), 4), Hex(c.volumeSent));
+        EXPECT_EQ(WorkingBytes(layout::slot::Delay(0), 4), Hex(c.delaySent));
+    }
 }
 
 TEST_F(OutputFixture, RefreshShowsStoredValuesAndTheLocksOfTheSelection)

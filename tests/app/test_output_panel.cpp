@@ -8,6 +8,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
+#include <QSet>
 #include <QTest>
 
 namespace veltra::test {
@@ -162,6 +163,29 @@ TEST_F(OutputPanelTest, MasterArrowStepsWhileThePointerMovesWithTheButtonHeld)
     QTest::mouseRelease(right, Qt::LeftButton);
     EXPECT_EQ(Box(kMasterBox)->text(), "80");
     EXPECT_EQ(Received(), (std::vector<Bytes>{Hex("01 28 FF 50")}));
+}
+
+TEST_F(OutputPanelTest, EveryControlHasItsOwnAccessibleName)
+{
+    Open();
+    Show(ChannelSelection::CH1);
+    QStringList names;
+    for (int i = 0; i < kBoxCount; ++i)
+        names << Box(i)->accessibleName();
+    for (int i = kFirstArrow; i <= kLastArrow; ++i)
+        names << Arrow("MainLeft", i)->accessibleName() << Arrow("MainRight", i)->accessibleName();
+    EXPECT_EQ(names.size(), 21);
+    EXPECT_EQ(QSet<QString>(names.begin(), names.end()).size(), names.size())
+        << names.join('|').toStdString();
+    EXPECT_FALSE(names.contains(QString()));
+    EXPECT_EQ(Box(kMasterBox)->accessibleName(), "Master volume (dB)");
+    EXPECT_EQ(Box(VolumeBox(0))->accessibleName(), "CH1 output volume (dB)");
+    EXPECT_EQ(Box(DelayBox(1))->accessibleName(), "CH2 delay (ms)");
+    EXPECT_EQ(Box(PhaseBox(1))->accessibleName(), "CH2 phase");
+    EXPECT_EQ(Arrow("MainRight", VolumeArrow(0))->accessibleName(), "Increase CH1 volume");
+    EXPECT_EQ(Arrow("MainLeft", DelayArrow(1))->accessibleName(), "Decrease CH2 delay");
+    EXPECT_EQ(Arrow("MainLeft", PhaseArrow(0))->accessibleName(), "Set CH1 phase to -");
+    EXPECT_EQ(Arrow("MainRight", kMasterArrow)->accessibleName(), "Increase master volume");
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 #include "support/TempFolder.h"
 
 #include <algorithm>
+#include <fstream>
 #include <gtest/gtest.h>
 #include <memory>
 
@@ -12,12 +13,19 @@ namespace veltra::test {
 
 struct InProcessAmplifier
 {
-    explicit InProcessAmplifier(emulator::EmulatorFaults faults = {})
+    // flash: the amplifier's flash content at power-up; empty for its factory content.
+    explicit InProcessAmplifier(emulator::EmulatorFaults faults = {},
+                                const std::vector<uint8_t>& flash = {})
     {
         emulator::EmulatorSettings s;
         s.socketPath = dir.file("amp.sock");
         s.flashPath = dir.file("flash.bin");
         s.faults = faults;
+        if (!flash.empty()) {
+            std::ofstream out(s.flashPath, std::ios::binary);
+            out.write(reinterpret_cast<const char*>(flash.data()), std::streamsize(flash.size()));
+            EXPECT_TRUE(out.good());
+        }
         emu = std::make_unique<emulator::EmulatorThread>(s);
         EXPECT_TRUE(emu->start());
     }
