@@ -8,6 +8,7 @@
 #include "protocol/CommandConsole.h"
 #include "ui/MonitorWindow.h"
 #include "ui/StartWindow.h"
+#include "ui/WindowPlacement.h"
 
 #include <QGuiApplication>
 #include <QProgressBar>
@@ -127,16 +128,11 @@ void ControlApplication::OpenMainWindow()
             [this](const QString& text) { main_->clockItem()->setText(text); });
     main_->setMenuAction("m_read", [this] { sync_->MenuRead(); });
     connect(main_, &MainWindow::monitorRequested, monitorWindow_.get(), [this] {
-        // Its designed place lies right of the main window; keep it on a smaller screen.
-        if (const QScreen* screen = main_->screen()) {
-            const QRect room = screen->availableGeometry();
-            QRect frame = monitorWindow_->frameGeometry();
-            frame.moveRight(std::min(frame.right(), room.right()));
-            frame.moveBottom(std::min(frame.bottom(), room.bottom()));
-            frame.moveLeft(std::max(frame.left(), room.left()));
-            frame.moveTop(std::max(frame.top(), room.top()));
-            monitorWindow_->move(frame.topLeft());
-        }
+        // Beside the main window where the screen has room, so that it hides none of it.
+        if (const QScreen* screen = main_->screen())
+            monitorWindow_->move(PlaceBeside(main_->frameGeometry(),
+                                             monitorWindow_->frameGeometry().size(),
+                                             screen->availableGeometry()));
         monitorWindow_->show();
         monitorWindow_->raise();
     });
