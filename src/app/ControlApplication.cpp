@@ -12,6 +12,7 @@
 #include "app/WorkbookImport.h"
 #include "protocol/CommandConsole.h"
 #include "ui/StartWindow.h"
+#include "ui/WindowPlacement.h"
 
 #include <QAction>
 #include <QGuiApplication>
@@ -143,16 +144,11 @@ void ControlApplication::OpenMainWindow()
     AddWorkbookButtons(*main_,
                        *new WorkbookImport(ctx_->dialogs, ctx_->image, ctx_->dataFolder, main_));
     connect(main_, &MainWindow::monitorRequested, monitorWindow_.get(), [this] {
-        // Its designed place lies right of the main window; keep it on a smaller screen.
-        if (const QScreen* screen = main_->screen()) {
-            const QRect room = screen->availableGeometry();
-            QRect frame = monitorWindow_->frameGeometry();
-            frame.moveRight(std::min(frame.right(), room.right()));
-            frame.moveBottom(std::min(frame.bottom(), room.bottom()));
-            frame.moveLeft(std::max(frame.left(), room.left()));
-            frame.moveTop(std::max(frame.top(), room.top()));
-            monitorWindow_->move(frame.topLeft());
-        }
+        // Beside the main window where the screen has room, so that it hides none of it.
+        if (const QScreen* screen = main_->screen())
+            monitorWindow_->move(PlaceBeside(main_->frameGeometry(),
+                                             monitorWindow_->frameGeometry().size(),
+                                             screen->availableGeometry()));
         monitorWindow_->show();
         monitorWindow_->raise();
     });

@@ -94,16 +94,15 @@ MonitorWindow::MonitorWindow(CommandConsole& console, MonitorState& monitor,
     PlaceAt(clearDisplay, 120, 1560, 915, 330);
     MonitorSwitchBoxes switches;
     switches.dispOut = Make<QCheckBox>(this, "Check_DispOut", "显示输出命令");
-    PlaceAt(switches.dispOut, 1080, 1560);
     switches.dispOtAddComm = Make<QCheckBox>(this, "Check_DispOtAddComm", "显示非本地命令");
-    PlaceAt(switches.dispOtAddComm, 2520, 1560);
-    // The caption names another file than the command log; it stays as it always read.
-    switches.saveComm = Make<QCheckBox>(
-        this, "Check_SaveComm", QString::fromUtf8(R"(将命令记录到文件(C:\\Taluna_Comm.TXT))"));
-    PlaceAt(switches.saveComm, 4080, 1560, 3600); // clipped before Check_SaveBIN
-    switches.saveBin =
-        Make<QCheckBox>(this, "Check_SaveBIN", QString::fromUtf8(R"(保存D:\\SST25VF04.BIN)"));
-    PlaceAt(switches.saveBin, 7680, 1560);
+    switches.saveComm =
+        Make<QCheckBox>(this, "Check_SaveComm", QString::fromUtf8(kSaveCommCaption));
+    switches.saveBin = Make<QCheckBox>(this, "Check_SaveBIN", QString::fromUtf8(kSaveBinCaption));
+    PlaceRow({{switches.dispOut, 1080},
+              {switches.dispOtAddComm, 2520},
+              {switches.saveComm, 4080},
+              {switches.saveBin, 7680}},
+             1560);
     BindMonitorSwitches(switches, monitor, channel.transmitter());
 
     auto* header = Make<QLabel>(this, "Label17", QString::fromLatin1(kHeader));

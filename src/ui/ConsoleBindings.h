@@ -42,6 +42,11 @@ struct MonitorSwitchBoxes
 void BindMonitorSwitches(const MonitorSwitchBoxes& boxes, MonitorState& monitor,
                          Transmitter& transmitter);
 
+// The captions of the two file switches, the same in both consoles. They read as they always
+// have, naming files other than the ones the programs write.
+inline constexpr const char* kSaveCommCaption = "将命令记录到文件(C:\\Taluna_Comm.TXT)";
+inline constexpr const char* kSaveBinCaption = "保存D:\\SST25VF04.BIN";
+
 // The command-line boxes, in the order of the console's keys, with their send
 // buttons: restored from the console, stored on every change, sent with the
 // address boxes' texts.

@@ -92,12 +92,11 @@ void DebugForm::BuildPanel()
         e->setGeometry(TwipsRect(left, top, width, 375));
         return e;
     };
-    auto check = [this](const char* name, const QString& text, int left, int width) {
+    auto check = [this](const char* name, const QString& text) {
         auto* c = new QCheckBox(text, this);
         c->setObjectName(name);
-        // The captions are long for their places: a smaller face keeps them readable.
+        // The captions are long for their places: a smaller face keeps them near their places.
         c->setStyleSheet(QString(kPanelFace) + " font-size: 8pt;");
-        c->setGeometry(TwipsRect(left, 3480, width, 375));
         return c;
     };
 
@@ -145,14 +144,19 @@ void DebugForm::BuildPanel()
     label("Label7", "H", 7020, 2700, 200);
 
     MonitorSwitchBoxes switches;
-    switches.dispOut = check("Check_DispOut", "显示输出命令", 120, 1400);
-    switches.dispOtAddComm = check("Check_DispOtAddComm", "显示非本地命令", 1560, 1520);
-    switches.saveComm =
-        check("Check_SaveComm", "将命令记录到文件(C:\\Taluna_Comm.TXT)", 3120, 3560);
-    switches.saveBin = check("Check_SaveBIN", "保存D:\\SST25VF04.BIN", 6720, 2240);
+    switches.dispOut = check("Check_DispOut", "显示输出命令");
+    switches.dispOtAddComm = check("Check_DispOtAddComm", "显示非本地命令");
+    switches.saveComm = check("Check_SaveComm", QString::fromUtf8(kSaveCommCaption));
+    switches.saveBin = check("Check_SaveBIN", QString::fromUtf8(kSaveBinCaption));
     BindMonitorSwitches(switches, f.monitor(), f.channel().transmitter());
-    connect(button("Comm_Clr", "清空显示", 9000, 3480, 975, 390), &QPushButton::clicked, this,
-            [&f] { f.CommClr(); });
+    auto* clearDisplay = button("Comm_Clr", "清空显示", 9000, 3480, 975, 390);
+    connect(clearDisplay, &QPushButton::clicked, this, [&f] { f.CommClr(); });
+    PlaceRow({{switches.dispOut, 120, 1400, 375},
+              {switches.dispOtAddComm, 1560, 1520, 375},
+              {switches.saveComm, 3120, 3560, 375},
+              {switches.saveBin, 6720, 2240, 375},
+              {clearDisplay, 9000, 975, 390}},
+             3480);
 
     auto* header = label("Label17", kHeader, 120, 3960, 9615);
     header->setFont(ConsoleFont());

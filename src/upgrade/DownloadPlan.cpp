@@ -25,11 +25,26 @@ DownloadPlan planHexDownload(const FirmwareLoad& load)
     }
     const std::size_t n =
         blockCount(std::int64_t(load.image.nextAddress) - std::int64_t(kHexImageOrigin));
+    if (n == 0)
+        return refuse(text::kHexNothingToProgram);
     if (n > kMaxBlocks)
         return refuse(text::kHexTooManyBlocks);
     DownloadPlan plan;
     plan.blocks = cutBlocks(load.image.bytes, kHexImageOrigin, n);
     return plan;
+}
+
+UserMessage hexRefusalMessage(const std::string& file, const FirmwareLoad& load,
+                              const DownloadPlan& plan, AmplifierProgram program)
+{
+    std::string reason = plan.refusal ? plan.refusal->text : load.scan.status;
+    if (load.scan.line > 0)
+        reason = "第" + std::to_string(load.scan.line) + "行：" + reason;
+    const char* outcome = program == AmplifierProgram::Application  ? text::kRefusedNotRestarted
+                          : program == AmplifierProgram::BootLoader ? text::kRefusedInBootLoader
+                                                                    : text::kRefusedNothingSent;
+    return UserMessage{file + "\n" + reason + "\n" + outcome + text::kRefusedNextStep,
+                       text::kDownloadCaption, MessageIcon::Warning};
 }
 
 DownloadPlan planBinaryDownload(const std::vector<std::uint8_t>& fileBytes)

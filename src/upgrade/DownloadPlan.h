@@ -8,6 +8,7 @@
 
 #include <filesystem>
 #include <optional>
+#include <string>
 #include <vector>
 
 namespace veltra::upgrade {
@@ -27,8 +28,22 @@ struct DownloadPlan
 };
 
 // Firmware from a loaded HEX image: blocks from offset 0x4000, N from the next address.
-// A rejected file (or one that could not be read) gives no blocks at all.
+// A file that was not accepted, or has no data from 0x4000 on, is refused: a download of
+// nothing would report success while the amplifier waits in its boot loader.
 DownloadPlan planHexDownload(const FirmwareLoad& load);
+
+// What the amplifier last said it runs, for the words of a refusal.
+enum class AmplifierProgram
+{
+    Unknown,
+    Application,
+    BootLoader
+};
+
+// The message for a refused HEX download: the file, the reason (with the line of a rejected
+// record), what became of the amplifier (nothing was sent to it) and what to do next.
+UserMessage hexRefusalMessage(const std::string& file, const FirmwareLoad& load,
+                              const DownloadPlan& plan, AmplifierProgram program);
 
 // Firmware from the contents of the binary file; a missing file is an empty image.
 DownloadPlan planBinaryDownload(const std::vector<std::uint8_t>& fileBytes);

@@ -79,33 +79,47 @@ void DownloadRunner::beginFirmware()
     context_.panel.setStatus(QString::fromUtf8(text::kFirmwareBusyStatus));
 }
 
-void DownloadRunner::Command6()
+bool DownloadRunner::prepareHex(AmplifierProgram program, FirmwareLoad& load, DownloadPlan& plan)
+{
+    // The whole file is read and checked before anything is sent: a file that cannot be
+    // programmed whole must leave the amplifier as it is, neither restarted into its boot
+    // loader nor half programmed (or, after the download start, erased).
+    load = loadFirmwareImageFile(context_.path(kFirmwareHexFile));
+    plan = planHexDownload(load);
+    if (!plan.refused())
+        return true;
+    context_.panel.setStatus(plan.refusal->text);
+    context_.show(
+        hexRefusalMessage(context_.file(kFirmwareHexFile).toStdString(), load, plan, program));
+    return false;
+}
+
+bool DownloadRunner::CheckFirmware(AmplifierProgram program)
+{
+    FirmwareLoad load;
+    DownloadPlan plan;
+    return prepareHex(program, load, plan);
+}
+
+bool DownloadRunner::Command6(AmplifierProgram program)
 {
     if (running_)
-        return;
+        return true;
     RunningFlag flag(running_);
-    // The file is read and checked before anything is sent: a rejected file must not leave
-    // the amplifier with a half-programmed (or, after the download start, erased) firmware.
-    const FirmwareLoad load = loadFirmwareImageFile(context_.path(kFirmwareHexFile));
-    const DownloadPlan plan = planHexDownload(load);
-    if (plan.refused()) {
-        if (!load.accepted())
-            context_.panel.setStatus(load.scan.status);
-        context_.show(*plan.refusal);
-        return; // the amplifier stays in its boot loader; the tool stays open
-    }
-    if (!plan.blocks.empty()) {
-        context_.send(kDownloadStart);
-        // The answer only paces the start; the download goes on without it.
-        context_.channel.AwaitReply(kDownloadStartWaitMs, [](const ReplyBuffer& reply) {
-            return cmd::ClassifyReply(reply.payload) == cmd::ReplyKind::Acknowledgement;
-        });
-    }
+    FirmwareLoad load;
+    DownloadPlan plan;
+    if (!prepareHex(program, load, plan))
+        return false; // the tool stays open
+    context_.send(kDownloadStart);
+    // The answer only paces the start; the download goes on without it.
+    context_.channel.AwaitReply(kDownloadStartWaitMs, [](const ReplyBuffer& reply) {
+        return cmd::ClassifyReply(reply.payload) == cmd::ReplyKind::Acknowledgement;
+    });
     beginFirmware();
     // Reading the file wrote each byte's address into the status line; the last one stays.
-    if (!load.scan.status.empty())
-        context_.panel.setStatus(load.scan.status);
+    context_.panel.setStatus(load.scan.status);
     run(DownloadKind::HexFirmware, plan.blocks);
+    return true;
 }
 
 void DownloadRunner::Command3()

@@ -4,6 +4,7 @@
 // and the effect database ("写效果数据"). Each runs inside its click handler; its waits let
 // events run, so reports keep being read and the log processed meanwhile.
 #include "upgrade/BlockDownload.h"
+#include "upgrade/DownloadPlan.h"
 #include "upgrade/ToolContext.h"
 
 namespace veltra::upgrade {
@@ -15,7 +16,13 @@ public:
 
     explicit DownloadRunner(ToolContext& context) : context_(context) {}
 
-    void Command6(); // firmware from VELTRAV12_NoBoot.hex
+    // Firmware from VELTRAV12_NoBoot.hex. Returns false when the file was refused: then
+    // nothing was sent, and the status line and a message say why. `program` is what the
+    // amplifier last said it runs, for the words of that message.
+    bool Command6(AmplifierProgram program = AmplifierProgram::Unknown);
+    // Reads and checks the firmware file the same way without sending anything; refuses it
+    // as above. Run before the amplifier is restarted into its boot loader.
+    bool CheckFirmware(AmplifierProgram program);
     void Command3(); // firmware from VELTRAV05.bin
     void Command1(); // effect database from SST25VF04V05.bin
 
@@ -29,6 +36,8 @@ private:
     void run(DownloadKind kind, const std::vector<Block>& blocks);
     void finish(const DownloadStep& step);
     void beginFirmware();
+    // The HEX file read and cut into blocks, or refused (status line and message shown).
+    bool prepareHex(AmplifierProgram program, FirmwareLoad& load, DownloadPlan& plan);
 
     ToolContext& context_;
     bool running_ = false;

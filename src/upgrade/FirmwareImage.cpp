@@ -30,15 +30,21 @@ FirmwareLoad loadFirmwareImageFile(const std::filesystem::path& path)
     // A HEX file many times the image's size cannot be a firmware for this amplifier; the
     // limit only keeps a wrong file from being read whole into memory.
     constexpr std::uintmax_t kMaxHexFile = 64u << 20;
-    const FileRead read = readInputFile(path, kMaxHexFile);
-    if (read.outcome == FileRead::Outcome::Missing)
-        return loadFirmwareImage({});
-    if (read.outcome == FileRead::Outcome::Failed || read.bytes.size() > kMaxHexFile) {
+    // A missing file is not created: an empty one next to the tool would only look like a
+    // firmware the next time.
+    const FileRead read = readFileBytes(path, kMaxHexFile);
+    const auto refused = [](HexScan::Outcome outcome, const char* status) {
         FirmwareLoad load;
-        load.scan.outcome = HexScan::Outcome::Unreadable;
-        load.scan.status = text::kHexUnreadable;
+        load.scan.outcome = outcome;
+        load.scan.status = status;
         return load;
-    }
+    };
+    if (read.outcome == FileRead::Outcome::Missing)
+        return refused(HexScan::Outcome::Missing, text::kHexMissing);
+    if (read.outcome == FileRead::Outcome::Failed || read.bytes.size() > kMaxHexFile)
+        return refused(HexScan::Outcome::Unreadable, text::kHexUnreadable);
+    if (read.bytes.empty())
+        return refused(HexScan::Outcome::Empty, text::kHexFileEmpty);
     return loadFirmwareImage(
         std::string_view(reinterpret_cast<const char*>(read.bytes.data()), read.bytes.size()));
 }

@@ -32,7 +32,8 @@ struct FirmwareLoad
 // bounds.
 FirmwareLoad loadFirmwareImage(std::string_view hexText);
 
-// Loads the HEX file at `path`; a missing file is an empty image.
+// Loads the HEX file at `path`. A file that is missing, empty or cannot be read is not
+// accepted (and nothing is created in its place).
 FirmwareLoad loadFirmwareImageFile(const std::filesystem::path& path);
 
 } // namespace veltra::upgrade

@@ -48,7 +48,9 @@ struct HexScan
         NotHex,      // rejected
         BadChecksum, // rejected
         OutOfRange,  // rejected by the data sink (address does not fit)
-        Unreadable   // the file could not be read at all (set by file loaders)
+        Unreadable,  // the file could not be read at all (set by file loaders)
+        Missing,     // there is no such file (set by file loaders)
+        Empty        // the file holds no bytes at all (set by file loaders)
     };
     Outcome outcome = Outcome::EndOfText;
     std::size_t line = 0; // 1-based line number of the rejected line (0 when accepted)

@@ -100,23 +100,47 @@ void UpgradeFlow::Timer4Tick()
     if (bootLoaderReady_) {
         bootLoaderReady_ = false;
         versionCheckPending_ = false;
-        downloads_.Command6();
+        if (!downloads_.Command6(AmplifierProgram::BootLoader))
+            StopAutomaticFlow();
     }
 }
 
 void UpgradeFlow::OnVersionAnswer(VersionAnswer answer)
 {
+    // A refused file has ended the automatic flow; answers still on their way change nothing
+    // (each would only repeat the refusal).
+    if (firmwareRefused_)
+        return;
     if (answer == VersionAnswer::BootLoader) {
+        program_ = AmplifierProgram::BootLoader;
         versionCheckPending_ = false;
         bootLoaderReady_ = true;
     } else if (answer == VersionAnswer::Application) {
+        program_ = AmplifierProgram::Application;
+        // The file is checked before the restart: an amplifier sent into its boot loader for
+        // a file that cannot be programmed would be left there without its application.
+        // The flow holds still meanwhile, as a refusal's message lets events run.
+        const bool pending = versionCheckPending_;
+        StopAutomaticFlow();
+        if (!downloads_.CheckFirmware(AmplifierProgram::Application))
+            return;
+        firmwareRefused_ = false;
+        versionCheckPending_ = pending;
         RestartIntoBootLoader();
     }
+}
+
+void UpgradeFlow::StopAutomaticFlow()
+{
+    firmwareRefused_ = true;
+    versionCheckPending_ = false;
+    bootLoaderReady_ = false;
 }
 
 void UpgradeFlow::RestartIntoBootLoader()
 {
     bootLoaderReady_ = false;
+    program_ = AmplifierProgram::Unknown; // until the amplifier answers again
     context_.send(kRestart);
     timer4_.stop();
     channel_.Pause(timings_.restartWaitMs);

@@ -70,7 +70,7 @@ public:
     void Timer4Tick();
 
     // Panel operations.
-    void Command6() { downloads_.Command6(); }
+    void Command6() { downloads_.Command6(program_); }
     void Command3() { downloads_.Command3(); }
     void Command1() { downloads_.Command1(); }
     void Command2() { readBack_.Command2(); }
@@ -95,6 +95,8 @@ public:
     bool bootLoaderReady() const { return bootLoaderReady_; }
     bool firmwareBusy() const { return downloads_.firmwareBusy(); }
     bool finderWindowLoaded() const { return finder_ != nullptr; }
+    // The automatic flow refused the firmware file and has stopped.
+    bool firmwareRefused() const { return firmwareRefused_; }
     bool ended() const { return ended_; }
 
     static constexpr int kMaxVersionQueries = 5;
@@ -104,6 +106,7 @@ private:
     void NotFound();
     void OnVersionAnswer(VersionAnswer answer);
     void RestartIntoBootLoader();
+    void StopAutomaticFlow();
     void EndProgram();
 
     DiagnosticsList diagnostics_;
@@ -127,6 +130,8 @@ private:
     bool versionCheckPending_ = false;
     int versionQueryCount_ = 0;
     bool bootLoaderReady_ = false;
+    bool firmwareRefused_ = false;
+    AmplifierProgram program_ = AmplifierProgram::Unknown; // as its last version answer said
     bool ended_ = false;
 };
 

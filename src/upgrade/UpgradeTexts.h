@@ -31,6 +31,8 @@ inline constexpr const char* kHexChecksum = "文件检查未通过，请重新�
 inline constexpr const char* kHexAddressOutOfRange =
     "Hex文件地址超出范围，请重新编译文件！";                       // ours
 inline constexpr const char* kHexUnreadable = "Hex文件无法读取！"; // ours
+inline constexpr const char* kHexMissing = "Hex文件不存在！";      // ours
+inline constexpr const char* kHexFileEmpty = "Hex文件是空的！";    // ours
 
 // HEX to binary conversion.
 inline constexpr const char* kConvertDone = "转换完成！";
@@ -54,7 +56,14 @@ inline constexpr const char* kHexEmpty = "Updat Complete!";
 inline constexpr const char* kBinEmpty = "数据库升级完成!";
 inline constexpr const char* kDownloadCaption = "OK";
 inline constexpr const char* kHexTooManyBlocks = "程序数据超过5001块，无法下载！"; // ours
-inline constexpr const char* kBinTooLarge = "BIN文件超过165536字节，无法下载！";   // ours
+// A refused firmware file (ours): the line of the rejected record, what became of the
+// amplifier, and what the operator does next.
+inline constexpr const char* kHexNothingToProgram = "Hex文件中没有4000H以上的程序数据！";
+inline constexpr const char* kRefusedNotRestarted = "机器没有重启，原程序未改动。";
+inline constexpr const char* kRefusedInBootLoader = "机器停留在引导程序中，没有写入任何程序数据。";
+inline constexpr const char* kRefusedNothingSent = "没有向机器发送任何命令。";
+inline constexpr const char* kRefusedNextStep = "请放好正确的Hex文件后重新启动升级程序。";
+inline constexpr const char* kBinTooLarge = "BIN文件超过165536字节，无法下载！"; // ours
 inline constexpr const char* kBinTooManyBlocks =
     "BIN文件超过5001块(160032字节)，无法下载！";                   // ours
 inline constexpr const char* kBinUnreadable = "BIN文件无法读取！"; // ours

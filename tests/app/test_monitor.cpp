@@ -7,6 +7,7 @@
 #include "link/SocketHidBackend.h"
 #include "protocol/CommandConsole.h"
 #include "protocol/CommandLine.h"
+#include "support/CaptionChecks.h"
 #include "support/ScriptedDialogs.h"
 #include "support/TempFolder.h"
 #include "ui/Twips.h"
@@ -183,9 +184,6 @@ TEST_F(MonitorTest, WindowShowsItsControlsAndDefaults)
         {"Label15", 12240, 240, "下位机地址:"},
         {"Comm_Clr", 120, 1560, "清空显示"},
         {"Check_DispOut", 1080, 1560, "显示输出命令"},
-        {"Check_DispOtAddComm", 2520, 1560, "显示非本地命令"},
-        {"Check_SaveComm", 4080, 1560, R"(将命令记录到文件(C:\\Taluna_Comm.TXT))"},
-        {"Check_SaveBIN", 7680, 1560, R"(保存D:\\SST25VF04.BIN)"},
         {"Check1", 120, 4200, "演示输出命令"},
         {"Clear", 120, 4560, "清除信息"},
     };
@@ -196,6 +194,23 @@ TEST_F(MonitorTest, WindowShowsItsControlsAndDefaults)
         const QString caption = widget->property("text").toString();
         EXPECT_EQ(caption, p.caption) << p.name;
     }
+    // The switches sit at their places, or right after a caption that needs more room in
+    // the font in use; each shows its caption whole, inside the window.
+    const Place row[] = {
+        {"Check_DispOtAddComm", 2520, 1560, "显示非本地命令"},
+        {"Check_SaveComm", 4080, 1560, R"(将命令记录到文件(C:\Taluna_Comm.TXT))"},
+        {"Check_SaveBIN", 7680, 1560, R"(保存D:\SST25VF04.BIN)"},
+    };
+    for (const Place& p : row) {
+        auto* box = window.findChild<QCheckBox*>(p.name);
+        ASSERT_NE(box, nullptr) << p.name;
+        EXPECT_EQ(box->text(), p.caption) << p.name;
+        EXPECT_GE(box->x(), TwipsToPixels(p.left)) << p.name;
+        EXPECT_EQ(box->y(), TwipsToPixels(p.top)) << p.name;
+        EXPECT_LE(box->geometry().right(), window.width()) << p.name;
+    }
+    ExpectCaptionsReadable(
+        window, {"Check_DispOut", "Check_DispOtAddComm", "Check_SaveComm", "Check_SaveBIN"});
     for (const char* name : {"Text_Command", "Text_Command1", "Text_Command2", "Text_Command3",
                              "Text_Command4", "Text_Command5"})
         EXPECT_NE(window.findChild<QLineEdit*>(name), nullptr) << name;

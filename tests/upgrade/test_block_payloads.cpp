@@ -104,12 +104,20 @@ TEST(DownloadPlan, HexImageIsCutFrom0x4000WithZeroPadding)
     }
 }
 
-TEST(DownloadPlan, ImagesWithNothingAbove0x4000AreEmpty)
+TEST(DownloadPlan, ImagesWithNothingFrom0x4000OnAreRefused)
 {
-    EXPECT_TRUE(planHexDownload(loadFirmwareImage(":00000001FF\n")).blocks.empty());
-    const DownloadPlan below = planHexDownload(loadFirmwareImage(dataRecord(0x0100, {1, 2})));
-    EXPECT_FALSE(below.refused());
-    EXPECT_TRUE(below.blocks.empty());
+    // A download of nothing would report success and leave the amplifier in its boot loader.
+    for (const std::string& hex :
+         {std::string(":00000001FF\n"), dataRecord(0x0100, {1, 2}), dataRecord(0x3FFE, {1, 2})}) {
+        SCOPED_TRACE(hex);
+        const DownloadPlan plan = planHexDownload(loadFirmwareImage(hex));
+        ASSERT_TRUE(plan.refused());
+        EXPECT_TRUE(plan.blocks.empty());
+        EXPECT_EQ(plan.refusal->text, text::kHexNothingToProgram);
+    }
+    const DownloadPlan oneByte = planHexDownload(loadFirmwareImage(dataRecord(0x4000, {1})));
+    EXPECT_FALSE(oneByte.refused());
+    EXPECT_EQ(oneByte.blocks.size(), 1u);
 }
 
 TEST(DownloadPlan, RejectedHexFileProgramsNothing)

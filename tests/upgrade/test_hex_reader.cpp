@@ -157,16 +157,22 @@ TEST(FirmwareImage, DataPastTheImageEndRejectsTheFile)
     }
 }
 
-TEST(FirmwareImage, LoadsFromFileAndTreatsAMissingFileAsEmpty)
+TEST(FirmwareImage, LoadsFromFileAndRefusesAFileThatIsMissingEmptyOrUnreadable)
 {
     TempFolder folder;
     const std::string path = folder.file(kFirmwareHexFile);
 
     const FirmwareLoad missing = loadFirmwareImageFile(path);
-    EXPECT_TRUE(missing.accepted());
-    EXPECT_EQ(missing.image.nextAddress, 0u);
-    EXPECT_TRUE(std::filesystem::is_regular_file(path)) << "a missing file is created empty";
-    EXPECT_EQ(std::filesystem::file_size(path), 0u);
+    EXPECT_FALSE(missing.accepted());
+    EXPECT_EQ(missing.scan.outcome, HexScan::Outcome::Missing);
+    EXPECT_EQ(missing.scan.status, text::kHexMissing);
+    EXPECT_FALSE(std::filesystem::exists(path)) << "no empty firmware file is made up";
+
+    std::ofstream(path).close();
+    const FirmwareLoad empty = loadFirmwareImageFile(path);
+    EXPECT_FALSE(empty.accepted());
+    EXPECT_EQ(empty.scan.outcome, HexScan::Outcome::Empty);
+    EXPECT_EQ(empty.scan.status, text::kHexFileEmpty);
 
     std::ofstream(path) << linearRecord(0x0800) << "\n"
                         << dataRecord(0x4000, {9, 8, 7}) << "\n:00000001FF\n";

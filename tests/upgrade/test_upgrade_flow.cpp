@@ -5,6 +5,10 @@
 #include "upgrade/DownloadPlan.h"
 #include "upgrade/UpgradeTexts.h"
 
+#include <filesystem>
+#include <functional>
+#include <tuple>
+
 using namespace upgrade_test;
 using namespace veltra::upgrade;
 
@@ -78,31 +82,98 @@ TEST_F(UpgradeFlowTest, ApplicationIsRestartedProgrammedFromTheHexFileAndRestart
     EXPECT_TRUE(dialogs.shown.empty()) << dialogs.messageTexts().join("|").toStdString();
 }
 
-TEST_F(UpgradeFlowTest, RejectedHexFileProgramsNothingAndTheToolStaysOpen)
+namespace {
+
+// Firmware files that cannot be programmed whole. The file is checked before anything is sent,
+// so an amplifier running its application is not restarted into its boot loader for them, and
+// one already in its boot loader is left there without a download start.
+struct BadFirmware
 {
-    const Bytes firmware = Pattern(256);
-    std::string hex = FirmwareHex(firmware);
-    // Spoil the checksum of the fifth data record.
-    const std::size_t line = hex.find(":10404000");
-    ASSERT_NE(line, std::string::npos);
-    hex[line + 42] = hex[line + 42] == '0' ? '1' : '0';
-    WriteFile(HomeFile(kFirmwareHexFile), hex);
-    StartAmplifier(Mode::BootLoader);
-    UpgradeFlow& tool = Tool();
+    const char* name;
+    std::function<std::string()> hex; // nullptr: no file at all
+    const char* reason;               // the status line, also in the message
+    const char* where = "";           // the rejected line, when there is one
+};
+
+const std::vector<BadFirmware>& BadFirmwares()
+{
+    static const std::vector<BadFirmware> cases = {
+        {"Missing", nullptr, text::kHexMissing},
+        {"Empty", [] { return std::string(); }, text::kHexFileEmpty},
+        {"BadChecksum",
+         [] {
+             std::string hex = FirmwareHex(Pattern(256));
+             // Spoil the checksum of the fifth data record, the sixth line.
+             const std::size_t line = hex.find(":10404000");
+             hex[line + 42] = hex[line + 42] == '0' ? '1' : '0';
+             return hex;
+         },
+         text::kHexChecksum, "第6行："},
+        {"OnlyBelowTheFirmwareBase",
+         [] {
+             return linearRecord(0x0800) + "\n" + dataRecord(0x3FF0, Pattern(16)) +
+                    "\n:00000001FF\n";
+         },
+         text::kHexNothingToProgram},
+    };
+    return cases;
+}
+
+} // namespace
+
+class BadFirmwareTest : public UpgradeFixture,
+                        public ::testing::WithParamInterface<std::tuple<std::size_t, bool>>
+{
+};
+
+TEST_P(BadFirmwareTest, IsRefusedBeforeAnythingIsSentAndTheAmplifierStaysAsItIs)
+{
+    const BadFirmware& bad = BadFirmwares()[std::get<0>(GetParam())];
+    const bool inBootLoader = std::get<1>(GetParam());
+    const std::string path = HomeFile(kFirmwareHexFile);
+    if (bad.hex)
+        WriteFile(path, bad.hex());
+    const Mode mode = inBootLoader ? Mode::BootLoader : Mode::Application;
+    StartAmplifier(mode);
+    UpgradeTimings timings;
+    timings.searchMs = 50;
+    timings.versionMs = 50;
+    UpgradeFlow& tool = Tool(timings);
     tool.load();
 
-    ASSERT_TRUE(WaitUntil([&] { return !dialogs.shown.empty(); }, 10000));
-    EXPECT_EQ(dialogs.shown.front().text.toStdString(), text::kHexChecksum);
-    EXPECT_EQ(tool.panel().status().toStdString(), text::kHexChecksum);
-    // A further query tick changes nothing: the flow has handed over to the download.
-    WaitUntil([] { return false; }, 1300);
-    EXPECT_EQ(ends, 0);
-    EXPECT_TRUE(Received({0x05, 0xA0, 0x07}).empty()) << "not even the download start";
+    ASSERT_TRUE(WaitUntil([&] { return !dialogs.shown.empty(); }, 15000));
+    ASSERT_EQ(dialogs.shown.size(), 1u) << dialogs.messageTexts().join("|").toStdString();
+    const std::string message = dialogs.shown[0].text.toStdString();
+    EXPECT_EQ(message.rfind(path + "\n", 0), 0u) << message;
+    EXPECT_NE(message.find(std::string(bad.where) + bad.reason), std::string::npos) << message;
+    EXPECT_NE(message.find(inBootLoader ? text::kRefusedInBootLoader : text::kRefusedNotRestarted),
+              std::string::npos)
+        << message;
+    EXPECT_EQ(tool.panel().status().toStdString(), bad.reason);
+
+    EXPECT_TRUE(Received({0x05, 0xA0, 0xFD}).empty()) << "the amplifier was restarted";
+    EXPECT_TRUE(Received({0x05, 0xA0, 0x07}).empty()) << "a download was started";
     EXPECT_TRUE(Received({0x05, 0xA0, 0x01}).empty());
-    EXPECT_TRUE(Received({0x05, 0xA0, 0xFD}).empty());
+    EXPECT_EQ(emulator->mode(), mode);
+    EXPECT_EQ(ends, 0);
     EXPECT_FALSE(tool.firmwareBusy());
+    EXPECT_EQ(std::filesystem::exists(path), bad.hex != nullptr) << "no file is made up";
+
+    // The automatic flow has stopped: further ticks neither ask again nor refuse again.
+    const int queries = tool.versionQueryCount();
+    tool.Timer4Tick();
+    tool.Timer4Tick();
+    EXPECT_EQ(tool.versionQueryCount(), queries);
     EXPECT_EQ(dialogs.shown.size(), 1u);
 }
+
+INSTANTIATE_TEST_SUITE_P(Files, BadFirmwareTest,
+                         ::testing::Combine(::testing::Range<std::size_t>(0, BadFirmwares().size()),
+                                            ::testing::Bool()),
+                         [](const auto& info) {
+                             return std::string(BadFirmwares()[std::get<0>(info.param)].name) +
+                                    (std::get<1>(info.param) ? "InBootLoader" : "InApplication");
+                         });
 
 struct RefusalCase
 {

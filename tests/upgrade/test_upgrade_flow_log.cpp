@@ -1,6 +1,7 @@
 // The tool's log processing and console, the search reactions with the unseen start window,
 // and the command log file.
 #include "UpgradeFixture.h"
+#include "support/CaptionChecks.h"
 #include "upgrade/DebugForm.h"
 #include "upgrade/HiddenFinder.h"
 #include "upgrade/ToolLogText.h"
@@ -252,6 +253,13 @@ TEST_F(ToolLogTest, WindowShowsOnlyStatusAndProgressUntilThePanelIsRevealed)
     const QRect panel(QPoint(0, 0), form.size());
     EXPECT_TRUE(panel.contains(form.findChild<QWidget*>("lstResults")->geometry()));
     EXPECT_TRUE(panel.contains(form.findChild<QWidget*>("Command22")->geometry()));
+    // The file switches read as in the control application's monitor, and whole.
+    EXPECT_EQ(form.findChild<QCheckBox*>("Check_SaveComm")->text(),
+              R"(将命令记录到文件(C:\Taluna_Comm.TXT))");
+    EXPECT_EQ(form.findChild<QCheckBox*>("Check_SaveBIN")->text(), R"(保存D:\SST25VF04.BIN)");
+    ExpectCaptionsReadable(form, {"Check_DispOut", "Check_DispOtAddComm", "Check_SaveComm",
+                                  "Check_SaveBIN", "Comm_Clr"});
+    EXPECT_TRUE(panel.contains(form.findChild<QWidget*>("Comm_Clr")->geometry()));
 
     Tool().panel().setStatus(QString::fromUtf8(kNotFoundStatus));
     EXPECT_EQ(form.findChild<QLabel*>("Label11")->text().toStdString(), kNotFoundStatus);
