@@ -3,6 +3,7 @@
 #include "app/MainWindow.h"
 #include "app/OutputController.h"
 #include "app/OutputPanel.h"
+#include "app/PresetBindings.h"
 #include "app/ProcessingBanner.h"
 #include "app/SyncSession.h"
 #include "protocol/CommandConsole.h"
@@ -126,6 +127,7 @@ void ControlApplication::OpenMainWindow()
     connect(sync_.get(), &SyncSession::timeDisplayChanged, main_,
             [this](const QString& text) { main_->clockItem()->setText(text); });
     main_->setMenuAction("m_read", [this] { sync_->MenuRead(); });
+    BindPresetsAndEffectFiles(*main_, *ctx_, *sync_);
     connect(main_, &MainWindow::monitorRequested, monitorWindow_.get(), [this] {
         // Its designed place lies right of the main window; keep it on a smaller screen.
         if (const QScreen* screen = main_->screen()) {
