@@ -371,9 +371,9 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event)
     // Typing must not pick a preset to recall.
     if (watched == recallList_ && event->type() == QEvent::KeyPress)
         return true;
-    // Dropping down moves the focus to the list's own popup; anything else hides it.
+    // Dropping down moves the focus into the list's own popup; anywhere else hides it.
     if (presetList && event->type() == QEvent::FocusOut &&
-        static_cast<QFocusEvent*>(event)->reason() != Qt::PopupFocusReason)
+        !static_cast<QComboBox*>(watched)->view()->isVisible())
         HidePresetLists();
     return QMainWindow::eventFilter(watched, event);
 }
