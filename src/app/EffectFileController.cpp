@@ -99,13 +99,12 @@ bool EffectFileController::TakeIntoImage(const QString& chosen, bool refillLists
         ctx_.locks.lockAll();
         return true;
     }
-    ParameterImage& image = ctx_.image;
-    if (FileResult load = image.LoadImage(); !load)
+    FileResult taken = ctx_.image.LoadImage();
+    if (taken)
+        taken = ctx_.image.RecallSlot(0);
+    if (!taken)
         ReportFailure(kProgramTitle + kLoadSuffix, QStringLiteral("The image could not be read."),
-                      load.error());
-    else if (FileResult recall = image.RecallSlot(0); !recall)
-        ReportFailure(kProgramTitle + kLoadSuffix, QStringLiteral("The image could not be read."),
-                      recall.error());
+                      taken.error());
     if (window_.refreshFromImage)
         window_.refreshFromImage();
     if (refillLists && window_.fillPresetLists)

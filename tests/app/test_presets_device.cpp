@@ -2,6 +2,7 @@
 // amplifier: the frames it receives, what its flash then holds, and what the
 // window shows. Also the preset lists' own behaviour in the window.
 #include "app/ControlApplication.h"
+#include "app/DefaultPresetNames.h"
 #include "app/MainWindow.h"
 #include "app/SyncSession.h"
 #include "device/ValueCodec.h"
@@ -10,6 +11,7 @@
 #include "test_preset_fixture.h"
 #include "ui/Twips.h"
 
+#include <QAction>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -192,6 +194,20 @@ TEST_F(PresetsOnDevice, AnEffectFileThatCannotReplaceTheImageIsNotUploaded)
     EXPECT_EQ(ReadFile(data.path() + "/SST25VF04.bin"), before);
     ASSERT_EQ(dialogs.messageTexts().size(), 2);
     EXPECT_TRUE(dialogs.messageTexts()[1].contains("FeedBack"));
+}
+
+TEST_F(PresetsOnDevice, FactoryDefaultLocksUntilARetrievalEvenWithoutAFile)
+{
+    StartApplication();
+    dialogs.answers = {Dialogs::Answer::Yes};
+    dialogs.texts = {std::nullopt};
+    app->mainWindow()->findChild<QAction*>("m_FactoryDefault")->trigger();
+    EXPECT_TRUE(ctx().locks.locked());
+    EXPECT_EQ(DefaultPresetName(data.path(), 7), "Corvane-7");
+    // The next retrieval (here after a recall) unlocks.
+    emit List("MusicEQDescriptionCombo")->activated(0);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return WorkingAcks() == 258 && !ctx().syncBusy; }, 20000));
+    EXPECT_FALSE(ctx().locks.locked());
 }
 
 TEST_F(PresetsOnDevice, PresetListsDropDownIgnoreTypingAndHideOnABackgroundClick)
