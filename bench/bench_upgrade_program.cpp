@@ -34,11 +34,13 @@ public:
     {
         return std::nullopt;
     }
-    std::optional<QString> openFile(const QString&, const QString&, const QString&) override
+    std::optional<QString> openFile(const QString&, const QString&, const QString&,
+                                    const QString&) override
     {
         return std::nullopt;
     }
-    std::optional<QString> saveFile(const QString&, const QString&, const QString&) override
+    std::optional<QString> saveFile(const QString&, const QString&, const QString&,
+                                    const QString&) override
     {
         return std::nullopt;
     }

@@ -6,6 +6,7 @@
 #include "app/MonitorWindow.h"
 #include "app/OutputController.h"
 #include "app/OutputPanel.h"
+#include "app/PresetBindings.h"
 #include "app/ProcessingBanner.h"
 #include "app/SyncSession.h"
 #include "app/WorkbookButtons.h"
@@ -143,6 +144,7 @@ void ControlApplication::OpenMainWindow()
     main_->setMenuAction("m_read", [this] { sync_->MenuRead(); });
     AddWorkbookButtons(*main_,
                        *new WorkbookImport(ctx_->dialogs, ctx_->image, ctx_->dataFolder, main_));
+    BindPresetsAndEffectFiles(*main_, *ctx_, *sync_);
     connect(main_, &MainWindow::monitorRequested, monitorWindow_.get(), [this] {
         // Beside the main window where the screen has room, so that it hides none of it.
         if (const QScreen* screen = main_->screen())

@@ -6,9 +6,11 @@
 #include "app/PresetNames.h"
 #include "ui/Twips.h"
 
+#include <QAbstractItemView>
 #include <QAction>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QFocusEvent>
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QLabel>
@@ -139,22 +141,30 @@ QPushButton* MainWindow::Command3Button(int index, const QString& caption, QWidg
 void MainWindow::BuildRegions()
 {
     QWidget* files = Region("FrameFile", "File Management", 120, 60, 2520, 900);
-    Command3Button(8, "Load", files, 240, 360);
-    Command3Button(9, "Save", files, 1320, 360);
+    Command3Button(8, "Load", files, 240, 360)->setAccessibleName("Load effect file");
+    Command3Button(9, "Save", files, 1320, 360)->setAccessibleName("Save effect file");
 
     QWidget* presets = Region("FramePresets", "DSP Presets", 120, 1020, 2520, 1500);
-    Command3Button(10, "Load", presets, 240, 360);
-    Command3Button(11, "Save", presets, 1320, 360);
+    Command3Button(10, "Load", presets, 240, 360)->setAccessibleName("Recall a preset");
+    Command3Button(11, "Save", presets, 1320, 360)->setAccessibleName("Store into a preset");
     recallList_ = new QComboBox(presets);
     recallList_->setObjectName("MusicEQDescriptionCombo");
+    recallList_->setAccessibleName("Preset to recall");
     recallList_->setGeometry(TwipsRect(240, 360, 100, 315));
     recallList_->hide();
     storeList_ = new QComboBox(presets);
     storeList_->setObjectName("MusicEQSaveDescriptionCombo");
+    storeList_->setAccessibleName("Preset to store into");
     storeList_->setGeometry(TwipsRect(1320, 360, 100, 315));
     storeList_->hide();
+    for (QComboBox* list : {recallList_, storeList_}) {
+        list->installEventFilter(this);
+        connect(list, &QComboBox::activated, this,
+                [this, list](int index) { PresetListChosen(list, index); });
+    }
     presetLabel_ = new QLabel(presets);
     presetLabel_->setObjectName("Label14");
+    presetLabel_->setAccessibleName("Current preset");
     presetLabel_->setGeometry(TwipsRect(240, 900, 2160, 360));
     presetLabel_->setStyleSheet("color: blue;");
 
@@ -277,7 +287,11 @@ void MainWindow::Command3Click(int index)
         list->resize(TwipsToPixels(5000), list->height());
         list->show();
         list->raise();
+        // Holding the focus, the list hides again when the operator goes elsewhere.
+        list->setFocus(Qt::OtherFocusReason);
         list->showPopup();
+        if (QWidget* popup = list->view()->window(); popup != window())
+            popup->resize(popup->width(), 250);
     }
     if (auto it = command3Actions_.find(index); it != command3Actions_.end() && it->second)
         it->second();
@@ -289,6 +303,41 @@ void MainWindow::HidePresetLists()
         list->resize(TwipsToPixels(100), list->height());
         list->hide();
     }
+}
+
+void MainWindow::setPresetListActions(std::function<void(int)> recall,
+                                      std::function<void(int)> store)
+{
+    recallAction_ = std::move(recall);
+    storeAction_ = std::move(store);
+}
+
+void MainWindow::showPresetName(const QString& name)
+{
+    presetLabel_->setText(name);
+}
+
+void MainWindow::PresetListChosen(QComboBox* list, int index)
+{
+    const bool recall = list == recallList_;
+    if (recall)
+        list->resize(TwipsToPixels(2500), list->height());
+    if (const auto& action = recall ? recallAction_ : storeAction_; action && index >= 0)
+        action(index + 1);
+    HidePresetLists();
+}
+
+bool MainWindow::eventFilter(QObject* watched, QEvent* event)
+{
+    const bool presetList = watched == recallList_ || watched == storeList_;
+    // Typing must not pick a preset to recall.
+    if (watched == recallList_ && event->type() == QEvent::KeyPress)
+        return true;
+    // Dropping down moves the focus into the list's own popup; anywhere else hides it.
+    if (presetList && event->type() == QEvent::FocusOut &&
+        !static_cast<QComboBox*>(watched)->view()->isVisible())
+        HidePresetLists();
+    return QMainWindow::eventFilter(watched, event);
 }
 
 void MainWindow::mousePressEvent(QMouseEvent* event)

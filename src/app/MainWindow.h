@@ -49,6 +49,9 @@ public:
     void ArrangeControls();
     int widthOffset() const { return widthOffset_; }
     void FillPresetLists(bool clearFirst);
+    // What choosing preset k (1..10) in the recall or the store list does.
+    void setPresetListActions(std::function<void(int)> recall, std::function<void(int)> store);
+    void showPresetName(const QString& name);
 
     QWidget* area() const { return area_; }
     QWidget* outputArea() const { return outputArea_; }
@@ -64,6 +67,7 @@ protected:
     void closeEvent(QCloseEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void BuildMenus();
@@ -74,6 +78,7 @@ private:
                                 int top);
     void ShowSelection(ChannelSelection selection);
     void HidePresetLists();
+    void PresetListChosen(QComboBox* list, int index);
 
     AppContext& ctx_;
     MainController& controller_;
@@ -88,6 +93,8 @@ private:
     std::array<QPushButton*, 3> channelButtons_{};
     std::array<Lamp*, 3> lamps_{};
     std::map<int, std::function<void()>> command3Actions_;
+    std::function<void(int)> recallAction_;
+    std::function<void(int)> storeAction_;
     std::map<QString, std::function<void()>> menuActions_;
     std::map<QWidget*, int> designedLeft_;
     int widthOffset_ = 0;

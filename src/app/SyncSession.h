@@ -38,6 +38,9 @@ public:
     // banner must outlive the session.
     SyncSession(AppContext& ctx, BannerAnimation& banner, SyncTimings timings = {},
                 QObject* parent = nullptr);
+
+    // The processing banner the transfers show; presets show it too.
+    BannerAnimation& banner() { return banner_; }
     ~SyncSession() override;
 
     // End of the main window's load: EffectsTimer counts 3 ticks with the

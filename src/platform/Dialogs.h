@@ -37,10 +37,14 @@ public:
     // nullopt when cancelled.
     virtual std::optional<QString> input(const QString& caption, const QString& prompt,
                                          const QString& initial) = 0;
+    // The chosen path, nullopt when cancelled. fileName is proposed in the
+    // dialog's name box ("*.VELTRA", "Factory.VELTRA").
     virtual std::optional<QString> openFile(const QString& caption, const QString& filter,
-                                            const QString& folder) = 0;
+                                            const QString& folder,
+                                            const QString& fileName = QString()) = 0;
     virtual std::optional<QString> saveFile(const QString& caption, const QString& filter,
-                                            const QString& folder) = 0;
+                                            const QString& folder,
+                                            const QString& fileName = QString()) = 0;
 
     void inform(const QString& caption, const QString& text)
     {

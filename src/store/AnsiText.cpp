@@ -54,9 +54,10 @@ std::string AnsiToUtf8(std::string_view bytes)
     return out;
 }
 
-std::string Utf8ToAnsi(std::string_view utf8)
+std::string Utf8ToAnsi(std::string_view utf8, std::size_t* replaced)
 {
     std::string out;
+    std::size_t unmapped = 0;
     for (std::size_t i = 0; i < utf8.size();) {
         const auto lead = std::uint8_t(utf8[i]);
         int length = lead < 0x80         ? 1
@@ -66,6 +67,7 @@ std::string Utf8ToAnsi(std::string_view utf8)
                                          : 0;
         if (length == 0 || i + std::size_t(length) > utf8.size()) {
             out += '?';
+            ++unmapped;
             ++i;
             continue;
         }
@@ -76,9 +78,13 @@ std::string Utf8ToAnsi(std::string_view utf8)
             valid = valid && (next & 0xC0) == 0x80;
             c = (c << 6) | (next & 0x3F);
         }
-        out += valid ? ToAnsi(c) : '?';
+        const char byte = valid ? ToAnsi(c) : '?';
+        unmapped += byte == '?' && c != U'?';
+        out += byte;
         i += valid ? std::size_t(length) : 1;
     }
+    if (replaced)
+        *replaced = unmapped;
     return out;
 }
 

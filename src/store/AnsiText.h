@@ -12,6 +12,7 @@ std::string AnsiToUtf8(std::string_view bytes);
 
 // Each character becomes one byte; characters without a single-byte code
 // (Chinese characters, for example) become '?'. Invalid UTF-8 bytes too.
-std::string Utf8ToAnsi(std::string_view utf8);
+// replaced, when given, receives how many characters became '?' that way.
+std::string Utf8ToAnsi(std::string_view utf8, std::size_t* replaced = nullptr);
 
 } // namespace veltra

@@ -2,6 +2,7 @@
 
 #include <QFileDialog>
 #include <QInputDialog>
+#include <QLineEdit>
 #include <QMessageBox>
 
 namespace veltra {
@@ -55,23 +56,45 @@ Dialogs::Answer QtDialogs::message(Icon icon, const QString& caption, const QStr
 std::optional<QString> QtDialogs::input(const QString& caption, const QString& prompt,
                                         const QString& initial)
 {
-    bool ok = false;
-    const QString text =
-        QInputDialog::getText(parent_, caption, prompt, QLineEdit::Normal, initial, &ok);
-    return ok ? std::optional<QString>(text) : std::nullopt;
+    QInputDialog box(parent_);
+    box.setWindowTitle(caption);
+    box.setLabelText(prompt);
+    box.setTextValue(initial);
+    box.setInputMode(QInputDialog::TextInput);
+    box.setAccessibleName(caption);
+    // The prompt says what the box is for; screen readers name the box by it.
+    if (auto* edit = box.findChild<QLineEdit*>())
+        edit->setAccessibleName(prompt);
+    if (box.exec() != QDialog::Accepted)
+        return std::nullopt;
+    return box.textValue();
 }
 
-std::optional<QString> QtDialogs::openFile(const QString& caption, const QString& filter,
-                                           const QString& folder)
+namespace {
+
+// The start folder with the proposed name, as the file dialogs take it.
+QString StartPath(const QString& folder, const QString& fileName)
 {
-    const QString path = QFileDialog::getOpenFileName(parent_, caption, folder, filter);
+    if (fileName.isEmpty())
+        return folder;
+    return folder.isEmpty() || folder.endsWith('/') ? folder + fileName : folder + '/' + fileName;
+}
+
+} // namespace
+
+std::optional<QString> QtDialogs::openFile(const QString& caption, const QString& filter,
+                                           const QString& folder, const QString& fileName)
+{
+    const QString path =
+        QFileDialog::getOpenFileName(parent_, caption, StartPath(folder, fileName), filter);
     return path.isEmpty() ? std::nullopt : std::optional<QString>(path);
 }
 
 std::optional<QString> QtDialogs::saveFile(const QString& caption, const QString& filter,
-                                           const QString& folder)
+                                           const QString& folder, const QString& fileName)
 {
-    const QString path = QFileDialog::getSaveFileName(parent_, caption, folder, filter);
+    const QString path =
+        QFileDialog::getSaveFileName(parent_, caption, StartPath(folder, fileName), filter);
     return path.isEmpty() ? std::nullopt : std::optional<QString>(path);
 }
 

@@ -17,9 +17,11 @@ public:
     std::optional<QString> input(const QString& caption, const QString& prompt,
                                  const QString& initial) override;
     std::optional<QString> openFile(const QString& caption, const QString& filter,
-                                    const QString& folder) override;
+                                    const QString& folder,
+                                    const QString& fileName = QString()) override;
     std::optional<QString> saveFile(const QString& caption, const QString& filter,
-                                    const QString& folder) override;
+                                    const QString& folder,
+                                    const QString& fileName = QString()) override;
 
 private:
     QWidget* parent_ = nullptr;

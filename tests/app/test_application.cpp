@@ -137,7 +137,7 @@ TEST(ControlApplication, RetrievedDelayThatIsNoNumberShowsZeroAndStepsFromThere)
     ASSERT_TRUE(QTest::qWaitFor(
         [&] {
             return f.app.mainWindow() != nullptr && amp.count({0x05, 0x2F, 0xFE}) == 129 &&
-                   amp.count({0x05, 0x2F, 0x02}) == 1 && !f.app.context().syncBusy;
+                   amp.count({0x05, 0x2F, 0x02}) == 1 && !f.app.context().locks.busy();
         },
         20000));
     MainWindow* main = f.app.mainWindow();

@@ -31,3 +31,12 @@ TEST(AnsiText, CharactersWithoutASingleByteCodeBecomeQuestionMarks)
                          "b\xC3"),
               "a?b?"); // broken UTF-8
 }
+
+TEST(AnsiText, CountsTheCharactersItReplaced)
+{
+    std::size_t replaced = 99;
+    EXPECT_EQ(Utf8ToAnsi("Caf\xC3\xA9 \xE6\xB5\x8B?", &replaced), "Caf\xE9 ??");
+    EXPECT_EQ(replaced, 1u) << "a question mark of the text itself is no replacement";
+    EXPECT_EQ(Utf8ToAnsi("Jazz", &replaced), "Jazz");
+    EXPECT_EQ(replaced, 0u);
+}

@@ -14,7 +14,7 @@ QStringList ScriptedDialogs::messageTexts() const
 Dialogs::Answer ScriptedDialogs::message(Icon icon, const QString& caption, const QString& text,
                                          Buttons buttons)
 {
-    shown.push_back({"message", icon, buttons, caption, text});
+    shown.push_back({"message", icon, buttons, caption, text, {}, {}});
     Answer answer = buttons == Buttons::Ok ? Answer::Ok : Answer::Yes;
     if (!answers.empty()) {
         answer = answers.front();
@@ -25,10 +25,9 @@ Dialogs::Answer ScriptedDialogs::message(Icon icon, const QString& caption, cons
     return answer;
 }
 
-std::optional<QString> ScriptedDialogs::nextText(const QString& kind, const QString& caption,
-                                                 const QString& text)
+std::optional<QString> ScriptedDialogs::nextText(Shown shownDialog)
 {
-    shown.push_back({kind, Icon::Information, Buttons::Ok, caption, text});
+    shown.push_back(std::move(shownDialog));
     std::optional<QString> answer;
     if (!texts.empty()) {
         answer = texts.front();
@@ -40,21 +39,21 @@ std::optional<QString> ScriptedDialogs::nextText(const QString& kind, const QStr
 }
 
 std::optional<QString> ScriptedDialogs::input(const QString& caption, const QString& prompt,
-                                              const QString&)
+                                              const QString& initial)
 {
-    return nextText("input", caption, prompt);
+    return nextText({"input", Icon::Information, Buttons::Ok, caption, prompt, initial, {}});
 }
 
 std::optional<QString> ScriptedDialogs::openFile(const QString& caption, const QString& filter,
-                                                 const QString&)
+                                                 const QString& folder, const QString& fileName)
 {
-    return nextText("open", caption, filter);
+    return nextText({"open", Icon::Information, Buttons::Ok, caption, filter, fileName, folder});
 }
 
 std::optional<QString> ScriptedDialogs::saveFile(const QString& caption, const QString& filter,
-                                                 const QString&)
+                                                 const QString& folder, const QString& fileName)
 {
-    return nextText("save", caption, filter);
+    return nextText({"save", Icon::Information, Buttons::Ok, caption, filter, fileName, folder});
 }
 
 } // namespace veltra

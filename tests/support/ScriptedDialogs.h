@@ -19,7 +19,9 @@ public:
         Icon icon = Icon::Information;
         Buttons buttons = Buttons::Ok;
         QString caption;
-        QString text;
+        QString text;    // message text, input prompt, or file filter
+        QString initial; // input box default text, or file dialog proposed name
+        QString folder;  // file dialog start folder
     };
 
     // Answers for the next message boxes, in order; Ok (or Yes for questions)
@@ -39,13 +41,14 @@ public:
     std::optional<QString> input(const QString& caption, const QString& prompt,
                                  const QString& initial) override;
     std::optional<QString> openFile(const QString& caption, const QString& filter,
-                                    const QString& folder) override;
+                                    const QString& folder,
+                                    const QString& fileName = QString()) override;
     std::optional<QString> saveFile(const QString& caption, const QString& filter,
-                                    const QString& folder) override;
+                                    const QString& folder,
+                                    const QString& fileName = QString()) override;
 
 private:
-    std::optional<QString> nextText(const QString& kind, const QString& caption,
-                                    const QString& text);
+    std::optional<QString> nextText(Shown shownDialog);
 };
 
 } // namespace veltra

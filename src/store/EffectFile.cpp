@@ -1,0 +1,38 @@
+#include "store/EffectFile.h"
+
+#include "device/ImageLayout.h"
+
+#include <cerrno>
+#include <cstring>
+#include <string_view>
+#include <sys/stat.h>
+
+namespace veltra {
+
+bool HasEffectSuffix(const std::string& path)
+{
+    const std::string_view suffix = kEffectSuffix;
+    const auto slash = path.find_last_of('/');
+    const std::string_view name =
+        std::string_view(path).substr(slash == std::string::npos ? 0 : slash + 1);
+    return name.ends_with(suffix);
+}
+
+FileResult CheckImageFile(const std::string& path)
+{
+    struct stat info
+    {
+    };
+    if (::stat(path.c_str(), &info) != 0)
+        return FileResult::Failure("Cannot open " + path + ": " + std::strerror(errno));
+    if (!S_ISREG(info.st_mode))
+        return FileResult::Failure("Not a regular file: " + path);
+    if (info.st_size == 0)
+        return FileResult::Failure("The file is empty: " + path);
+    if (std::uint64_t(info.st_size) > layout::kFlashSize)
+        return FileResult::Failure("The file is larger than the amplifier's flash of " +
+                                   std::to_string(layout::kFlashSize / 1024) + " KiB: " + path);
+    return FileResult::Success();
+}
+
+} // namespace veltra

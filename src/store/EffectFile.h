@@ -1,0 +1,22 @@
+#pragma once
+// Effect files: byte-for-byte copies of the image file, recognised only by the
+// ending ".VELTRA" of their name (exact case). Loading one replaces the image
+// file through the staging folder FeedBack.
+#include "store/FileResult.h"
+
+#include <string>
+
+namespace veltra {
+
+inline constexpr char kEffectSuffix[] = ".VELTRA";
+inline constexpr char kStagingFolderName[] = "FeedBack";
+inline constexpr char kFactoryFileName[] = "Factory.VELTRA";
+
+// The file name (without its folder) ends in ".VELTRA", in exactly that case.
+bool HasEffectSuffix(const std::string& path);
+
+// A file that could hold an image: it exists, is not empty and is no larger
+// than the amplifier's flash. Its contents are not examined.
+FileResult CheckImageFile(const std::string& path);
+
+} // namespace veltra
