@@ -1,8 +1,12 @@
 #include "app/ControlApplication.h"
 
+#include "app/LimiterController.h"
+#include "app/LimiterPanel.h"
 #include "app/MainWindow.h"
 #include "app/OutputController.h"
 #include "app/OutputPanel.h"
+#include "app/PinkNoiseController.h"
+#include "app/PinkNoiseWindow.h"
 #include "app/ProcessingBanner.h"
 #include "app/SyncSession.h"
 #include "protocol/CommandConsole.h"
@@ -117,6 +121,16 @@ void ControlApplication::OpenMainWindow()
 
     new OutputPanel(*outputs_, *ctx_, main_->outputArea());
     main_->addRefresher([this](int) { outputs_->RefreshFromImage(main_->shownSelection()); });
+    auto* limiter = new LimiterController(*ctx_, main_);
+    auto* limiterPanel =
+        new LimiterPanel(*limiter, *ctx_, main_->findChild<QWidget*>("FrameLimiter"));
+    connect(limiterPanel, &LimiterPanel::command3Clicked, main_, &MainWindow::Command3Click);
+    main_->setCommand3Action(2, [limiter] { limiter->On(); });
+    main_->setCommand3Action(3, [limiter] { limiter->Bypass(); });
+    main_->addRefresher([limiter](int group) { limiter->RefreshFromImage(group); });
+    auto* pinkNoise = new PinkNoiseController(*ctx_, main_);
+    main_->setMenuAction("m_PinkNoise",
+                         [this, pinkNoise] { PinkNoiseWindow::Open(*pinkNoise, main_); });
 
     sync_->refreshFromImage = [this] { main_->RefreshFromImage(); };
     sync_->setWindowEnabled = [this](bool on) { main_->setEnabled(on); };
