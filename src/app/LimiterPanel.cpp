@@ -37,14 +37,16 @@ const ColumnText kColumns[kSliderCount] = {
 };
 
 // Layout in twips, inside the region.
-constexpr int kColumnLeft = 120;
+constexpr int kColumnLeft = 60;
 constexpr int kColumnPitch = 1000;
 constexpr int kHeadingTop = 1020;
 constexpr int kCaptionTop = 1290;
 constexpr int kUpTop = 1590;
 constexpr int kSliderTop = 1860;
 constexpr int kSliderHeight = 2880;
-constexpr int kSliderWidth = 360;
+constexpr int kSliderLeft = 80; // inside the column; the end captions follow
+constexpr int kSliderWidth = 300;
+constexpr int kEndCaptionLeft = 400;
 constexpr int kArrowSize = 240;
 constexpr int kLabelHeight = 240;
 
@@ -111,7 +113,7 @@ void LimiterPanel::AddColumn(int index)
     const QString name = QString::fromLatin1(text.name);
     const QString spoken = QString::fromLatin1(text.spoken);
     const int left = kColumnLeft + index * kColumnPitch;
-    const int centre = left + kColumnPitch / 2;
+    const int centre = left + kSliderLeft + kSliderWidth / 2; // of the slider and its arrows
 
     auto* heading = new QLabel(QString::fromLatin1(text.heading), this);
     heading->setAlignment(Qt::AlignCenter);
@@ -146,12 +148,13 @@ void LimiterPanel::AddColumn(int index)
     down->setAccessibleName(QStringLiteral("Lower %1").arg(lower));
     PlaceAt(down, centre - kArrowSize / 2, kSliderTop + kSliderHeight + 30, kArrowSize, kArrowSize);
 
-    const int endLeft = centre + kSliderWidth / 2;
+    const int endLeft = left + kEndCaptionLeft;
+    const int endWidth = kColumnPitch - kEndCaptionLeft;
     auto* top = new QLabel(QString::fromLatin1(text.top), this);
-    top->setGeometry(TwipsRect(endLeft, kSliderTop, kColumnPitch / 2 - 30, kLabelHeight));
+    top->setGeometry(TwipsRect(endLeft, kSliderTop, endWidth, kLabelHeight));
     auto* bottom = new QLabel(QString::fromLatin1(text.bottom), this);
-    bottom->setGeometry(TwipsRect(endLeft, kSliderTop + kSliderHeight - kLabelHeight,
-                                  kColumnPitch / 2 - 30, kLabelHeight));
+    bottom->setGeometry(
+        TwipsRect(endLeft, kSliderTop + kSliderHeight - kLabelHeight, endWidth, kLabelHeight));
 
     const auto which = Slider(index);
     connect(slider, &QSlider::valueChanged, this,
