@@ -24,43 +24,22 @@ constexpr int kBypassLamp[2] = {9, 0};
 constexpr int kOffsetLeft = 1500;
 constexpr int kOffsetTop = 2500;
 
-enum class KeyRoute
+// What a key means to the level box. Keys that type nothing (cursor movement,
+// modifiers, focus changes) are the box's own: nullopt lets them through.
+std::optional<EntryKey> LevelKey(const QKeyEvent& event)
 {
-    PassOn,  // moves the cursor only: the box handles it
-    Discard, // nothing the level could hold
-    Forward
-};
-
-KeyRoute Classify(const QKeyEvent& event, EntryKey& key)
-{
-    switch (event.key()) {
-    case Qt::Key_Return:
-    case Qt::Key_Enter:
-        key = EntryKey::Enter;
-        return KeyRoute::Forward;
-    case Qt::Key_Backspace:
-        key = EntryKey::Backspace;
-        return KeyRoute::Forward;
-    case Qt::Key_Left:
-    case Qt::Key_Right:
-    case Qt::Key_Home:
-    case Qt::Key_End:
-    case Qt::Key_Tab:
-    case Qt::Key_Backtab:
-        return KeyRoute::PassOn;
-    default:
-        break;
-    }
-    const QString text = event.text();
-    if (text.size() != 1)
-        return KeyRoute::Discard;
-    if (text.at(0).isDigit() && text.at(0).unicode() < 128)
-        key = EntryKey::Digit;
-    else if (text == QLatin1String("-"))
-        key = EntryKey::Minus;
-    else
-        return KeyRoute::Discard;
-    return KeyRoute::Forward;
+    const int key = event.key();
+    if (key == Qt::Key_Return || key == Qt::Key_Enter)
+        return EntryKey::Enter;
+    if (key == Qt::Key_Backspace)
+        return EntryKey::Backspace;
+    if (event.text().isEmpty() || key == Qt::Key_Tab || key == Qt::Key_Backtab)
+        return std::nullopt;
+    if (key == Qt::Key_Minus)
+        return EntryKey::Minus;
+    if (key >= Qt::Key_0 && key <= Qt::Key_9)
+        return EntryKey::Digit;
+    return EntryKey::Other;
 }
 
 void TextColour(QLineEdit* box, const QColor& colour)
@@ -123,7 +102,7 @@ PinkNoiseWindow::PinkNoiseWindow(PinkNoiseController& controller, QWidget* owner
     box_ = new QLineEdit(this);
     box_->setObjectName(QStringLiteral("Text1_0"));
     box_->setAccessibleName(QStringLiteral("Pink noise level (dB)"));
-    box_->setToolTip(QStringLiteral("Please type in the number and press Enter."));
+    box_->setToolTip(output::text::kToolTip);
     box_->setAlignment(Qt::AlignCenter);
     // Text reaches the box only through keys the controller has seen.
     box_->setContextMenuPolicy(Qt::NoContextMenu);
@@ -169,16 +148,11 @@ bool PinkNoiseWindow::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched != box_ || event->type() != QEvent::KeyPress)
         return QWidget::eventFilter(watched, event);
-    EntryKey key{};
-    switch (Classify(*static_cast<QKeyEvent*>(event), key)) {
-    case KeyRoute::PassOn:
+    const std::optional<EntryKey> key = LevelKey(*static_cast<QKeyEvent*>(event));
+    if (!key)
         return false;
-    case KeyRoute::Discard:
-        return true;
-    case KeyRoute::Forward:
-        break;
-    }
-    return !controller_.KeyPress(key);
+    // Keys the controller does not take (Other among them) never reach the box.
+    return !controller_.KeyPress(*key);
 }
 
 void PinkNoiseWindow::Render()

@@ -171,6 +171,9 @@ TEST_F(RunningApplication, PinkNoiseWindowOpensFromTheMenuAndSendsTypedLevels)
     // Typed -12 and Enter: level 48, shown -12 in yellow.
     box->setFocus();
     box->selectAll();
+    QTest::keyClicks(box, "a.+"); // no part of a level: dropped
+    EXPECT_EQ(box->text(), "0");
+    EXPECT_EQ(box->palette().color(QPalette::Text), QColor(255, 255, 0));
     QTest::keyClicks(box, "-12");
     EXPECT_EQ(box->palette().color(QPalette::Text), QColor(255, 0, 0));
     QTest::keyClick(box, Qt::Key_Return);
