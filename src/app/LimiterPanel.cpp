@@ -121,7 +121,6 @@ void LimiterPanel::AddColumn(int index)
 
     auto* caption = new QLabel(this);
     caption->setObjectName(QStringLiteral("MIC1%1Label").arg(name));
-    caption->setAccessibleName(spoken);
     caption->setAlignment(Qt::AlignCenter);
     caption->setStyleSheet(QStringLiteral("color: blue;"));
     caption->setGeometry(TwipsRect(left, kCaptionTop, kColumnPitch, kLabelHeight));
