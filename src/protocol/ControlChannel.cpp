@@ -4,6 +4,8 @@
 
 #include <QCoreApplication>
 #include <QEventLoop>
+#include <QPointer>
+#include <QTimerEvent>
 
 #include <algorithm>
 #include <vector>
@@ -14,7 +16,8 @@ namespace {
 
 // Holds back the timers of the window thread, all but the ones let through and
 // the windows' own (their update requests, so painting goes on). A held-back
-// timer is not lost: it fires again one interval later, after the hold.
+// timer is not lost: each one fires once as soon as the event loop runs again
+// after the hold, as it would after a sleep, instead of a whole interval later.
 class TimerHold : public QObject
 {
 public:
@@ -27,17 +30,27 @@ public:
     {
         if (QCoreApplication* app = QCoreApplication::instance())
             app->removeEventFilter(this);
+        for (const auto& [receiver, id] : held_)
+            if (receiver)
+                QCoreApplication::postEvent(receiver, new QTimerEvent(id));
     }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
-        return event->type() == QEvent::Timer && !watched->isWindowType() &&
-               std::find(through_.begin(), through_.end(), watched) == through_.end();
+        if (event->type() != QEvent::Timer || watched->isWindowType() ||
+            std::find(through_.begin(), through_.end(), watched) != through_.end())
+            return false;
+        const int id = static_cast<QTimerEvent*>(event)->timerId();
+        const auto same = [&](const auto& h) { return h.first == watched && h.second == id; };
+        if (std::none_of(held_.begin(), held_.end(), same))
+            held_.emplace_back(watched, id);
+        return true;
     }
 
 private:
     std::vector<const QObject*> through_;
+    std::vector<std::pair<QPointer<QObject>, int>> held_;
 };
 
 } // namespace

@@ -113,6 +113,9 @@ TEST(RoundTrip, WaitWithoutPumpingPaintsAndReadsButRunsNoOtherHandler)
     QTimer other;
     QObject::connect(&other, &QTimer::timeout, [&] { ++ticks; });
     other.start(5);
+    // Due during the wait: it must fire right after it, not one interval later.
+    bool due = false;
+    QTimer::singleShot(250, [&] { due = true; });
 
     window.paints = 0;
     window.update();
@@ -126,9 +129,9 @@ TEST(RoundTrip, WaitWithoutPumpingPaintsAndReadsButRunsNoOtherHandler)
     // The acknowledgement was read and kept queued, not consumed.
     EXPECT_FALSE(c.channel->replyBuffer().replyAvailable);
     EXPECT_EQ(c.channel->replyQueue().count(), 1u);
+    EXPECT_FALSE(due);
     EXPECT_TRUE(c.channel->AwaitReply(1000, IsAck));
-    // Held-back timers fire afterwards.
-    EXPECT_TRUE(QTest::qWaitFor([&] { return ticks > 0; }, 1000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return due && ticks > 0; }, 150));
 }
 
 TEST(RoundTrip, WaitWithoutPumpingInsideAPumpingWaitLeavesItsReplyQueued)
