@@ -1,12 +1,16 @@
 #include "app/ControlApplication.h"
 
 #include "app/BannerAnimation.h"
+#include "app/LimiterController.h"
+#include "app/LimiterPanel.h"
 #include "app/MainWindow.h"
 #include "app/MenuClock.h"
 #include "app/MonitorWindow.h"
 #include "app/OutputController.h"
 #include "app/OutputPanel.h"
 #include "app/PresetBindings.h"
+#include "app/PinkNoiseController.h"
+#include "app/PinkNoiseWindow.h"
 #include "app/ProcessingBanner.h"
 #include "app/SyncSession.h"
 #include "app/WorkbookButtons.h"
@@ -135,6 +139,16 @@ void ControlApplication::OpenMainWindow()
 
     new OutputPanel(*outputs_, *ctx_, main_->outputArea());
     main_->addRefresher([this](int) { outputs_->RefreshFromImage(main_->shownSelection()); });
+    auto* limiter = new LimiterController(*ctx_, main_);
+    auto* limiterPanel =
+        new LimiterPanel(*limiter, *ctx_, main_->findChild<QWidget*>("FrameLimiter"));
+    connect(limiterPanel, &LimiterPanel::command3Clicked, main_, &MainWindow::Command3Click);
+    main_->setCommand3Action(2, [limiter] { limiter->On(); });
+    main_->setCommand3Action(3, [limiter] { limiter->Bypass(); });
+    main_->addRefresher([limiter](int group) { limiter->RefreshFromImage(group); });
+    auto* pinkNoise = new PinkNoiseController(*ctx_, main_);
+    main_->setMenuAction("m_PinkNoise",
+                         [this, pinkNoise] { PinkNoiseWindow::Open(*pinkNoise, main_); });
 
     connect(sync_.get(), &SyncSession::windowEnabledChanged, main_, &QWidget::setEnabled);
     BindProgressBar(*main_->readProgress(), *sync_);

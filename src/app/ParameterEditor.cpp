@@ -187,4 +187,17 @@ void ParameterEditor::EditMasterVolume()
     ctx_.SendAndWait(payload::SetMasterVolume(master), wait.limitMs, wait.pumpEvents);
 }
 
+void ParameterEditor::EditPinkNoise()
+{
+    const SystemValues& sys = ctx_.image.parameters().system;
+    ctx_.image.SetByte(L::sys::kPinkNoise1, sys.pinkNoise1);
+    ctx_.image.SetByte(L::sys::kPinkNoise2, sys.pinkNoise2);
+    ctx_.image.SetByte(L::sys::kPinkNoiseLevel, sys.pinkNoiseLevel);
+    if (!ctx_.connected())
+        return;
+    const cmd::AckWait wait = cmd::AckWaitFor(cmd::Command::SetPinkNoise);
+    ctx_.SendAndWait(payload::SetPinkNoise(sys.pinkNoise1, sys.pinkNoise2, sys.pinkNoiseLevel),
+                     wait.limitMs, wait.pumpEvents);
+}
+
 } // namespace veltra

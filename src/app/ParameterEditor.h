@@ -46,6 +46,9 @@ public:
 
     // The master volume (system block, one global command).
     void EditMasterVolume();
+    // Both pink-noise generator states and the level (system block, one
+    // global command carrying all three).
+    void EditPinkNoise();
 
     // CH1+CH2 is in effect: edits of CH1 are mirrored into CH2.
     bool linked() const;

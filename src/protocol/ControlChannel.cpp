@@ -2,10 +2,58 @@
 
 #include "device/ReplyKind.h"
 
+#include <QCoreApplication>
 #include <QEventLoop>
-#include <QThread>
+#include <QPointer>
+#include <QTimerEvent>
+
+#include <algorithm>
+#include <vector>
 
 namespace veltra {
+
+namespace {
+
+// Holds back the timers of the window thread, all but the ones let through and
+// the windows' own (their update requests, so painting goes on). A held-back
+// timer is not lost: each one fires once as soon as the event loop runs again
+// after the hold, as it would after a sleep, instead of a whole interval later.
+class TimerHold : public QObject
+{
+public:
+    explicit TimerHold(std::vector<const QObject*> through) : through_(std::move(through))
+    {
+        if (QCoreApplication* app = QCoreApplication::instance())
+            app->installEventFilter(this);
+    }
+    ~TimerHold() override
+    {
+        if (QCoreApplication* app = QCoreApplication::instance())
+            app->removeEventFilter(this);
+        for (const auto& [receiver, id] : held_)
+            if (receiver)
+                QCoreApplication::postEvent(receiver, new QTimerEvent(id));
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() != QEvent::Timer || watched->isWindowType() ||
+            std::find(through_.begin(), through_.end(), watched) != through_.end())
+            return false;
+        const int id = static_cast<QTimerEvent*>(event)->timerId();
+        const auto same = [&](const auto& h) { return h.first == watched && h.second == id; };
+        if (std::none_of(held_.begin(), held_.end(), same))
+            held_.emplace_back(watched, id);
+        return true;
+    }
+
+private:
+    std::vector<const QObject*> through_;
+    std::vector<std::pair<QPointer<QObject>, int>> held_;
+};
+
+} // namespace
 
 struct ControlChannel::Waiter
 {
@@ -50,7 +98,12 @@ void ControlChannel::Feed(const std::vector<uint8_t>& report)
         if (!parser_.feed(b))
             continue;
         const std::size_t before = log_.count();
-        posted |= DispatchFrame(parser_.frame(), log_, replyBuffer_, replyQueue_);
+        // While holding still, a reply must not land in the buffer: a buffer that
+        // reads as taken sends it to the queue.
+        ReplyBuffer taken;
+        taken.replyAvailable = true;
+        posted |=
+            DispatchFrame(parser_.frame(), log_, holding_ ? taken : replyBuffer_, replyQueue_);
         logged |= log_.count() != before || log_.count() == RecordRing::kCapacity;
     }
     if (logged)
@@ -74,6 +127,8 @@ void ControlChannel::PollTick()
 
 void ControlChannel::DeliverNextReply()
 {
+    if (holding_)
+        return;
     if (DeliverQueuedReply(replyBuffer_, replyQueue_)) {
         emit replyPosted();
         CheckTopWaiter();
@@ -93,7 +148,7 @@ void ControlChannel::ReplyQueueTick()
 void ControlChannel::CheckTopWaiter()
 {
     // Only the innermost wait looks at the buffer, as in nested handlers.
-    if (waiters_.empty())
+    if (waiters_.empty() || holding_)
         return;
     Waiter* top = waiters_.back();
     if (top->finished || !replyBuffer_.replyAvailable)
@@ -137,13 +192,34 @@ void ControlChannel::AwaitAck(int limitMs, bool pumpEvents)
 {
     if (!pumpEvents) {
         replyBuffer_.replyAvailable = false;
-        QThread::msleep(static_cast<unsigned long>(limitMs));
+        HoldStill(limitMs);
         return;
     }
     static const std::function<bool(const ReplyBuffer&)> isAck = [](const ReplyBuffer& reply) {
         return cmd::ClassifyReply(reply.payload) == cmd::ReplyKind::Acknowledgement;
     };
     AwaitReply(limitMs, isAck);
+}
+
+void ControlChannel::HoldStill(int ms)
+{
+    // A local loop instead of sleeping, so the window keeps painting and the
+    // link keeps reading; the loop ends only at the deadline.
+    QEventLoop loop;
+    QTimer deadline;
+    deadline.setSingleShot(true);
+    deadline.setTimerType(Qt::PreciseTimer);
+    connect(&deadline, &QTimer::timeout, &loop, &QEventLoop::quit);
+    ++holding_;
+    {
+        TimerHold hold({&deadline, &pollTimer_});
+        deadline.start(ms);
+        loop.exec(QEventLoop::ExcludeUserInputEvents);
+    }
+    --holding_;
+    if (!holding_)
+        QMetaObject::invokeMethod(
+            this, [this] { DeliverNextReply(); }, Qt::QueuedConnection);
 }
 
 void ControlChannel::Pause(int ms)

@@ -44,7 +44,10 @@ public:
     bool Send(const std::vector<uint8_t>& payload) { return transmitter_.Send(payload); }
 
     // Waits for an acknowledgement (a reply whose first payload byte is FF). A wait
-    // without pumping is a fixed pause: no reply can be delivered meanwhile.
+    // without pumping is a fixed pause: it always lasts the full limit, no other
+    // handler of this thread runs (timers and user input are held back) and no
+    // reply is delivered meanwhile; the window still paints and input reports
+    // are still read, their replies kept queued for afterwards.
     void AwaitAck(int limitMs, bool pumpEvents);
     // Pumping wait for a reply the predicate accepts; false when the limit passed.
     bool AwaitReply(int limitMs, const std::function<bool(const ReplyBuffer&)>& accept);
@@ -74,6 +77,7 @@ private:
     void ReplyQueueTick();
     void KeepAliveTick() { transmitter_.KeepAliveTick(); }
     void CheckTopWaiter();
+    void HoldStill(int ms);
     // Moves the oldest queued reply into a free buffer (without the stale-frame countdown).
     void DeliverNextReply();
     void Feed(const std::vector<uint8_t>& report);
@@ -87,6 +91,7 @@ private:
     ReplyQueue replyQueue_;
     uint8_t timeoutCountdown_ = 0;
     bool pollingStopped_ = false;
+    int holding_ = 0; // inside HoldStill: replies stay queued
     QTimer pollTimer_, replyTimer_, keepAliveTimer_;
     std::vector<Waiter*> waiters_;
     std::vector<uint8_t> report_;

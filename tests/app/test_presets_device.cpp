@@ -33,6 +33,9 @@ Bytes AmplifierFlash(int salt)
             const auto volume = codec::FloatToBytes(20.0f);
             std::copy(delay.begin(), delay.end(), flash.begin() + base + 192 + 4 * g);
             std::copy(volume.begin(), volume.end(), flash.begin() + base + 208 + 4 * g);
+            // A limiter record the sliders can show: the refresh sends what it shows.
+            const Bytes limiter{45, 3, 6, 4, 25, 0};
+            std::copy(limiter.begin(), limiter.end(), flash.begin() + base + 228 + 6 * g);
         }
     }
     return flash;

@@ -6,7 +6,10 @@
 #include "protocol/ControlFrame.h"
 #include "support/InProcessAmplifier.h"
 
+#include <QElapsedTimer>
+#include <QTest>
 #include <QTimer>
+#include <QWidget>
 #include <gtest/gtest.h>
 
 using namespace veltra;
@@ -82,4 +85,65 @@ TEST(RoundTrip, NestedWaitConsumesTheReplyItWasWaitingFor)
         c.channel->AwaitReply(600, [](const ReplyBuffer& r) { return r.payload[0] == 0xFF; });
     EXPECT_TRUE(innerAcked);
     EXPECT_FALSE(outerAcked);
+}
+
+namespace {
+
+struct PaintCounter : QWidget
+{
+    int paints = 0;
+    void paintEvent(QPaintEvent*) override { ++paints; }
+};
+
+bool IsAck(const ReplyBuffer& r)
+{
+    return r.payload[0] == 0xFF;
+}
+
+} // namespace
+
+TEST(RoundTrip, WaitWithoutPumpingPaintsAndReadsButRunsNoOtherHandler)
+{
+    Connected c;
+    PaintCounter window;
+    window.resize(40, 40);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    int ticks = 0;
+    QTimer other;
+    QObject::connect(&other, &QTimer::timeout, [&] { ++ticks; });
+    other.start(5);
+    // Due during the wait: it must fire right after it, not one interval later.
+    bool due = false;
+    QTimer::singleShot(250, [&] { due = true; });
+
+    window.paints = 0;
+    window.update();
+    ASSERT_TRUE(c.channel->Send(payload::SetDelay(0, 2.0f)));
+    QElapsedTimer clock;
+    clock.start();
+    c.channel->AwaitAck(300, false);
+    EXPECT_GE(clock.elapsed(), 300); // the full time, even though the ack came early
+    EXPECT_EQ(ticks, 0);
+    EXPECT_GE(window.paints, 1);
+    // The acknowledgement was read and kept queued, not consumed.
+    EXPECT_FALSE(c.channel->replyBuffer().replyAvailable);
+    EXPECT_EQ(c.channel->replyQueue().count(), 1u);
+    EXPECT_FALSE(due);
+    EXPECT_TRUE(c.channel->AwaitReply(1000, IsAck));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return due && ticks > 0; }, 150));
+}
+
+TEST(RoundTrip, WaitWithoutPumpingInsideAPumpingWaitLeavesItsReplyQueued)
+{
+    Connected c;
+    std::size_t queuedAfterHold = 0;
+    QTimer::singleShot(20, [&] {
+        c.channel->Send(payload::SetDelay(1, 4.0f));
+        c.channel->AwaitAck(200, false);
+        queuedAfterHold = c.channel->replyQueue().count();
+    });
+    // The outer wait sees the acknowledgement only once the hold is over.
+    EXPECT_TRUE(c.channel->AwaitReply(2000, IsAck));
+    EXPECT_EQ(queuedAfterHold, 1u);
 }

@@ -1,0 +1,116 @@
+// How long the window goes without painting while the limiter's On/Bypass runs
+// against the emulator in CH1+CH2: two sends, each followed by a fixed 500 ms
+// wait during which no other handler may run. A window that keeps painting shows
+// gaps of a frame or two; one whose thread slept would show 500 ms.
+#include "app/AppContext.h"
+#include "app/ChannelSelection.h"
+#include "app/LimiterController.h"
+#include "emulator/EmulatorThread.h"
+#include "link/SocketHidBackend.h"
+#include "ui/QtDialogs.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QPainter>
+#include <QTemporaryDir>
+#include <QWidget>
+#include <algorithm>
+#include <cstdio>
+
+using namespace veltra;
+
+namespace {
+
+// Repaints itself as fast as the event loop lets it and keeps the longest pause.
+class Canvas : public QWidget
+{
+public:
+    void Measure()
+    {
+        clock_.start();
+        last_ = -1;
+        longestNs_ = 0;
+        paints_ = 0;
+    }
+    double longestMs() const { return double(longestNs_) / 1e6; }
+    int paints() const { return paints_; }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter(this).fillRect(rect(), paints_ % 2 ? Qt::darkRed : Qt::red);
+        if (clock_.isValid()) {
+            const qint64 now = clock_.nsecsElapsed();
+            if (last_ >= 0)
+                longestNs_ = std::max(longestNs_, now - last_);
+            last_ = now;
+            ++paints_;
+        }
+        // Queued, not a timer: the next frame is asked for as soon as this one is done.
+        QMetaObject::invokeMethod(this, qOverload<>(&QWidget::update), Qt::QueuedConnection);
+    }
+
+private:
+    QElapsedTimer clock_;
+    qint64 last_ = -1;
+    qint64 longestNs_ = 0;
+    int paints_ = 0;
+};
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM") && !qEnvironmentVariableIsSet("DISPLAY"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    const int switches = argc > 1 ? std::max(1, std::atoi(argv[1])) : 4;
+    QTemporaryDir dir;
+    emulator::EmulatorSettings settings;
+    settings.socketPath = (dir.path() + "/amp.sock").toStdString();
+    settings.flashPath = (dir.path() + "/flash.bin").toStdString();
+    settings.paceMs = 1;
+    emulator::EmulatorThread emu(settings);
+    if (!emu.start()) {
+        std::fprintf(stderr, "emulator did not start\n");
+        return 1;
+    }
+    QtDialogs dialogs;
+    AppContext ctx(
+        dialogs, std::make_unique<SocketHidBackend>(std::vector<std::string>{settings.socketPath}),
+        dir.path(), [] {});
+    if (!ctx.link.FindTheHid()) {
+        std::fprintf(stderr, "emulator not found\n");
+        return 1;
+    }
+    ctx.link.setConnected(true);
+    ctx.start();
+    StoreSelection(ctx.image, ChannelSelection::Both);
+    LimiterController limiter(ctx);
+
+    Canvas canvas;
+    canvas.resize(200, 200);
+    canvas.show();
+    // The same time with nothing waiting: the machine's own noise, for comparison.
+    canvas.Measure();
+    QElapsedTimer idle;
+    idle.start();
+    while (idle.elapsed() < 500 * 2 * switches)
+        app.processEvents(QEventLoop::AllEvents, 10);
+    const double idleGapMs = canvas.longestMs();
+
+    canvas.Measure();
+    QElapsedTimer total;
+    total.start();
+    for (int i = 0; i < switches; ++i) {
+        if (i % 2 == 0)
+            limiter.Bypass();
+        else
+            limiter.On();
+    }
+    const double ms = double(total.nsecsElapsed()) / 1e6;
+    std::printf("%d On/Bypass switches in CH1+CH2: %.0f ms of fixed waits, %d paints, "
+                "longest gap without painting %.1f ms (idle loop: %.1f ms)\n",
+                switches, ms, canvas.paints(), canvas.longestMs(), idleGapMs);
+    return 0;
+}
