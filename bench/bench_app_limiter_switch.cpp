@@ -2,6 +2,7 @@
 // against the emulator in CH1+CH2: two sends, each followed by a fixed 500 ms
 // wait during which no other handler may run. A window that keeps painting shows
 // gaps of a frame or two; one whose thread slept would show 500 ms.
+#include "PacedEmulator.h"
 #include "app/AppContext.h"
 #include "app/ChannelSelection.h"
 #include "app/LimiterController.h"
@@ -65,20 +66,14 @@ int main(int argc, char** argv)
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     const int switches = argc > 1 ? std::max(1, std::atoi(argv[1])) : 4;
-    QTemporaryDir dir;
-    emulator::EmulatorSettings settings;
-    settings.socketPath = (dir.path() + "/amp.sock").toStdString();
-    settings.flashPath = (dir.path() + "/flash.bin").toStdString();
-    settings.paceMs = 1;
-    emulator::EmulatorThread emu(settings);
-    if (!emu.start()) {
-        std::fprintf(stderr, "emulator did not start\n");
+    bench::PacedEmulator amp;
+    if (!amp.started)
         return 1;
-    }
+    const emulator::EmulatorSettings& settings = amp.settings;
     QtDialogs dialogs;
     AppContext ctx(
         dialogs, std::make_unique<SocketHidBackend>(std::vector<std::string>{settings.socketPath}),
-        dir.path(), [] {});
+        amp.dir.path(), [] {});
     if (!ctx.link.FindTheHid()) {
         std::fprintf(stderr, "emulator not found\n");
         return 1;

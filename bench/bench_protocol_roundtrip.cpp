@@ -2,6 +2,7 @@
 // a full-speed USB interrupt endpoint paces them. Each command needs two reports
 // (ours out, the acknowledgement in), so the link bound is 2 ms a command; the
 // result is printed as a ratio to that bound.
+#include "PacedEmulator.h"
 #include "emulator/EmulatorThread.h"
 #include "link/SocketHidBackend.h"
 #include "protocol/CommandPayloads.h"
@@ -18,16 +19,10 @@ int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
     const int commands = argc > 1 ? std::atoi(argv[1]) : 1000;
-    QTemporaryDir dir;
-    emulator::EmulatorSettings settings;
-    settings.socketPath = (dir.path() + "/amp.sock").toStdString();
-    settings.flashPath = (dir.path() + "/flash.bin").toStdString();
-    settings.paceMs = 1;
-    emulator::EmulatorThread emu(settings);
-    if (!emu.start()) {
-        std::fprintf(stderr, "emulator did not start\n");
+    bench::PacedEmulator amp;
+    if (!amp.started)
         return 1;
-    }
+    const emulator::EmulatorSettings& settings = amp.settings;
     SocketHidBackend backend({settings.socketPath});
     DiagnosticsList diagnostics;
     DeviceLink link(backend, diagnostics);
