@@ -27,16 +27,14 @@ FirmwareLoad loadFirmwareImage(std::string_view hexText)
 
 FirmwareLoad loadFirmwareImageFile(const std::filesystem::path& path)
 {
-    // A HEX file many times the image's size cannot be a firmware for this amplifier; the
-    // limit only keeps a wrong file from being read whole into memory.
-    constexpr std::uintmax_t kMaxHexFile = 64u << 20;
     const FileRead read = readInputFile(path, kMaxHexFile);
     if (read.outcome == FileRead::Outcome::Missing)
         return loadFirmwareImage({});
     if (read.outcome == FileRead::Outcome::Failed || read.bytes.size() > kMaxHexFile) {
         FirmwareLoad load;
         load.scan.outcome = HexScan::Outcome::Unreadable;
-        load.scan.status = text::kHexUnreadable;
+        load.scan.status =
+            read.outcome == FileRead::Outcome::Failed ? text::kHexUnreadable : text::kHexTooLarge;
         return load;
     }
     return loadFirmwareImage(
