@@ -114,7 +114,7 @@ bool EmulatorServer::start(std::string* error)
     if (!listen(error))
         return false;
     started_ = true;
-    note(std::string("amplifier emulator in ") + ModeName(state().mode) + " mode on " +
+    note(std::string("amplifier emulator in ") + ModeName(currentMode()) + " mode on " +
          settings_.socketPath);
     return true;
 }
@@ -415,7 +415,7 @@ void EmulatorServer::finishRestart()
         qWarning("veltra-amp-emulator: %s", error.c_str());
         return;
     }
-    note(std::string("back in ") + ModeName(state().mode) + " mode");
+    note(std::string("back in ") + ModeName(currentMode()) + " mode");
 }
 
 void EmulatorServer::persist()
@@ -434,6 +434,12 @@ void EmulatorServer::note(const std::string& text) const
 {
     if (settings_.log)
         settings_.log(text);
+}
+
+AmplifierMode EmulatorServer::currentMode() const
+{
+    std::lock_guard lock(mutex_);
+    return model_.mode();
 }
 
 EmulatorState EmulatorServer::state() const

@@ -79,6 +79,7 @@ private:
     void finishRestart();
     void persist();
     void note(const std::string& text) const;
+    AmplifierMode currentMode() const; // without copying the records
 
     EmulatorSettings settings_;
     mutable std::mutex mutex_; // guards model_ and state_
