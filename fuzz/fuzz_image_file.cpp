@@ -17,7 +17,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const auto lines = DescribeImage(image);
     if (FormatShow(lines).empty() || ImageToJson(image).empty())
         std::abort(); // every image has its system block to show
-    FormatDiff(lines, DescribeImage(DecodeImage({})));
+    static const auto blank = DescribeImage(DecodeImage({}));
+    FormatDiff(lines, blank);
     ShortFileWarning("image", size);
     return 0;
 }
