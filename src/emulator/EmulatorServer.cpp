@@ -115,7 +115,7 @@ bool EmulatorServer::start(std::string* error)
     if (!listen(error))
         return false;
     started_ = true;
-    note(std::string("amplifier emulator in ") + ModeName(mode()) + " mode on " +
+    note(std::string("amplifier emulator in ") + ModeName(currentMode()) + " mode on " +
          settings_.socketPath);
     return true;
 }
@@ -171,7 +171,7 @@ bool EmulatorServer::listen(std::string* error)
     connect(listenNotifier_, &QSocketNotifier::activated, this, &EmulatorServer::acceptPending);
     {
         std::lock_guard lock(mutex_);
-        listening_ = true;
+        state_.listening = true;
     }
     changed_.notify_all();
     return true;
@@ -194,7 +194,7 @@ void EmulatorServer::stopListening()
         ::unlink(settings_.socketPath.c_str());
     {
         std::lock_guard lock(mutex_);
-        listening_ = false;
+        state_.listening = false;
     }
     changed_.notify_all();
 }
@@ -237,8 +237,8 @@ void EmulatorServer::acceptPending()
     ModelActions actions;
     {
         std::lock_guard lock(mutex_);
-        connected_ = true;
-        ++connections_;
+        state_.connected = true;
+        ++state_.connections;
         actions = model_.connected();
     }
     changed_.notify_all();
@@ -283,7 +283,7 @@ void EmulatorServer::handleReport(const std::uint8_t* bytes, std::size_t size)
         {
             std::lock_guard lock(mutex_);
             actions = model_.receive(received.payload);
-            received_.push_back(std::move(received));
+            state_.recordReceived(std::move(received), settings_.recordLimit);
             if (model_.dirty())
                 persistTimer_.start(kPersistDelayMs);
         }
@@ -367,7 +367,7 @@ void EmulatorServer::pump()
              Hex({next.report.begin() + 1, next.report.begin() + 1 + std::ptrdiff_t(frameSize)}));
         {
             std::lock_guard lock(mutex_);
-            sent_.push_back(std::move(next.payload));
+            state_.recordSent(std::move(next.payload), settings_.recordLimit);
         }
         queue_.pop_front();
         changed_.notify_all();
@@ -387,7 +387,7 @@ void EmulatorServer::closeConnection(const char* why)
     std::erase_if(queue_, [](const Outgoing& o) { return o.kind != ModelAction::Restart; });
     {
         std::lock_guard lock(mutex_);
-        connected_ = false;
+        state_.connected = false;
         model_.disconnected();
     }
     changed_.notify_all();
@@ -416,7 +416,7 @@ void EmulatorServer::finishRestart()
         qWarning("veltra-amp-emulator: %s", error.c_str());
         return;
     }
-    note(std::string("back in ") + ModeName(mode()) + " mode");
+    note(std::string("back in ") + ModeName(currentMode()) + " mode");
 }
 
 void EmulatorServer::persist()
@@ -437,57 +437,23 @@ void EmulatorServer::note(const std::string& text) const
         settings_.log(text);
 }
 
-AmplifierMode EmulatorServer::mode() const
+AmplifierMode EmulatorServer::currentMode() const
 {
     std::lock_guard lock(mutex_);
     return model_.mode();
 }
 
-bool EmulatorServer::listening() const
+EmulatorState EmulatorServer::state() const
 {
     std::lock_guard lock(mutex_);
-    return listening_;
-}
-
-bool EmulatorServer::connected() const
-{
-    std::lock_guard lock(mutex_);
-    return connected_;
-}
-
-int EmulatorServer::connectionCount() const
-{
-    std::lock_guard lock(mutex_);
-    return connections_;
-}
-
-std::vector<EmulatorFrame> EmulatorServer::receivedFrames() const
-{
-    std::lock_guard lock(mutex_);
-    return received_;
-}
-
-std::vector<std::vector<std::uint8_t>> EmulatorServer::receivedPayloads() const
-{
-    std::lock_guard lock(mutex_);
-    std::vector<std::vector<std::uint8_t>> payloads;
-    payloads.reserve(received_.size());
-    for (const auto& frame : received_)
-        payloads.push_back(frame.payload);
-    return payloads;
-}
-
-std::vector<std::vector<std::uint8_t>> EmulatorServer::sentPayloads() const
-{
-    std::lock_guard lock(mutex_);
-    return sent_;
+    state_.mode = model_.mode();
+    return state_;
 }
 
 void EmulatorServer::clearRecords()
 {
     std::lock_guard lock(mutex_);
-    received_.clear();
-    sent_.clear();
+    state_.clearRecords();
 }
 
 std::vector<std::uint8_t> EmulatorServer::flash() const
@@ -508,25 +474,13 @@ void EmulatorServer::setFaults(const EmulatorFaults& faults)
     model_.setFaults(faults);
 }
 
-bool EmulatorServer::waitUntil(const std::function<bool()>& condition, int timeoutMs) const
+bool EmulatorServer::waitFor(const StateCondition& condition, int timeoutMs) const
 {
     std::unique_lock lock(mutex_);
-    return changed_.wait_for(lock, std::chrono::milliseconds(timeoutMs), condition);
-}
-
-bool EmulatorServer::waitForReceived(std::size_t count, int timeoutMs) const
-{
-    return waitUntil([&] { return received_.size() >= count; }, timeoutMs);
-}
-
-bool EmulatorServer::waitForListening(AmplifierMode mode, int timeoutMs) const
-{
-    return waitUntil([&] { return listening_ && model_.mode() == mode; }, timeoutMs);
-}
-
-bool EmulatorServer::waitForDisconnected(int timeoutMs) const
-{
-    return waitUntil([&] { return !connected_; }, timeoutMs);
+    return changed_.wait_for(lock, std::chrono::milliseconds(timeoutMs), [&] {
+        state_.mode = model_.mode();
+        return condition(state_);
+    });
 }
 
 } // namespace veltra::emulator

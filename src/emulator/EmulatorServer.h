@@ -8,6 +8,7 @@
 // accessors marked thread-safe may be called from any thread.
 #include "emulator/AmplifierModel.h"
 #include "emulator/EmulatorSettings.h"
+#include "emulator/EmulatorState.h"
 #include "protocol/ReceiveParser.h"
 
 #include <QElapsedTimer>
@@ -21,13 +22,6 @@
 class QSocketNotifier;
 
 namespace veltra::emulator {
-
-struct EmulatorFrame
-{
-    std::uint8_t type = 0;
-    std::uint8_t sequence = 0;
-    std::vector<std::uint8_t> payload;
-};
 
 // The identity the amplifier announces (report lengths include the report number).
 inline constexpr std::uint16_t kVendorId = 0x0483;
@@ -55,22 +49,14 @@ public:
     const EmulatorSettings& settings() const { return settings_; }
 
     // Thread-safe.
-    AmplifierMode mode() const;
-    bool listening() const;
-    bool connected() const;
-    int connectionCount() const; // connections accepted so far
-    std::vector<EmulatorFrame> receivedFrames() const;
-    std::vector<std::vector<std::uint8_t>> receivedPayloads() const;
-    std::vector<std::vector<std::uint8_t>> sentPayloads() const;
+    EmulatorState state() const;
+    // Blocks the calling thread (not the server's) until the condition holds
+    // or the time is up; true when it holds.
+    bool waitFor(const StateCondition& condition, int timeoutMs) const;
     void clearRecords();
     std::vector<std::uint8_t> flash() const;
     std::vector<std::uint8_t> firmware() const;
     void setFaults(const EmulatorFaults& faults);
-    // Blocks the calling thread (not the server's) until the condition holds
-    // or the time is up; true when it holds.
-    bool waitForReceived(std::size_t count, int timeoutMs) const;
-    bool waitForListening(AmplifierMode mode, int timeoutMs) const;
-    bool waitForDisconnected(int timeoutMs) const;
 
 private:
     struct Outgoing
@@ -93,17 +79,14 @@ private:
     void finishRestart();
     void persist();
     void note(const std::string& text) const;
-    bool waitUntil(const std::function<bool()>& condition, int timeoutMs) const;
+    AmplifierMode currentMode() const; // without copying the records
 
     EmulatorSettings settings_;
-    mutable std::mutex mutex_; // guards model_, the records and the flags below
+    mutable std::mutex mutex_; // guards model_ and state_
     mutable std::condition_variable changed_;
     AmplifierModel model_;
-    std::vector<EmulatorFrame> received_;
-    std::vector<std::vector<std::uint8_t>> sent_;
-    bool listening_ = false;
-    bool connected_ = false;
-    int connections_ = 0;
+    // Its mode is the model's, copied in whenever the state is read.
+    mutable EmulatorState state_;
 
     int listenFd_ = -1;
     dev_t socketDevice_ = 0;

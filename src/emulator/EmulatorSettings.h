@@ -4,6 +4,7 @@
 #include "emulator/AmplifierModel.h"
 #include "emulator/EmulatorFaults.h"
 
+#include <cstddef>
 #include <functional>
 #include <string>
 
@@ -22,6 +23,9 @@ struct EmulatorSettings
     // Smallest gap between two input reports (a full-speed interrupt endpoint
     // delivers one per millisecond); 0 = as fast as the socket takes them.
     int paceMs = 0;
+    // Frames received and sent that are kept for reading back (the latest);
+    // the program on its own keeps none.
+    std::size_t recordLimit = 20000;
     // Verbose output: every frame received and sent, connections, faults.
     std::function<void(const std::string&)> log;
 };

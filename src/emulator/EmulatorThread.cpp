@@ -55,33 +55,17 @@ void EmulatorThread::stop()
     server_ = nullptr;
 }
 
-AmplifierMode EmulatorThread::mode() const
+EmulatorState EmulatorThread::state() const
 {
-    return server_ ? server_->mode() : settings_.mode;
+    if (server_)
+        return server_->state();
+    EmulatorState idle;
+    idle.mode = settings_.mode;
+    return idle;
 }
-bool EmulatorThread::listening() const
+bool EmulatorThread::waitFor(const StateCondition& condition, int timeoutMs) const
 {
-    return server_ && server_->listening();
-}
-bool EmulatorThread::connected() const
-{
-    return server_ && server_->connected();
-}
-int EmulatorThread::connectionCount() const
-{
-    return server_ ? server_->connectionCount() : 0;
-}
-std::vector<EmulatorFrame> EmulatorThread::receivedFrames() const
-{
-    return server_ ? server_->receivedFrames() : std::vector<EmulatorFrame>{};
-}
-std::vector<std::vector<std::uint8_t>> EmulatorThread::receivedPayloads() const
-{
-    return server_ ? server_->receivedPayloads() : std::vector<std::vector<std::uint8_t>>{};
-}
-std::vector<std::vector<std::uint8_t>> EmulatorThread::sentPayloads() const
-{
-    return server_ ? server_->sentPayloads() : std::vector<std::vector<std::uint8_t>>{};
+    return server_ && server_->waitFor(condition, timeoutMs);
 }
 void EmulatorThread::clearRecords()
 {
@@ -100,18 +84,6 @@ void EmulatorThread::setFaults(const EmulatorFaults& faults)
 {
     if (server_)
         server_->setFaults(faults);
-}
-bool EmulatorThread::waitForReceived(std::size_t count, int timeoutMs) const
-{
-    return server_ && server_->waitForReceived(count, timeoutMs);
-}
-bool EmulatorThread::waitForListening(AmplifierMode mode, int timeoutMs) const
-{
-    return server_ && server_->waitForListening(mode, timeoutMs);
-}
-bool EmulatorThread::waitForDisconnected(int timeoutMs) const
-{
-    return server_ && server_->waitForDisconnected(timeoutMs);
 }
 
 } // namespace veltra::emulator

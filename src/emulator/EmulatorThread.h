@@ -28,20 +28,14 @@ public:
     const std::string& flashPath() const { return settings_.flashPath; }
     const std::string& firmwarePath() const { return settings_.firmwarePath; }
 
-    AmplifierMode mode() const;
-    bool listening() const;
-    bool connected() const;
-    int connectionCount() const;
-    std::vector<EmulatorFrame> receivedFrames() const;
-    std::vector<std::vector<std::uint8_t>> receivedPayloads() const;
-    std::vector<std::vector<std::uint8_t>> sentPayloads() const;
+    // A copy of the emulator's state (before start(): the mode it starts in).
+    EmulatorState state() const;
+    bool waitFor(const StateCondition& condition, int timeoutMs) const;
     void clearRecords();
+    // The amplifier's memories, and the faults it shows from now on.
     std::vector<std::uint8_t> flash() const;
     std::vector<std::uint8_t> firmware() const;
     void setFaults(const EmulatorFaults& faults);
-    bool waitForReceived(std::size_t count, int timeoutMs) const;
-    bool waitForListening(AmplifierMode mode, int timeoutMs) const;
-    bool waitForDisconnected(int timeoutMs) const;
 
 private:
     EmulatorSettings settings_;

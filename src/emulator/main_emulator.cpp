@@ -28,6 +28,7 @@ int main(int argc, char** argv)
             std::fflush(stdout);
         };
 
+    command.settings.recordLimit = 0; // nobody reads the records back here
     StopSignals stopSignals;
     EmulatorServer server(command.settings);
     std::string error;

@@ -1,5 +1,7 @@
 #include "protocol/CommandLogFile.h"
 
+#include "files/RegularFile.h"
+
 #include <QDir>
 #include <QFileInfo>
 
@@ -14,13 +16,19 @@ void CommandLogFile::append(const std::string& line)
 {
     if (!file_.isOpen()) {
         QDir().mkpath(QFileInfo(path_).absolutePath());
-        file_.setFileName(path_);
-        if (!file_.open(QIODevice::WriteOnly | QIODevice::Append)) {
+        // Never through a link or into a FIFO: a link planted in the log's
+        // place would have us append to whatever file it points at.
+        files::OpenedFile opened = files::OpenForAppending(path_.toStdString());
+        if (!opened.ok() || !file_.open(opened.fd.get(), QIODevice::WriteOnly | QIODevice::Append,
+                                        QFileDevice::AutoCloseHandle)) {
             if (!failureReported_ && reportFailure_)
-                reportFailure_("Command log not written: " + file_.errorString());
+                reportFailure_(
+                    "Command log not written: " +
+                    (opened.ok() ? file_.errorString() : QString::fromStdString(opened.error)));
             failureReported_ = true;
             return;
         }
+        opened.fd.release(); // the QFile closes it
         failureReported_ = false;
     }
     file_.write(QByteArray::fromStdString(line + "\r\n"));

@@ -1,5 +1,7 @@
 #include "store/SafeFile.h"
 
+#include "files/RegularFile.h"
+
 #include <atomic>
 #include <cerrno>
 #include <cstring>
@@ -14,30 +16,6 @@ std::string Describe(const std::string& what, const std::string& path, int error
 {
     return what + " " + path + ": " + std::strerror(error);
 }
-
-// Closes the descriptor when the scope ends.
-class Descriptor
-{
-public:
-    explicit Descriptor(int fd) : fd_(fd) {}
-    ~Descriptor()
-    {
-        if (fd_ >= 0)
-            ::close(fd_);
-    }
-    Descriptor(const Descriptor&) = delete;
-    Descriptor& operator=(const Descriptor&) = delete;
-    int get() const { return fd_; }
-    int release()
-    {
-        int fd = fd_;
-        fd_ = -1;
-        return fd;
-    }
-
-private:
-    int fd_;
-};
 
 bool ReadFully(int fd, std::uint8_t* data, std::size_t count, std::uint64_t offset,
                std::size_t& got)
@@ -86,16 +64,15 @@ FileResult ReadFileBytes(const std::string& path, std::uint64_t offset, std::siz
                          std::vector<std::uint8_t>& out)
 {
     std::vector<std::uint8_t> bytes(count, 0);
-    Descriptor fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
-    if (fd.get() < 0) {
-        if (errno == ENOENT || errno == ENOTDIR) {
-            out = std::move(bytes);
-            return FileResult::Success();
-        }
-        return FileResult::Failure(Describe("Cannot open", path, errno));
+    files::OpenedFile file = files::OpenForReading(path);
+    if (file.status == files::FileStatus::Missing) {
+        out = std::move(bytes);
+        return FileResult::Success();
     }
+    if (!file.ok())
+        return FileResult::Failure(file.error);
     std::size_t got = 0;
-    if (!ReadFully(fd.get(), bytes.data(), count, offset, got))
+    if (!ReadFully(file.fd.get(), bytes.data(), count, offset, got))
         return FileResult::Failure(Describe("Cannot read", path, errno));
     out = std::move(bytes);
     return FileResult::Success();
@@ -104,29 +81,14 @@ FileResult ReadFileBytes(const std::string& path, std::uint64_t offset, std::siz
 FileResult ReadWholeFile(const std::string& path, std::vector<std::uint8_t>& out,
                          bool missingIsEmpty, std::uint64_t maxSize)
 {
-    Descriptor fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
-    if (fd.get() < 0) {
-        if (missingIsEmpty && (errno == ENOENT || errno == ENOTDIR)) {
-            out.clear();
-            return FileResult::Success();
-        }
-        return FileResult::Failure(Describe("Cannot open", path, errno));
+    files::FileContent content = files::ReadRegularFile(path, maxSize);
+    if (missingIsEmpty && content.status == files::FileStatus::Missing) {
+        out.clear();
+        return FileResult::Success();
     }
-    struct stat info
-    {
-    };
-    if (::fstat(fd.get(), &info) != 0)
-        return FileResult::Failure(Describe("Cannot read", path, errno));
-    if (!S_ISREG(info.st_mode))
-        return FileResult::Failure("Not a regular file: " + path);
-    if (std::uint64_t(info.st_size) > maxSize)
-        return FileResult::Failure("File too large: " + path);
-    std::vector<std::uint8_t> bytes(std::size_t(info.st_size));
-    std::size_t got = 0;
-    if (!ReadFully(fd.get(), bytes.data(), bytes.size(), 0, got))
-        return FileResult::Failure(Describe("Cannot read", path, errno));
-    bytes.resize(got);
-    out = std::move(bytes);
+    if (!content.ok())
+        return FileResult::Failure(content.error);
+    out = std::move(content.bytes);
     return FileResult::Success();
 }
 
@@ -146,7 +108,7 @@ FileResult WriteFileAtomically(const std::string& path, const std::vector<std::u
     static std::atomic<unsigned> counter{0};
     const std::string temp =
         path + ".tmp-" + std::to_string(::getpid()) + "-" + std::to_string(counter.fetch_add(1));
-    Descriptor fd(::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666));
+    files::FileDescriptor fd(::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666));
     if (fd.get() < 0)
         return FileResult::Failure(Describe("Cannot write in", FolderOf(path), errno));
 
@@ -173,7 +135,8 @@ FileResult WriteFileAtomically(const std::string& path, const std::vector<std::u
         return FileResult::Failure(Describe("Cannot replace", path, error));
     }
     // Make the rename itself durable.
-    Descriptor folder(::open(FolderOf(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    files::FileDescriptor folder(
+        ::open(FolderOf(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     if (folder.get() >= 0)
         ::fsync(folder.get());
     return FileResult::Success();

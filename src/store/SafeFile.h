@@ -11,13 +11,15 @@
 namespace veltra {
 
 // Reads count bytes from offset into out (resized to count). Bytes beyond the
-// end of the file, or of a file that does not exist, read as 0. Fails only
-// when an existing file cannot be read.
+// end of the file, or of a file that does not exist, read as 0. Fails when
+// an existing file cannot be read or is no regular file (a FIFO or device in
+// its place is refused without waiting on it).
 FileResult ReadFileBytes(const std::string& path, std::uint64_t offset, std::size_t count,
                          std::vector<std::uint8_t>& out);
 
 // Reads a whole file. A missing file gives an empty vector and success when
-// missingIsEmpty is set, else a failure. Files above maxSize are refused.
+// missingIsEmpty is set, else a failure. Files above maxSize and anything but
+// a regular file are refused.
 FileResult ReadWholeFile(const std::string& path, std::vector<std::uint8_t>& out,
                          bool missingIsEmpty, std::uint64_t maxSize = UINT64_MAX);
 

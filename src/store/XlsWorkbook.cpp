@@ -1,5 +1,7 @@
 #include "store/XlsWorkbook.h"
 
+#include "files/RegularFile.h"
+
 #include <freexl.h>
 
 namespace veltra {
@@ -48,6 +50,10 @@ WorkbookCell CellOf(const FreeXL_CellValue& value)
 
 FileResult ReadXlsWorkbook(const std::string& path, Workbook& out)
 {
+    // The reader opens by path: make sure first that it is a file that can be
+    // read at all, so a FIFO in its place cannot hang the window.
+    if (const files::OpenedFile checked = files::OpenForReading(path); !checked.ok())
+        return FileResult::Failure("Cannot read the workbook: " + checked.error);
     XlsHandle xls;
     int rc = freexl_open(path.c_str(), xls.out());
     if (rc == FREEXL_FILE_NOT_FOUND)

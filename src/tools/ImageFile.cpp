@@ -18,7 +18,19 @@ FileResult ReadImageFile(const std::string& path, std::vector<std::uint8_t>& byt
         std::filesystem::file_size(path, error) > kFlashSize)
         return FileResult::Failure(path + " is not a parameter image: it is larger than the " +
                                    std::to_string(kFlashSize) + "-byte flash");
-    return ReadWholeFile(path, bytes, /*missingIsEmpty=*/false, kFlashSize);
+    const FileResult read = ReadWholeFile(path, bytes, /*missingIsEmpty=*/false, kFlashSize);
+    if (read && bytes.empty())
+        return FileResult::Failure(path + " is not a parameter image: the file is empty");
+    return read;
+}
+
+std::string ShortFileWarning(const std::string& path, std::size_t size)
+{
+    if (size >= kTransferSize)
+        return {};
+    return "warning: " + path + " has " + std::to_string(size) + " bytes, fewer than the " +
+           std::to_string(kTransferSize) + " of an image: addresses " + std::to_string(size) +
+           " to " + std::to_string(kTransferSize - 1) + " are missing and read as 0";
 }
 
 DecodedImage DecodeImage(const std::vector<std::uint8_t>& fileBytes)

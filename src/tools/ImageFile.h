@@ -13,9 +13,13 @@
 namespace veltra::tools {
 
 // Reads the file. Refused: a file that does not exist or cannot be read, that
-// is not a regular file, or that is larger than the amplifier's flash.
-// A shorter file reads as zeros beyond its end, as in the program.
+// is not a regular file, that is empty, or that is larger than the amplifier's
+// flash. A shorter file reads as zeros beyond its end, as in the program.
 FileResult ReadImageFile(const std::string& path, std::vector<std::uint8_t>& bytes);
+
+// For a file shorter than an image, a warning that names the addresses it
+// lacks; empty for a file of an image's size or more.
+std::string ShortFileWarning(const std::string& path, std::size_t size);
 
 struct DecodedImage
 {

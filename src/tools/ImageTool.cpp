@@ -20,9 +20,13 @@ constexpr char kUsage[] = "usage: veltra-image show [--json] FILE\n"
 bool Load(const std::string& path, std::vector<std::uint8_t>& bytes, std::ostream& err)
 {
     const FileResult r = ReadImageFile(path, bytes);
-    if (!r)
+    if (!r) {
         err << "veltra-image: " << r.error() << "\n";
-    return r.ok();
+        return false;
+    }
+    if (const std::string warning = ShortFileWarning(path, bytes.size()); !warning.empty())
+        err << "veltra-image: " << warning << "\n";
+    return true;
 }
 
 // Bytes that differ anywhere in the two files, a shorter file read as zeros.

@@ -1,5 +1,7 @@
 #include "upgrade/FileBytes.h"
 
+#include "files/RegularFile.h"
+
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
@@ -45,34 +47,24 @@ FileRead readInputFile(const fs::path& path, std::uintmax_t limit)
 FileRead readFileBytes(const fs::path& path, std::uintmax_t limit)
 {
     FileRead result;
-    std::error_code ec;
-    if (!fs::exists(path, ec) && !ec) {
+    // Opened without waiting and checked first: a FIFO or device under one of
+    // the tool's file names would otherwise freeze the window.
+    files::OpenedFile file = files::OpenForReading(path.string());
+    if (file.status == files::FileStatus::Missing) {
         result.outcome = FileRead::Outcome::Missing;
         return result;
     }
-    std::unique_ptr<std::FILE, FileCloser> file(std::fopen(path.c_str(), "rb"));
-    if (!file) {
+    if (!file.ok()) {
         result.outcome = FileRead::Outcome::Failed;
-        result.error = systemError();
+        result.error = file.error;
         return result;
     }
-    std::uint8_t chunk[65536];
-    for (;;) {
-        const std::size_t got = std::fread(chunk, 1, sizeof chunk, file.get());
-        result.bytes.insert(result.bytes.end(), chunk, chunk + got);
-        if (result.bytes.size() > limit) {
-            result.bytes.resize(limit + 1);
-            break;
-        }
-        if (got < sizeof chunk) {
-            if (std::ferror(file.get())) {
-                result.outcome = FileRead::Outcome::Failed;
-                result.error = systemError();
-                result.bytes.clear();
-                return result;
-            }
-            break;
-        }
+    const std::uintmax_t room = limit == UINTMAX_MAX ? limit : limit + 1;
+    if (!files::ReadUpTo(file.fd.get(), room, result.bytes)) {
+        result.outcome = FileRead::Outcome::Failed;
+        result.error = systemError();
+        result.bytes.clear();
+        return result;
     }
     result.outcome = FileRead::Outcome::Read;
     return result;
@@ -125,10 +117,14 @@ bool FilePatch::open()
     }
 
     std::error_code ec;
-    if (fs::exists(target_, ec)) {
-        std::unique_ptr<std::FILE, FileCloser> old(std::fopen(target_.c_str(), "rb"));
+    files::OpenedFile existing = files::OpenForReading(target_.string());
+    if (existing.status != files::FileStatus::Missing) {
+        if (!existing.ok())
+            return fail(existing.error);
+        std::unique_ptr<std::FILE, FileCloser> old(::fdopen(existing.fd.get(), "rb"));
         if (!old)
             return fail(target_.string() + ": " + systemError());
+        existing.fd.release(); // closed with `old`
         std::uint8_t chunk[65536];
         std::size_t got;
         while ((got = std::fread(chunk, 1, sizeof chunk, old.get())) > 0) {

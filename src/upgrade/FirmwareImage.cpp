@@ -27,11 +27,8 @@ FirmwareLoad loadFirmwareImage(std::string_view hexText)
 
 FirmwareLoad loadFirmwareImageFile(const std::filesystem::path& path)
 {
-    // A HEX file many times the image's size cannot be a firmware for this amplifier; the
-    // limit only keeps a wrong file from being read whole into memory.
-    constexpr std::uintmax_t kMaxHexFile = 64u << 20;
     // A missing file is not created: an empty one next to the tool would only look like a
-    // firmware the next time.
+    // firmware the next time. The size limit keeps a wrong file from being read whole.
     const FileRead read = readFileBytes(path, kMaxHexFile);
     const auto refused = [](HexScan::Outcome outcome, const char* status) {
         FirmwareLoad load;
@@ -41,8 +38,10 @@ FirmwareLoad loadFirmwareImageFile(const std::filesystem::path& path)
     };
     if (read.outcome == FileRead::Outcome::Missing)
         return refused(HexScan::Outcome::Missing, text::kHexMissing);
-    if (read.outcome == FileRead::Outcome::Failed || read.bytes.size() > kMaxHexFile)
+    if (read.outcome == FileRead::Outcome::Failed)
         return refused(HexScan::Outcome::Unreadable, text::kHexUnreadable);
+    if (read.bytes.size() > kMaxHexFile)
+        return refused(HexScan::Outcome::Unreadable, text::kHexTooLarge);
     if (read.bytes.empty())
         return refused(HexScan::Outcome::Empty, text::kHexFileEmpty);
     return loadFirmwareImage(

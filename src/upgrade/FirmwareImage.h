@@ -10,6 +10,9 @@
 namespace veltra::upgrade {
 
 inline constexpr std::size_t kFirmwareImageSize = 265536;
+// A HEX file many times the image's size cannot be a firmware for this amplifier;
+// the limit keeps a wrong file from being read whole into memory (the text says 64MB).
+inline constexpr std::uintmax_t kMaxHexFile = 64u << 20;
 
 struct FirmwareImage
 {

@@ -1,6 +1,7 @@
 #include "upgrade/HexConversion.h"
 
 #include "upgrade/FileBytes.h"
+#include "upgrade/FirmwareImage.h"
 
 #include <span>
 #include <utility>
@@ -8,10 +9,6 @@
 namespace veltra::upgrade {
 
 namespace {
-
-// A HEX file this large is not a firmware file; the limit keeps a wrong choice from being
-// read whole into memory.
-constexpr std::uintmax_t kMaxHexFile = 64u << 20;
 
 UserMessage convertMessage(const char* text, MessageIcon icon)
 {
@@ -24,8 +21,10 @@ std::optional<UserMessage> HexConversion::choose(const std::filesystem::path& he
 {
     input_.reset();
     const FileRead read = readFileBytes(hexFile, kMaxHexFile);
-    if (read.outcome != FileRead::Outcome::Read || read.bytes.size() > kMaxHexFile)
+    if (read.outcome != FileRead::Outcome::Read)
         return convertMessage(text::kHexUnreadable, MessageIcon::Warning);
+    if (read.bytes.size() > kMaxHexFile)
+        return convertMessage(text::kHexTooLarge, MessageIcon::Warning);
     input_.emplace(read.bytes.begin(), read.bytes.end());
     return std::nullopt;
 }

@@ -29,10 +29,11 @@ namespace text {
 inline constexpr const char* kHexNotIntel = "非Inter格式Hex文件，请重新选择或进行文件转换！";
 inline constexpr const char* kHexChecksum = "文件检查未通过，请重新编译文件！";
 inline constexpr const char* kHexAddressOutOfRange =
-    "Hex文件地址超出范围，请重新编译文件！";                       // ours
-inline constexpr const char* kHexUnreadable = "Hex文件无法读取！"; // ours
-inline constexpr const char* kHexMissing = "Hex文件不存在！";      // ours
-inline constexpr const char* kHexFileEmpty = "Hex文件是空的！";    // ours
+    "Hex文件地址超出范围，请重新编译文件！";                                     // ours
+inline constexpr const char* kHexUnreadable = "Hex文件无法读取！";               // ours
+inline constexpr const char* kHexMissing = "Hex文件不存在！";                    // ours
+inline constexpr const char* kHexFileEmpty = "Hex文件是空的！";                  // ours
+inline constexpr const char* kHexTooLarge = "Hex文件超过64MB，太大，无法读取！"; // ours
 
 // HEX to binary conversion.
 inline constexpr const char* kConvertDone = "转换完成！";

@@ -153,7 +153,7 @@ TEST(ControlApplication, RetrievedDelayThatIsNoNumberShowsZeroAndStepsFromThere)
     amp.emu->clearRecords();
     QTest::mouseClick(right, Qt::LeftButton);
     std::vector<Bytes> delays;
-    for (const auto& p : amp.emu->receivedPayloads())
+    for (const auto& p : amp.emu->state().receivedPayloads())
         if (p.size() >= 2 && p[0] == 0x01 && p[1] == 0x2C)
             delays.push_back(p);
     EXPECT_EQ(delays, (std::vector<Bytes>{{0x01, 0x2C, 0x00, 0x00, 0x00, 0x80, 0x3F}}));

@@ -125,7 +125,7 @@ TEST_F(LimiterTest, LinkedEditWithoutAmplifierStillCopiesToChannel2)
     EXPECT_EQ(WorkingBytes(kCh2Record, 6), record);
     EXPECT_EQ(group(1).limiter.knee, 25);
     EXPECT_EQ(group(1).limiter.off, 1);
-    EXPECT_TRUE(amp->receivedPayloads().empty());
+    EXPECT_TRUE(amp->state().receivedPayloads().empty());
 }
 
 TEST_F(LimiterTest, BypassThenOnSendsTheOffFlagOneThenZero)
@@ -143,7 +143,7 @@ TEST_F(LimiterTest, BypassThenOnSendsTheOffFlagOneThenZero)
     limiter->Bypass(); // already selected: nothing more
     limiter->On();
     EXPECT_TRUE(limiter->onLit());
-    ASSERT_TRUE(amp->waitForReceived(2, 2000));
+    ASSERT_TRUE(amp->waitFor(emulator::ReceivedAtLeast(2), 2000));
     EXPECT_EQ(Received(), (std::vector<Bytes>{SetLimiter(1, Hex("2D 03 06 02 19 01")),
                                               SetLimiter(1, Hex("2D 03 06 02 19 00"))}));
     EXPECT_EQ(WorkingBytes(kCh2Record, 6), Hex("2D 03 06 02 19 00"));
@@ -191,7 +191,7 @@ TEST_F(LimiterTest, ConnectedRefreshResendsChangedAndZeroValuesOnly)
     limiter->RefreshFromImage(0);
     // The switch's acknowledgement, held back during its fixed wait, may end
     // this send's wait early: wait for the amplifier's side.
-    ASSERT_TRUE(amp->waitForReceived(1, 2000));
+    ASSERT_TRUE(amp->waitFor(emulator::ReceivedAtLeast(1), 2000));
     EXPECT_EQ(Received(), (std::vector<Bytes>{SetLimiter(0, Hex("2D 00 06 03 19 00"))}));
 }
 

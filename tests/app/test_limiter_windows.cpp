@@ -58,9 +58,9 @@ protected:
     void Forget() { amp.emu->clearRecords(); }
     std::vector<Bytes> Received(std::size_t atLeast)
     {
-        EXPECT_TRUE(amp.emu->waitForReceived(atLeast, 3000));
+        EXPECT_TRUE(amp.emu->waitFor(emulator::ReceivedAtLeast(atLeast), 3000));
         std::vector<Bytes> out;
-        for (auto& p : amp.emu->receivedPayloads())
+        for (auto& p : amp.emu->state().receivedPayloads())
             if (!(p.size() >= 2 && p[0] == 0x01 && p[1] == 0x33)) // keep-alive
                 out.push_back(p);
         return out;

@@ -55,8 +55,8 @@ protected:
     // The payloads the amplifier has received, once `count` have arrived.
     std::vector<Bytes> Received(std::size_t count)
     {
-        EXPECT_TRUE(amp->waitForReceived(count, 5000));
-        return amp->receivedPayloads();
+        EXPECT_TRUE(amp->waitFor(emulator::ReceivedAtLeast(count), 5000));
+        return amp->state().receivedPayloads();
     }
 
     TempFolder folder;
@@ -106,7 +106,7 @@ TEST_F(MonitorTest, SendsTheParsedBytes)
     EXPECT_EQ(received,
               (std::vector<Bytes>{kKeepAlive, {0x05, 0x41, 0x42, 0x0A}, {}, Bytes(58, 0x77)}));
     // Whatever the addresses, frames go out as A2 with sequence 0.
-    for (const auto& frame : amp->receivedFrames()) {
+    for (const auto& frame : amp->state().received) {
         EXPECT_EQ(frame.type, 0xA2);
         EXPECT_EQ(frame.sequence, 0);
     }

@@ -99,7 +99,7 @@ protected:
     std::vector<Bytes> Received() const
     {
         std::vector<Bytes> out;
-        for (auto& p : amp->receivedPayloads())
+        for (auto& p : amp->state().receivedPayloads())
             if (!(p.size() >= 2 && p[0] == 0x01 && p[1] == 0x33))
                 out.push_back(p);
         return out;

@@ -75,7 +75,7 @@ protected:
     std::size_t Count(const Bytes& head) const
     {
         std::size_t n = 0;
-        for (const auto& p : emu->receivedPayloads())
+        for (const auto& p : emu->state().receivedPayloads())
             n += p.size() >= head.size() && std::equal(head.begin(), head.end(), p.begin());
         return n;
     }
@@ -83,7 +83,7 @@ protected:
     // Index of the first received payload starting with head at or after from.
     int IndexOf(const Bytes& head, int from = 0) const
     {
-        const auto all = emu->receivedPayloads();
+        const auto all = emu->state().receivedPayloads();
         for (std::size_t i = std::size_t(from); i < all.size(); ++i)
             if (all[i].size() >= head.size() &&
                 std::equal(head.begin(), head.end(), all[i].begin()))
@@ -133,7 +133,7 @@ TEST_F(PresetsOnDevice, StoreSendsTheCommandAndNamesThePreset)
     emu->clearRecords();
     dialogs.texts = {QString("Jazz")};
     emit List("MusicEQSaveDescriptionCombo")->activated(1); // preset 2
-    ASSERT_TRUE(emu->waitForReceived(1, 5000));
+    ASSERT_TRUE(emu->waitFor(emulator::ReceivedAtLeast(1), 5000));
     ASSERT_TRUE(QTest::qWaitFor([&] { return Count({0x01, 0x2A}) == 1; }, 5000));
     EXPECT_EQ(IndexOf({0x01, 0x2A, 0x02}), IndexOf({0x01, 0x2A}));
 

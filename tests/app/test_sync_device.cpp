@@ -75,7 +75,7 @@ protected:
     std::vector<Bytes> Received(const Bytes& prefix) const
     {
         std::vector<Bytes> out;
-        for (const auto& p : emulator_->receivedPayloads())
+        for (const auto& p : emulator_->state().receivedPayloads())
             if (Prefix(p, prefix.size()) == prefix)
                 out.push_back(p);
         return out;
@@ -83,7 +83,7 @@ protected:
     // Index of the first received payload equal to p at or after from, -1 if none.
     int IndexOf(const Bytes& p, int from = 0) const
     {
-        const auto all = emulator_->receivedPayloads();
+        const auto all = emulator_->state().receivedPayloads();
         for (std::size_t i = std::size_t(from); i < all.size(); ++i)
             if (all[i] == p)
                 return int(i);
@@ -316,7 +316,7 @@ TEST_F(SyncDevice, MenuReadDuringAWorkingBlockRetrievalTakesItsPlace)
     EXPECT_EQ(Slice(ReadFile(h.sync.imageFilePath()), 0, 6944), Slice(flash_, 0, 6944));
     // The retrieval that ends the read starts over from block 0 and completes.
     const int lastRequest = [&] {
-        const auto all = emulator_->receivedPayloads();
+        const auto all = emulator_->state().receivedPayloads();
         for (int i = int(all.size()) - 1; i >= 0; --i)
             if (all[std::size_t(i)] == kWorkingRequest)
                 return i;

@@ -132,8 +132,8 @@ TEST_F(EmulatorTest, ParameterCommandsAreStoredAndAcknowledged)
         EXPECT_EQ(flashRange(c.address, c.stored.size()), c.stored);
     }
     EXPECT_EQ(flashRange(L::SlotBase(0) + L::slot::Phase(0), 1), Bytes{1});
-    EXPECT_EQ(emulator_->receivedPayloads().size(), cases.size());
-    EXPECT_EQ(emulator_->receivedPayloads().back(), cases.back().payload);
+    EXPECT_EQ(emulator_->state().receivedPayloads().size(), cases.size());
+    EXPECT_EQ(emulator_->state().receivedPayloads().back(), cases.back().payload);
 }
 
 TEST_F(EmulatorTest, MalformedCommandsAndKeepAliveAreNotAcknowledged)
@@ -229,6 +229,33 @@ TEST_F(EmulatorTest, AnswersTheVersionWithTheApplicationName)
     client_.send({0x05, 0x0B});
     const std::string name = " VELTRAV01.hex";
     EXPECT_EQ(client_.reply(), Concat({0x05, 0x0B, 0xFF}, Bytes(name.begin(), name.end())));
+}
+
+// An emulator left running for days must not grow with every frame: only the
+// latest records are kept, while the count of frames goes on.
+TEST_F(EmulatorTest, KeepsOnlyTheLatestRecordsButCountsEveryFrame)
+{
+    EmulatorSettings limited = settings();
+    limited.recordLimit = 4;
+    emulator_ = std::make_unique<EmulatorThread>(limited);
+    ASSERT_TRUE(emulator_->start());
+    ASSERT_TRUE(client_.open(emulator_->socketPath()));
+    for (std::uint8_t n = 0; n < 10; ++n) {
+        client_.send({0x01, 0x28, 0xFF, n});
+        ASSERT_EQ(client_.reply(), (Bytes{0xFF, 0x01, 0x28}));
+    }
+    ASSERT_TRUE(emulator_->waitFor(ReceivedAtLeast(10), 5000));
+    const EmulatorState state = emulator_->state();
+    EXPECT_EQ(state.framesReceived, 10u);
+    ASSERT_EQ(state.received.size(), 4u);
+    EXPECT_EQ(state.received.front().payload, (Bytes{0x01, 0x28, 0xFF, 6}));
+    EXPECT_EQ(state.received.back().payload, (Bytes{0x01, 0x28, 0xFF, 9}));
+    EXPECT_EQ(state.sent.size(), 4u);
+
+    emulator_->clearRecords();
+    EXPECT_EQ(emulator_->state().framesReceived, 0u);
+    EXPECT_TRUE(emulator_->state().received.empty());
+    EXPECT_TRUE(emulator_->state().connected);
 }
 
 } // namespace

@@ -38,18 +38,18 @@ TEST_F(EmulatorTest, RestartCommandComesBackInTheOtherMode)
     client_.send({0x05, 0xA0, 0xFD});
     EXPECT_FALSE(client_.frame());
     EXPECT_TRUE(client_.closed());
-    ASSERT_TRUE(emulator_->waitForListening(AmplifierMode::BootLoader, 5000));
+    ASSERT_TRUE(emulator_->waitFor(emulator::ListeningIn(AmplifierMode::BootLoader), 5000));
 
     ASSERT_TRUE(client_.open(emulator_->socketPath()));
     client_.send({0x05, 0x0B}, 1);
     EXPECT_EQ(client_.reply(),
               Concat({0x05, 0x0B, 0xFF}, Bytes(kBootName.begin(), kBootName.end())));
-    EXPECT_EQ(emulator_->receivedFrames().back().sequence, 1);
+    EXPECT_EQ(emulator_->state().received.back().sequence, 1);
 
     client_.send({0x05, 0xA0, 0xFD}, 1);
     EXPECT_FALSE(client_.frame());
-    ASSERT_TRUE(emulator_->waitForListening(AmplifierMode::Application, 5000));
-    EXPECT_EQ(emulator_->mode(), AmplifierMode::Application);
+    ASSERT_TRUE(emulator_->waitFor(emulator::ListeningIn(AmplifierMode::Application), 5000));
+    EXPECT_EQ(emulator_->state().mode, AmplifierMode::Application);
 }
 
 TEST_F(EmulatorTest, ProgramsFirmwareBlocksAndKeepsThemAfterTheRestart)
@@ -81,7 +81,7 @@ TEST_F(EmulatorTest, ProgramsFirmwareBlocksAndKeepsThemAfterTheRestart)
     const Bytes firmware = Concat(Concat(Block(0), Block(100)), Block(200));
     EXPECT_EQ(emulator_->firmware(), firmware);
     client_.send({0x05, 0xA0, 0xFD}, 1);
-    ASSERT_TRUE(emulator_->waitForListening(AmplifierMode::Application, 5000));
+    ASSERT_TRUE(emulator_->waitFor(emulator::ListeningIn(AmplifierMode::Application), 5000));
     QFile file(QString::fromStdString(emulator_->firmwarePath()));
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     const QByteArray stored = file.readAll();

@@ -19,7 +19,7 @@ TEST_F(EmulatorTest, DropsTheNthAcknowledgement)
     client_.send({0x01, 0x2D, 0x00, 1, 2, 5, 3, 4, 0});
     EXPECT_EQ(client_.reply(), (Bytes{0xFF, 0x01, 0x2D}));
     // The command itself was applied; only its answer is missing.
-    EXPECT_EQ(emulator_->receivedPayloads().size(), 3u);
+    EXPECT_EQ(emulator_->state().receivedPayloads().size(), 3u);
 }
 
 TEST_F(EmulatorTest, CorruptsTheChecksumOfTheNthFrame)

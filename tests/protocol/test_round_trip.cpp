@@ -45,8 +45,8 @@ TEST(RoundTrip, CommandIsAcknowledgedThroughTheSocket)
     const bool acked =
         c.channel->AwaitReply(2000, [](const ReplyBuffer& r) { return r.payload[0] == 0xFF; });
     EXPECT_TRUE(acked);
-    ASSERT_TRUE(c.emu->waitForReceived(1, 1000));
-    EXPECT_EQ(c.emu->receivedPayloads().front(), payload);
+    ASSERT_TRUE(c.emu->waitFor(emulator::ReceivedAtLeast(1), 1000));
+    EXPECT_EQ(c.emu->state().receivedPayloads().front(), payload);
     // The report on the wire is the frame, report number 0 first, zero-filled to 65.
     EXPECT_EQ(c.link->lastOutputReport().size(), 65u);
     EXPECT_EQ(c.link->lastOutputReport()[1], 0xFA);

@@ -1,5 +1,6 @@
 #include "StoreFixture.h"
 #include "store/IniFile.h"
+#include "support/SpecialFiles.h"
 
 #include <gtest/gtest.h>
 
@@ -93,6 +94,17 @@ TEST_F(IniFileTest, FailedWritesAreReportedAndLeaveTheFile)
     EXPECT_FALSE(r.error().empty());
     EXPECT_EQ(ReadIniValue(ini, "S", "K"), "old");
     EXPECT_EQ(FolderEntries(folder.path().toStdString()), std::vector<std::string>{"Main.ini"});
+}
+
+TEST_F(IniFileTest, AFifoNamedLikeTheFileIsNeitherReadNorReplaced)
+{
+    ASSERT_TRUE(MakeFifo(ini));
+    HangGuard guard;
+    EXPECT_EQ(ReadIniValue(ini, "ModeDescription", "User0"), "");
+    const FileResult written = WriteIniValue(ini, "ModeDescription", "User0", "x");
+    EXPECT_FALSE(written);
+    EXPECT_NE(written.error().find("Not a regular file"), std::string::npos) << written.error();
+    EXPECT_EQ(std::filesystem::status(ini).type(), std::filesystem::file_type::fifo);
 }
 
 } // namespace

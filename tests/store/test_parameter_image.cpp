@@ -1,6 +1,7 @@
 #include "StoreFixture.h"
 #include "device/ImageLayout.h"
 #include "store/ParameterImage.h"
+#include "support/SpecialFiles.h"
 
 #include <gtest/gtest.h>
 
@@ -322,15 +323,24 @@ TEST_F(ParameterImageTest, ReadOnlyFileIsNeitherChangedNorReplaced)
 
 TEST_F(ParameterImageTest, UnreadableImageLeavesMemoryAsItWas)
 {
-    std::filesystem::create_directory(file()); // a folder where the file should be
-    image.SetByte(5, 0x66);
-    image.SetByte(Working(0), 0x67);
-    EXPECT_FALSE(image.LoadImage());
-    EXPECT_FALSE(image.RecallSlot(3));
-    EXPECT_FALSE(image.StoreSlot(3));
-    EXPECT_EQ(image.memory()[5], 0x66);
-    EXPECT_EQ(image.memory()[Working(0)], 0x67);
-    EXPECT_EQ(image.ReadByte(800), 0);
+    // A folder or a FIFO where the file should be: both are refused, and the
+    // FIFO without waiting for a writer that never comes.
+    for (const bool fifo : {false, true}) {
+        std::filesystem::remove(file());
+        if (fifo)
+            ASSERT_TRUE(MakeFifo(file()));
+        else
+            std::filesystem::create_directory(file());
+        HangGuard guard;
+        image.SetByte(5, 0x66);
+        image.SetByte(Working(0), 0x67);
+        EXPECT_FALSE(image.LoadImage()) << fifo;
+        EXPECT_FALSE(image.RecallSlot(3)) << fifo;
+        EXPECT_FALSE(image.StoreSlot(3)) << fifo;
+        EXPECT_EQ(image.memory()[5], 0x66);
+        EXPECT_EQ(image.memory()[Working(0)], 0x67);
+        EXPECT_EQ(image.ReadByte(800), 0);
+    }
 }
 
 } // namespace

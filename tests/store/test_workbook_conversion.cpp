@@ -4,6 +4,7 @@
 #include "store/ConvertedDatabase.h"
 #include "store/WorkbookConversion.h"
 #include "store/XlsWorkbook.h"
+#include "support/SpecialFiles.h"
 
 #include <cmath>
 #include <cstring>
@@ -281,9 +282,13 @@ TEST(XlsWorkbook, RefusesMissingAndForeignFiles)
 {
     TempFolder folder;
     WriteText(folder.file("not.xls"), "Band,Gain\n1,0\n");
+    // A FIFO in the workbook's place is refused at once, never waited on.
+    ASSERT_TRUE(MakeFifo(folder.file("fifo.xls")));
+    HangGuard guard;
     Workbook book;
     book.sheets.resize(3);
-    for (const std::string& path : {folder.file("missing.xls"), folder.file("not.xls")}) {
+    for (const std::string& path :
+         {folder.file("missing.xls"), folder.file("not.xls"), folder.file("fifo.xls")}) {
         const FileResult r = ReadXlsWorkbook(path, book);
         EXPECT_FALSE(r.ok());
         EXPECT_NE(r.error().find(path), std::string::npos) << r.error();

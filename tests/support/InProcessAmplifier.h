@@ -34,7 +34,7 @@ struct InProcessAmplifier
     std::size_t count(const std::vector<uint8_t>& head) const
     {
         std::size_t n = 0;
-        for (const auto& p : emu->receivedPayloads())
+        for (const auto& p : emu->state().receivedPayloads())
             n += p.size() >= head.size() && std::equal(head.begin(), head.end(), p.begin());
         return n;
     }

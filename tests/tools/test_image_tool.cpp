@@ -1,5 +1,6 @@
 #include "device/ImageLayout.h"
 #include "device/ValueCodec.h"
+#include "support/SpecialFiles.h"
 #include "support/TempFolder.h"
 #include "tools/ImageTool.h"
 
@@ -180,14 +181,30 @@ TEST_F(ImageToolTest, ShortFileReadsAsZerosBeyondItsEnd)
     ASSERT_EQ(shortRun.status, 0);
     EXPECT_EQ(shortRun.out, Tool({"show", folder.file("padded.bin")}).out);
     EXPECT_EQ(Tool({"diff", image, folder.file("padded.bin")}).out, "No differences.\n");
+    EXPECT_NE(shortRun.err.find("warning: " + image + " has " + std::to_string(SlotBase(3)) +
+                                " bytes, fewer than the 6912 of an image: addresses " +
+                                std::to_string(SlotBase(3)) + " to 6911 are missing"),
+              std::string::npos)
+        << shortRun.err;
+    EXPECT_NE(Tool({"show", folder.file("padded.bin")}).err.find("addresses 4096 to 6911"),
+              std::string::npos)
+        << "sector 0 alone is still short of an image";
 
-    Save(image, {});
-    EXPECT_EQ(Tool({"show", "--json", image}).status, 0) << "an empty file is all zeros";
+    Save(image, {0x01, 0x02, 0x03});
+    const ToolRun three = Tool({"show", "--json", image});
+    EXPECT_EQ(three.status, 0);
+    EXPECT_NE(three.err.find("addresses 3 to 6911 are missing"), std::string::npos) << three.err;
+    auto full = Fixture();
+    Save(image, full);
+    EXPECT_EQ(Tool({"show", image}).err, "") << "a whole image is shown without a warning";
 }
 
 TEST_F(ImageToolTest, RefusesWhatIsNotAnImage)
 {
     Save(folder.file("big.bin"), std::vector<std::uint8_t>(kFlashSize + 1, 0));
+    Save(folder.file("empty.bin"), {});
+    ASSERT_TRUE(MakeFifo(folder.file("fifo.bin")));
+    HangGuard guard;
     const struct
     {
         std::vector<std::string> args;
@@ -197,6 +214,9 @@ TEST_F(ImageToolTest, RefusesWhatIsNotAnImage)
         {{"show", folder.file("big.bin")}, 1, "larger than the 524288-byte flash"},
         {{"show", "--json", folder.file("missing.bin")}, 1, "missing.bin"},
         {{"show", folder.path().toStdString()}, 1, "Not a regular file"},
+        {{"show", folder.file("fifo.bin")}, 1, "Not a regular file"},
+        {{"show", folder.file("empty.bin")}, 1, "the file is empty"},
+        {{"diff", folder.file("empty.bin"), image}, 1, "the file is empty"},
         {{"diff", image, folder.file("big.bin")}, 1, "not a parameter image"},
         {{"show"}, 2, "usage"},
         {{"show", "--xml", image}, 2, "usage"},

@@ -121,7 +121,7 @@ protected:
     std::vector<Bytes> Received(std::initializer_list<std::uint8_t> head) const
     {
         std::vector<Bytes> out;
-        for (const Bytes& p : emulator->receivedPayloads())
+        for (const Bytes& p : emulator->state().receivedPayloads())
             if (StartsWith(p, head))
                 out.push_back(p);
         return out;

@@ -53,12 +53,12 @@ TEST_F(UpgradeFlowTest, ApplicationIsRestartedProgrammedFromTheHexFileAndRestart
     ASSERT_TRUE(WaitUntil([&] { return ends > 0; }, 60000)) << tool.panel().status().toStdString();
     EXPECT_EQ(ends, 1);
     // The final restart leaves just before the end: wait until the amplifier has acted on it.
-    ASSERT_TRUE(emulator->waitForListening(Mode::Application, 5000));
+    ASSERT_TRUE(emulator->waitFor(veltra::emulator::ListeningIn(Mode::Application), 5000));
 
     // One query to the application, the restart, the query to the boot loader, then the blocks.
     const std::vector<std::string> expected = {"version",        "restart", "version",
                                                "download start", "block",   "restart"};
-    EXPECT_EQ(Conversation(emulator->receivedPayloads()), expected);
+    EXPECT_EQ(Conversation(emulator->state().receivedPayloads()), expected);
 
     const std::vector<Bytes> blocks = Received({0x05, 0xA0, 0x01});
     ASSERT_EQ(blocks.size(), 129u);
@@ -72,7 +72,7 @@ TEST_F(UpgradeFlowTest, ApplicationIsRestartedProgrammedFromTheHexFileAndRestart
     programmed.resize(129 * 32, 0);
     EXPECT_EQ(emulator->firmware(), programmed);
 
-    for (const auto& frame : emulator->receivedFrames())
+    for (const auto& frame : emulator->state().received)
         EXPECT_EQ(frame.sequence, 1) << "the tool marks every frame with sequence 01";
     EXPECT_EQ(tool.panel().status().toStdString(), text::kHexSucceeded);
     EXPECT_FALSE(tool.panel().progressVisible());
@@ -154,7 +154,7 @@ TEST_P(BadFirmwareTest, IsRefusedBeforeAnythingIsSentAndTheAmplifierStaysAsItIs)
     EXPECT_TRUE(Received({0x05, 0xA0, 0xFD}).empty()) << "the amplifier was restarted";
     EXPECT_TRUE(Received({0x05, 0xA0, 0x07}).empty()) << "a download was started";
     EXPECT_TRUE(Received({0x05, 0xA0, 0x01}).empty());
-    EXPECT_EQ(emulator->mode(), mode);
+    EXPECT_EQ(emulator->state().mode, mode);
     EXPECT_EQ(ends, 0);
     EXPECT_FALSE(tool.firmwareBusy());
     EXPECT_EQ(std::filesystem::exists(path), bad.hex != nullptr) << "no file is made up";
@@ -211,7 +211,8 @@ TEST_P(UpgradeRefusalTest, FailedWritesAreRepeatedThreeTimesAtMost)
     }
     EXPECT_EQ(std::count(indexes.begin(), indexes.end(), 3u), std::min(c.times + 1, 4));
     if (c.completes) {
-        ASSERT_TRUE(emulator->waitForListening(Mode::Application, 5000)) << "restarted";
+        ASSERT_TRUE(emulator->waitFor(veltra::emulator::ListeningIn(Mode::Application), 5000))
+            << "restarted";
         EXPECT_TRUE(dialogs.shown.empty());
         EXPECT_EQ(Received({0x05, 0xA0, 0xFD}).size(), 1u);
         EXPECT_EQ(emulator->firmware(), firmware);

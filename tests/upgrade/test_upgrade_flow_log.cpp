@@ -225,8 +225,8 @@ TEST_F(ToolLogTest, ConsoleSendsWithTheHexadecimalLocalAddress)
     DebugForm form(*flow);
     form.findChild<QLineEdit*>("Text_Command")->setText("05 0B");
     form.findChild<QPushButton*>("Com_SendCommand")->click();
-    ASSERT_TRUE(emulator->waitForReceived(1, 2000));
-    EXPECT_EQ(emulator->receivedPayloads().front(), (Bytes{0x05, 0x0B}));
+    ASSERT_TRUE(emulator->waitFor(veltra::emulator::ReceivedAtLeast(1), 2000));
+    EXPECT_EQ(emulator->state().receivedPayloads().front(), (Bytes{0x05, 0x0B}));
     EXPECT_TRUE(dialogs.shown.empty());
 }
 

@@ -130,7 +130,8 @@ TEST_F(UpgradeOperationsTest, BinaryFirmwareIsProgrammedFromOffsetZeroAndTheTool
     EXPECT_EQ(ends, 1);
     EXPECT_EQ(Received({0x05, 0xA0, 0x07}).size(), 1u);
     EXPECT_EQ(Received({0x05, 0xA0, 0x01}).size(), 4u);
-    ASSERT_TRUE(emulator->waitForListening(Mode::Application, 5000)) << "restarted";
+    ASSERT_TRUE(emulator->waitFor(veltra::emulator::ListeningIn(Mode::Application), 5000))
+        << "restarted";
     Bytes expected = firmware;
     expected.resize(4 * 32, 0);
     EXPECT_EQ(emulator->firmware(), expected);
