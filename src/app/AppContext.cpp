@@ -11,9 +11,17 @@ AppContext::AppContext(Dialogs& dialogs_, std::unique_ptr<HidBackend> backend_, 
                    [this] { EndProgram(); }),
       endProgram_(std::move(endProgram))
 {
+    connect(&logProcessor, &LogProcessor::programEnding, this, &AppContext::Halt);
 }
 
 AppContext::~AppContext() = default;
+
+void AppContext::Halt()
+{
+    halted_ = true;
+    // Every frame, the keep-alive too, goes out only while connected.
+    link.setConnected(false);
+}
 
 void AppContext::start()
 {

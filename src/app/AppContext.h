@@ -44,6 +44,10 @@ public:
     ParameterEditor editor{*this};
 
     bool connected() const { return link.connected(); }
+    // The program is ending: nothing more goes to the amplifier and no search
+    // for it starts.
+    void Halt();
+    bool halted() const { return halted_; }
     // Sends a payload, then waits for its acknowledgement when a limit is given
     // (pumping or as a fixed pause). Nothing happens when not connected.
     void SendAndWait(const std::vector<uint8_t>& payload, int waitMs = 0, bool pump = true);
@@ -56,6 +60,7 @@ public:
 
 private:
     std::function<void()> endProgram_;
+    bool halted_ = false;
 };
 
 } // namespace veltra

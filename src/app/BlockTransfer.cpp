@@ -19,6 +19,9 @@ void TransferProgress::set(bool visible, int value, int maximum)
 BlockTransfer::BlockTransfer(AppContext& ctx, TransferProgress& progress, QObject* parent)
     : QObject(parent), ctx_(ctx), progress_(progress)
 {
+    stallTimer_.setSingleShot(true);
+    stallTimer_.setInterval(SyncTimings{}.stallLimitMs);
+    connect(&stallTimer_, &QTimer::timeout, this, &BlockTransfer::stalled);
 }
 
 void BlockTransfer::Send(const std::vector<std::uint8_t>& payload)

@@ -6,6 +6,7 @@
 #include "store/FileResult.h"
 
 #include <QObject>
+#include <QTimer>
 #include <cstdint>
 #include <vector>
 
@@ -19,6 +20,12 @@ struct SyncTimings
     int uploadAckLimitMs = 40000; // per upload block, for 05 2F FF
     int retrievalPauseMs = 8000;  // after the working-block request, before the version request
     int verifiedPauseMs = 2000;   // after a successful read-back comparison
+    // A block read that gets no block for this long has stopped: the amplifier
+    // answers within milliseconds, so a corrupted frame or a silent amplifier
+    // shows here.
+    int stallLimitMs = 5000;
+    // How often a lost link looks for the amplifier again.
+    int linkSearchMs = 1500;
 };
 
 inline constexpr int kTransferBlockBytes = int(layout::kTransferBlockSize);
@@ -52,8 +59,20 @@ private:
 class BlockTransfer : public QObject
 {
     Q_OBJECT
+public:
+    void setStallLimit(int ms) { stallTimer_.setInterval(ms); }
+    bool watching() const { return stallTimer_.isActive(); }
+
+signals:
+    // The transfer waited for a block longer than the stall limit.
+    void stalled();
+
 protected:
     BlockTransfer(AppContext& ctx, TransferProgress& progress, QObject* parent);
+
+    // (Re)starts the stall limit: when the transfer asks and with every block.
+    void Watch() { stallTimer_.start(); }
+    void Unwatch() { stallTimer_.stop(); }
 
     // Nothing goes out in demonstration mode.
     void Send(const std::vector<std::uint8_t>& payload);
@@ -61,6 +80,9 @@ protected:
 
     AppContext& ctx_;
     TransferProgress& progress_;
+
+private:
+    QTimer stallTimer_;
 };
 
 } // namespace veltra

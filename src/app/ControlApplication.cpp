@@ -3,14 +3,15 @@
 #include "app/BannerAnimation.h"
 #include "app/LimiterController.h"
 #include "app/LimiterPanel.h"
+#include "app/LinkWatch.h"
 #include "app/MainWindow.h"
 #include "app/MenuClock.h"
 #include "app/MonitorWindow.h"
 #include "app/OutputController.h"
 #include "app/OutputPanel.h"
-#include "app/PresetBindings.h"
 #include "app/PinkNoiseController.h"
 #include "app/PinkNoiseWindow.h"
+#include "app/PresetBindings.h"
 #include "app/ProcessingBanner.h"
 #include "app/SyncSession.h"
 #include "app/WorkbookButtons.h"
@@ -45,6 +46,7 @@ ControlApplication::ControlApplication(Dialogs& dialogs, std::unique_ptr<HidBack
     banner_ = std::make_unique<BannerAnimation>();
     clock_ = std::make_unique<MenuClock>(*ctx_);
     sync_ = std::make_unique<SyncSession>(*ctx_, *banner_, timings);
+    linkWatch_ = std::make_unique<LinkWatch>(*ctx_, timings.linkSearchMs);
     controller_ = std::make_unique<MainController>(*ctx_, std::move(startProcess));
     // After a working-block retrieval every control shows what the amplifier runs.
     connect(sync_.get(), &SyncSession::workingBlockApplied, controller_.get(),
@@ -91,18 +93,29 @@ void ControlApplication::Found()
         OpenMainWindow();
     } else {
         // Found again after the link was lost: fetch what the amplifier runs now,
-        // which also ends the busy state set below.
-        sync_->RequestWorkingBlockRetrieval();
+        // which also ends the busy state set below. A transfer the loss cut off
+        // is given up first.
+        sync_->Reconnected();
     }
     ctx_->link.setConnected(true);
     ctx_->locks.begin();
     CloseStartWindow();
+    // From the first connection on, a lost link is looked for again.
+    if (!linkWatch_->watching())
+        linkWatch_->Start();
 }
 
 void ControlApplication::NotFound()
 {
     ctx_->diagnostics.append(" 没有找到设备。");
     ctx_->diagnostics.append("设备联接失败");
+    if (main_) {
+        // The link was lost while the main window runs: it says so and the
+        // amplifier is looked for again quietly; Retry and Demo belong to the
+        // start window only.
+        ctx_->link.setConnected(false);
+        return;
+    }
     ctx_->dialogs.message(Dialogs::Icon::Information, kProgramTitle + "-Found Infomation",
                           "VELTRA was not found. Please check the USB cable or power, and "
                           "[Retry].\r\n If you don't have the unit, please press [Demo].");
@@ -168,6 +181,8 @@ void ControlApplication::OpenMainWindow()
         monitorWindow_->show();
         monitorWindow_->raise();
     });
+
+    connect(linkWatch_.get(), &LinkWatch::offlineChanged, main_, &MainWindow::ShowLinkLost);
 
     main_->Load();
     sync_->OnMainWindowLoad();

@@ -11,6 +11,7 @@
 namespace veltra {
 
 class BannerAnimation;
+class LinkWatch;
 class CommandConsole;
 class MainWindow;
 class MenuClock;
@@ -44,6 +45,7 @@ public:
     SyncSession& sync() { return *sync_; }
     OutputController& outputs() { return *outputs_; }
     CommandConsole& console() { return *console_; }
+    LinkWatch& linkWatch() { return *linkWatch_; }
 
     // The start window's reactions to the end of a search.
     void Found();
@@ -59,6 +61,7 @@ private:
     std::unique_ptr<BannerAnimation> banner_;
     std::unique_ptr<MenuClock> clock_;
     std::unique_ptr<SyncSession> sync_;
+    std::unique_ptr<LinkWatch> linkWatch_;
     std::unique_ptr<MainController> controller_;
     std::unique_ptr<OutputController> outputs_;
     std::unique_ptr<CommandConsole> console_;

@@ -41,6 +41,16 @@ void ImageRead::Begin(Into into)
     Send(payload::RequestImageDump());
     ctx_.monitor.setSaveBin(true);
     progress_.set(true, 0, 100);
+    Watch();
+}
+
+void ImageRead::Cancel()
+{
+    Unwatch();
+    if (!capture_.active())
+        return; // a save the monitor was asked for stays on
+    capture_.Abandon();
+    ctx_.monitor.setSaveBin(false);
 }
 
 bool ImageRead::active() const
@@ -59,9 +69,15 @@ bool ImageRead::HandleBlock(const std::string& logLine)
         capture_.Begin(PathFor(into_).toStdString());
     capture_.Write(std::size_t(index) * kTransferBlockBytes, block->data);
     Send(payload::AckImageBlock());
-    progress_.setValue(index * 100 / kLastImageBlock, 100);
-    if (index < kLastImageBlock)
+    // Sending can find the amplifier again after a lost link, which gives the read up.
+    if (!capture_.active())
         return false;
+    progress_.setValue(index * 100 / kLastImageBlock, 100);
+    if (index < kLastImageBlock) {
+        Watch();
+        return false;
+    }
+    Unwatch();
 
     std::vector<std::uint8_t> content;
     const FileResult saved = capture_.Commit(content);

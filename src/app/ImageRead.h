@@ -29,6 +29,8 @@ public:
 
     // Asks the amplifier for the image and shows the progress from 0.
     void Begin(Into into);
+    // Gives up a read under way: the file stays as it was before the read.
+    void Cancel();
 
     // Active while the monitor saves blocks: also for a read the service
     // console asked for.

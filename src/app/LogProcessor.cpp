@@ -40,6 +40,7 @@ void LogProcessor::ProcessRecord(bool& stop)
     if (reply.action == ReplyText::Action::ObsoleteFirmware)
         dialogs_.message(Dialogs::Icon::Information, "OK", kObsoleteFirmwareText);
     if (reply.action == ReplyText::Action::FadeIn) {
+        emit programEnding();
         dialogs_.message(Dialogs::Icon::Information, "OK", kFadeInText);
         stop = true;
         endProgram_();

@@ -28,6 +28,12 @@ public:
     void start() { timer_.start(); }
     void Tick();
 
+signals:
+    // The amplifier is fading its volume in: the program ends once its notice
+    // is confirmed. Emitted before the notice shows, so that nothing more is
+    // sent or started while it is up.
+    void programEnding();
+
 private:
     void ProcessRecord(bool& stop);
 

@@ -221,6 +221,17 @@ void MainWindow::BuildRegions()
     auto* kind = new QLabel("2-Channel Amplifer", area_);
     kind->setObjectName("Label_Kind");
     kind->setGeometry(TwipsRect(12960, 9180, 2640, 360));
+    linkStatus_ = new QLabel("Offline: looking for the device...", area_);
+    linkStatus_->setObjectName("Label_LinkStatus");
+    linkStatus_->setAccessibleName("Link status");
+    linkStatus_->setStyleSheet("color: red; font-weight: bold;");
+    linkStatus_->setGeometry(TwipsRect(12960, 9600, 2640, 360));
+    linkStatus_->hide();
+}
+
+void MainWindow::ShowLinkLost(bool lost)
+{
+    linkStatus_->setVisible(lost);
 }
 
 void MainWindow::Load()

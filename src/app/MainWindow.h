@@ -52,6 +52,8 @@ public:
     // What choosing preset k (1..10) in the recall or the store list does.
     void setPresetListActions(std::function<void(int)> recall, std::function<void(int)> store);
     void showPresetName(const QString& name);
+    // The link to the amplifier is lost (true) or back (false).
+    void ShowLinkLost(bool lost);
 
     QWidget* area() const { return area_; }
     QWidget* outputArea() const { return outputArea_; }
@@ -89,6 +91,7 @@ private:
     QComboBox* recallList_ = nullptr;
     QComboBox* storeList_ = nullptr;
     QLabel* presetLabel_ = nullptr;
+    QLabel* linkStatus_ = nullptr;
     QAction* clock_ = nullptr;
     std::array<QPushButton*, 3> channelButtons_{};
     std::array<Lamp*, 3> lamps_{};

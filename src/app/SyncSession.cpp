@@ -43,6 +43,12 @@ SyncSession::SyncSession(AppContext& ctx, BannerAnimation& banner, SyncTimings t
             &SyncSession::workingBlockApplied);
     connect(&working_, &WorkingBlockRetrieval::finished, this, &SyncSession::workingBlockRetrieved);
 
+    for (BlockTransfer* transfer : std::initializer_list<BlockTransfer*>{&imageRead_, &working_}) {
+        transfer->setStallLimit(timings_.stallLimitMs);
+        connect(transfer, &BlockTransfer::stalled, this, &SyncSession::OnStalled);
+    }
+
+    connect(&ctx_.logProcessor, &LogProcessor::programEnding, this, &SyncSession::Halt);
     ctx_.logProcessor.setImageBlocks(&imageRead_);
     ctx_.logProcessor.setWorkingBlocks(&working_);
 }
@@ -96,6 +102,38 @@ void SyncSession::StartUpload()
     downLoadTimer_->start();
     mode_ = Mode::Upload;
     ctx_.locks.begin();
+}
+
+void SyncSession::Reconnected()
+{
+    CancelTransfers();
+    RequestWorkingBlockRetrieval();
+}
+
+void SyncSession::Halt()
+{
+    downLoadTimer_->stop();
+    effectsTimer_->stop();
+    retrievalRequested_ = false;
+    versionRequestPending_ = false;
+    CancelTransfers();
+}
+
+void SyncSession::CancelTransfers()
+{
+    imageRead_.Cancel();
+    working_.Cancel();
+    progress_.hide();
+}
+
+void SyncSession::OnStalled()
+{
+    CancelTransfers();
+    banner_.Hide();
+    ctx_.locks.finish();
+    ctx_.dialogs.message(Dialogs::Icon::Warning, kProgramTitle + sync_text::kCaptionSuffix,
+                         sync_text::kTransferStalled);
+    emit transferStalled();
 }
 
 void SyncSession::DownLoadTimerTick()

@@ -57,6 +57,11 @@ public:
     // The effect file is in SST25VF04.bin: upload it, read it back into
     // SST25VF04Buff.bin and compare. Does nothing when not connected.
     void StartUpload();
+    // The amplifier was found again after the link was lost: whatever transfer
+    // was under way is given up and the working block is retrieved anew.
+    void Reconnected();
+    // The program is about to end: no timer of the session starts anything more.
+    void Halt();
 
     ProgressState progress() const { return progress_.state(); }
     bool retrievalRequested() const { return retrievalRequested_; }
@@ -80,6 +85,8 @@ signals:
     void verificationFinished(bool equal);
     void uploadFailed();
     void workingBlockRetrieved();
+    // A transfer got no block within the stall limit and was given up.
+    void transferStalled();
 
 private:
     enum class Mode
@@ -95,6 +102,9 @@ private:
     void AfterVerification(bool equal);
     // The working-block retrieval follows after this many more EffectsTimer ticks.
     void RetrieveWorkingBlockAfter(int ticks);
+    // Ends the transfers under way without changing the image or its file.
+    void CancelTransfers();
+    void OnStalled();
 
     AppContext& ctx_;
     BannerAnimation& banner_;

@@ -7,6 +7,8 @@ namespace veltra::sync_text {
 inline const QString kCaptionSuffix = QStringLiteral("-PC and Device Sync");
 inline const QString kSyncQuestion = QStringLiteral("Sync DSP Data from Device to Software?");
 inline const QString kLoadError = QStringLiteral("Load error!Please Connect again!");
+inline const QString kTransferStalled =
+    QStringLiteral("Sync error!The device stopped sending data. Please try again!");
 inline const QString kVerifyFailed = QStringLiteral("PC和机器数据库效验失败，请重新下载!");
 inline const QString kOutOfOrder = QStringLiteral("同步出错，自动关闭软件，重新同步!");
 inline const QString kBannerCaption = QStringLiteral("正在处理数据，请稍候。。。");

@@ -53,7 +53,11 @@ void VerifiedUpload::SendBlocks()
         if (!self)
             return;
         if (!acknowledged) {
-            // The progress bar and the busy state stay: the amplifier needs a new connection.
+            // The upload is over: the controls take input again and the menu
+            // can retry it.
+            progress_.hide();
+            banner_.Hide();
+            ctx_.locks.finish();
             ctx_.dialogs.message(Dialogs::Icon::Information, QStringLiteral("OK"),
                                  sync_text::kLoadError);
             emit failed();

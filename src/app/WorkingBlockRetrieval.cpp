@@ -30,10 +30,12 @@ void WorkingBlockRetrieval::Start()
     progress_.set(true, 0, kProgressMax);
     expectedBlock_ = 0;
     active_ = true;
+    Watch();
 }
 
 void WorkingBlockRetrieval::Cancel()
 {
+    Unwatch();
     active_ = false;
     expectedBlock_ = 0;
 }
@@ -45,6 +47,7 @@ bool WorkingBlockRetrieval::HandleBlock(const std::string& logLine)
         return false;
     const int index = block->index;
     if (index != expectedBlock_) {
+        Unwatch();
         ctx_.dialogs.message(Dialogs::Icon::Warning, QStringLiteral("Warning"),
                              sync_text::kOutOfOrder);
         // Ending the program should not return; if it does, nothing more of
@@ -57,9 +60,14 @@ bool WorkingBlockRetrieval::HandleBlock(const std::string& logLine)
     std::copy(block->data.begin(), block->data.end(),
               assembly_.begin() + std::ptrdiff_t(index) * kTransferBlockBytes);
     Send(payload::AckWorkingBlock());
+    // Sending can find the amplifier again after a lost link, which gives this
+    // retrieval up and asks for a new one.
+    if (!active_)
+        return false;
     if (index < kLastWorkingBlock) {
         progress_.setValue(index, kProgressMax);
         ++expectedBlock_;
+        Watch();
         return false;
     }
     Finish();
@@ -68,11 +76,19 @@ bool WorkingBlockRetrieval::HandleBlock(const std::string& logLine)
 
 void WorkingBlockRetrieval::Finish()
 {
+    Unwatch();
     progress_.hide();
     active_ = false;
-    ctx_.image.CopyIntoMemory(0, std::span(assembly_).first(kCopyBytes));
-    ctx_.image.LoadSystemValues();
-    const FileResult recalled = ctx_.image.RecallSlot(0);
+    // The channel selection is this window's own: the amplifier never receives
+    // it, so its copy of these bytes is stale.
+    ParameterImage& image = ctx_.image;
+    const std::uint8_t group = image.ReadByte(layout::sys::kSelectedGroup);
+    const std::uint8_t link = image.ReadByte(layout::sys::kLinkFlag);
+    image.CopyIntoMemory(0, std::span(assembly_).first(kCopyBytes));
+    image.SetByte(layout::sys::kSelectedGroup, group);
+    image.SetByte(layout::sys::kLinkFlag, link);
+    image.LoadSystemValues();
+    const FileResult recalled = image.RecallSlot(0);
     if (!recalled.ok()) // slot 0 is the working slot itself; the file is not read
         ReportFileError(recalled);
     banner_.Show(5);

@@ -1,7 +1,7 @@
 // The control application as a whole: start-up reactions, demonstration mode,
 // channel selection, the exit save, the upgrade launch, fade-in and version replies.
-#include "app/ControlApplication.h"
 #include "app/ArrowButton.h"
+#include "app/ControlApplication.h"
 #include "app/Lamp.h"
 #include "app/Layout.h"
 #include "app/MainWindow.h"
@@ -41,15 +41,16 @@ SyncTimings QuickTimings()
 {
     SyncTimings t;
     t.retrievalPauseMs = 300; // the program waits 8 s here
+    t.linkSearchMs = 200;
     return t;
 }
 
 struct AppFixture
 {
-    explicit AppFixture(std::vector<std::string> sockets)
+    explicit AppFixture(std::vector<std::string> sockets, SyncTimings timings = QuickTimings())
         : app(
               dialogs, std::make_unique<SocketHidBackend>(std::move(sockets)), folder.path(),
-              [this] { ++endCalls; }, QuickTimings(),
+              [this] { ++endCalls; }, timings,
               [this](const QString& program) {
                   started << program;
                   return toolStarts;
@@ -333,17 +334,90 @@ TEST(ControlApplication, UpgradeToolThatCannotStartLeavesTheLinkWorking)
     EXPECT_TRUE(QTest::qWaitFor([&] { return amp.count(command) == 1; }, 3000));
 }
 
-TEST(ControlApplication, FadeInNoticeEndsTheProgram)
+TEST(ControlApplication, FadeInNoticeEndsTheProgramOnceConfirmedAndSendsNothingMore)
 {
     emulator::EmulatorFaults faults;
     faults.fadeInNotice = true;
     WithEmulator amp(faults);
-    AppFixture f({amp.emu->socketPath()});
-    f.app.Start(false);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return f.endCalls > 0; }, 8000));
-    EXPECT_TRUE(f.dialogs.messageTexts().contains(
+    AppFixture f({amp.emu->socketPath()}, SyncTimings{}); // the program's own 8 s pause
+    const QString notice =
         "The volume of the unit is fading in. In order not to cause data error, please do not "
-        "connect the software to the unit until fade-in is done. "));
+        "connect the software to the unit until fade-in is done. ";
+    std::size_t receivedAtNotice = 0;
+    f.dialogs.onShown = [&](const ScriptedDialogs::Shown& s) {
+        if (s.text != notice)
+            return;
+        receivedAtNotice = amp.emu->receivedPayloads().size();
+        // The operator reads the notice for a while; its event loop runs the
+        // window's timers meanwhile (the start-up countdown ends in 600 ms).
+        QTest::qWait(1500);
+    };
+    f.app.Start(false);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return f.dialogs.messageTexts().contains(notice); }, 8000));
+    // Ends as soon as the notice is confirmed, not after the retrieval's pause.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return f.endCalls > 0; }, 3000));
+    EXPECT_EQ(f.endCalls, 1);
+    EXPECT_EQ(amp.emu->receivedPayloads().size(), receivedAtNotice) << "nothing sent after it";
+    EXPECT_EQ(amp.count({0x05, 0x0B}), 0u) << "no version request";
+    EXPECT_EQ(amp.count({0x05, 0x2F, 0x02}), 0u) << "no working-block request";
+}
+
+TEST(ControlApplication, LostLinkShowsOfflineLooksQuietlyAndReconnects)
+{
+    WithEmulator amp;
+    AppFixture f({amp.emu->socketPath()});
+    AppContext& ctx = f.app.context();
+    f.app.Start(false);
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            return f.app.mainWindow() && amp.count({0x05, 0x0B}) == 1 && !ctx.locks.busy();
+        },
+        20000));
+    auto* status = f.app.mainWindow()->findChild<QLabel*>("Label_LinkStatus");
+    ASSERT_NE(status, nullptr);
+    EXPECT_EQ(status->accessibleName(), "Link status");
+    EXPECT_TRUE(status->isHidden());
+    const std::size_t dialogsBefore = f.dialogs.shown.size();
+
+    amp.emu->stop(); // unplugged
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !status->isHidden(); }, 5000));
+    EXPECT_FALSE(ctx.connected());
+    // It goes on looking, without a message box.
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return ctx.diagnostics.lines().count("设备联接失败") >= 3; }, 5000));
+    EXPECT_EQ(f.dialogs.shown.size(), dialogsBefore);
+
+    ASSERT_TRUE(amp.emu->start()); // plugged in again
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            return status->isHidden() && amp.count({0x05, 0x2F, 0xFE}) == 129 && !ctx.locks.busy();
+        },
+        20000));
+    EXPECT_TRUE(ctx.connected());
+    EXPECT_EQ(amp.count({0x05, 0x2F, 0x02}), 1u) << "the working block retrieved once";
+    ASSERT_EQ(f.dialogs.shown.size(), dialogsBefore + 1);
+    EXPECT_EQ(f.dialogs.shown.back().text, "VELTRA is  found，Welcome！");
+}
+
+TEST(ControlApplication, LinkLostDuringTheRetrievalRetrievesAgainAndEnds)
+{
+    emulator::EmulatorFaults faults;
+    faults.disconnectAfterBlocks = 50;
+    WithEmulator amp(faults);
+    AppFixture f({amp.emu->socketPath()});
+    AppContext& ctx = f.app.context();
+    QSignalSpy retrieved(&f.app.sync(), &SyncSession::workingBlockRetrieved);
+    f.app.Start(false);
+
+    ASSERT_TRUE(QTest::qWaitFor([&] { return retrieved.count() == 1; }, 20000));
+    EXPECT_EQ(amp.emu->connectionCount(), 2);
+    EXPECT_FALSE(f.app.sync().progress().visible);
+    EXPECT_FALSE(ctx.locks.busy());
+    EXPECT_FALSE(ctx.locks.locked());
+    EXPECT_TRUE(ctx.connected());
+    const auto flash = amp.emu->flash();
+    const auto memory = ctx.image.memory();
+    EXPECT_TRUE(std::equal(memory.begin() + 16, memory.begin() + 4097, flash.begin() + 16));
 }
 
 TEST(ControlApplication, ObsoleteFirmwareIsReported)

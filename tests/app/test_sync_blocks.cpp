@@ -154,7 +154,8 @@ TEST_F(SyncOffline, WorkingBlocksFillTheWorkingBlockUpToBlock128)
             EXPECT_EQ(h.sync.progress(), (SyncSession::ProgressState{true, 127, 128}));
         }
     }
-    expected[9] = 80; // written back by the system values
+    expected[9] = 80;              // written back by the system values
+    expected[7] = expected[8] = 0; // the window's own channel selection stays
     const auto memory = h.ctx.image.memory();
     EXPECT_EQ(Bytes(memory.begin(), memory.begin() + 4097), expected);
     EXPECT_EQ(memory[4097], 0) << "only bytes 0..4096 are copied";

@@ -2,6 +2,7 @@
 // the connected start, the image read of the menu, uploads with their
 // read-back, and the amplifier's faults. The emulator's records are the
 // frames the amplifier really received.
+#include "app/ChannelSelection.h"
 #include "app/SyncTexts.h"
 #include "emulator/EmulatorThread.h"
 #include "protocol/CommandPayloads.h"
@@ -139,7 +140,9 @@ TEST_F(SyncDevice, ConnectedStartLocksRetrievesTheWorkingBlockThenAsksForTheVers
     EXPECT_LT(refreshAt, versionAt);
 
     const auto memory = h.ctx.image.memory();
-    EXPECT_EQ(Bytes(memory.begin(), memory.begin() + 4097), Slice(flash_, 0, 4097));
+    Bytes expected = Slice(flash_, 0, 4097);
+    expected[7] = expected[8] = 0; // the window's own selection stays (CH1)
+    EXPECT_EQ(Bytes(memory.begin(), memory.begin() + 4097), expected);
     EXPECT_EQ(h.ctx.image.parameters().system.masterVolume, 40);
     EXPECT_EQ(h.refreshCalls, 1);
     EXPECT_FALSE(h.ctx.locks.busy());
@@ -272,8 +275,88 @@ TEST_F(SyncDevice, MissingUploadAcknowledgementStopsTheUpload)
     EXPECT_EQ(h.dialogs.shown[0].text, "Load error!Please Connect again!");
     EXPECT_EQ(Received({0x05, 0x2F, 0x01}).size(), 3u) << "nothing is retried";
     EXPECT_TRUE(Received(kImageRequest).empty());
-    EXPECT_TRUE(h.ctx.locks.busy());
-    EXPECT_TRUE(h.sync.progress().visible);
+    // The upload is over: the menu can start it again.
+    EXPECT_FALSE(h.ctx.locks.busy());
+    EXPECT_FALSE(h.ctx.locks.locked());
+    EXPECT_FALSE(h.sync.progress().visible);
+    EXPECT_FALSE(h.banner.state().visible);
+}
+
+TEST_F(SyncDevice, TransferThatStopsEndsWithAMessageAndLeavesTheDataAsItWas)
+{
+    struct Case
+    {
+        const char* what;
+        int corruptFrame; // a block lost on the way: the amplifier waits for its acknowledgement
+        bool menuRead;
+    };
+    const Case cases[] = {{"working-block retrieval", 20, false}, {"image read", 200, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EmulatorFaults faults;
+        faults.corruptChecksum = c.corruptFrame;
+        Start(faults);
+        SyncHarness& h = *h_;
+        const QString path = h.sync.imageFilePath();
+        const Bytes fileBefore(8000, 0xAA);
+        ASSERT_TRUE(WriteFile(path, fileBefore));
+        h.ctx.image.SetByte(100, 0x5C);
+        const auto memory = h.ctx.image.memory();
+        const Bytes memoryBefore(memory.begin(), memory.end());
+        QSignalSpy stalled(&h.sync, &SyncSession::transferStalled);
+        QSignalSpy working(&h.sync, &SyncSession::workingBlockRetrieved);
+        const auto start = [&] {
+            if (c.menuRead) {
+                h.sync.MenuRead();
+            } else {
+                h.ctx.locks.begin();
+                h.sync.RequestWorkingBlockRetrieval();
+            }
+        };
+
+        start();
+        QTRY_COMPARE_WITH_TIMEOUT(stalled.count(), 1, 15000);
+        ASSERT_EQ(h.dialogs.shown.size(), c.menuRead ? 2u : 1u); // after the menu's question
+        EXPECT_EQ(h.dialogs.shown.back().caption, "VELTRAMKII-PC and Device Sync");
+        EXPECT_EQ(h.dialogs.shown.back().text, sync_text::kTransferStalled);
+        EXPECT_FALSE(h.ctx.locks.busy());
+        EXPECT_FALSE(h.ctx.locks.locked());
+        EXPECT_FALSE(h.sync.progress().visible);
+        EXPECT_FALSE(h.ctx.monitor.saveBin());
+        EXPECT_EQ(ReadFile(path), fileBefore);
+        const auto after = h.ctx.image.memory();
+        EXPECT_EQ(Bytes(after.begin(), after.end()), memoryBefore);
+        EXPECT_EQ(h.refreshCalls, 0);
+        EXPECT_EQ(h.endCalls, 0);
+
+        // Started again, it completes.
+        start();
+        QTRY_COMPARE_WITH_TIMEOUT(working.count(), 1, 30000);
+        EXPECT_EQ(stalled.count(), 1);
+        EXPECT_FALSE(h.ctx.locks.busy());
+        EXPECT_EQ(h.ctx.image.memory()[100], flash_[100]);
+        if (c.menuRead) {
+            EXPECT_EQ(Slice(ReadFile(path), 0, 6944), Slice(flash_, 0, 6944));
+        }
+        h_.reset();
+        emulator_.reset();
+    }
+}
+
+TEST_F(SyncDevice, RetrievalKeepsTheWindowsChannelSelection)
+{
+    Start();
+    SyncHarness& h = *h_;
+    ASSERT_NE(flash_[8], 1) << "the amplifier's copy says: not linked";
+    StoreSelection(h.ctx.image, ChannelSelection::Both);
+    h.ctx.locks.begin();
+    QSignalSpy working(&h.sync, &SyncSession::workingBlockRetrieved);
+
+    h.sync.RequestWorkingBlockRetrieval();
+    QTRY_COMPARE_WITH_TIMEOUT(working.count(), 1, 10000);
+    EXPECT_EQ(SelectionFromImage(h.ctx.image), ChannelSelection::Both);
+    EXPECT_EQ(h.ctx.image.parameters().system.link, 1);
+    EXPECT_EQ(h.ctx.image.parameters().system.masterVolume, 40) << "the rest is the amplifier's";
 }
 
 TEST_F(SyncDevice, OutOfOrderWorkingBlockEndsTheProgram)

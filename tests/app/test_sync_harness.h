@@ -27,6 +27,7 @@ inline SyncTimings FastTimings()
     t.uploadAckLimitMs = 2000;
     t.retrievalPauseMs = 50;
     t.verifiedPauseMs = 50;
+    t.stallLimitMs = 1000;
     return t;
 }
 
