@@ -347,7 +347,7 @@ TEST(ControlApplication, FadeInNoticeEndsTheProgramOnceConfirmedAndSendsNothingM
     f.dialogs.onShown = [&](const ScriptedDialogs::Shown& s) {
         if (s.text != notice)
             return;
-        receivedAtNotice = amp.emu->receivedPayloads().size();
+        receivedAtNotice = amp.emu->state().receivedPayloads().size();
         // The operator reads the notice for a while; its event loop runs the
         // window's timers meanwhile (the start-up countdown ends in 600 ms).
         QTest::qWait(1500);
@@ -357,7 +357,7 @@ TEST(ControlApplication, FadeInNoticeEndsTheProgramOnceConfirmedAndSendsNothingM
     // Ends as soon as the notice is confirmed, not after the retrieval's pause.
     ASSERT_TRUE(QTest::qWaitFor([&] { return f.endCalls > 0; }, 3000));
     EXPECT_EQ(f.endCalls, 1);
-    EXPECT_EQ(amp.emu->receivedPayloads().size(), receivedAtNotice) << "nothing sent after it";
+    EXPECT_EQ(amp.emu->state().receivedPayloads().size(), receivedAtNotice) << "nothing sent after it";
     EXPECT_EQ(amp.count({0x05, 0x0B}), 0u) << "no version request";
     EXPECT_EQ(amp.count({0x05, 0x2F, 0x02}), 0u) << "no working-block request";
 }
@@ -410,7 +410,7 @@ TEST(ControlApplication, LinkLostDuringTheRetrievalRetrievesAgainAndEnds)
     f.app.Start(false);
 
     ASSERT_TRUE(QTest::qWaitFor([&] { return retrieved.count() == 1; }, 20000));
-    EXPECT_EQ(amp.emu->connectionCount(), 2);
+    EXPECT_EQ(amp.emu->state().connections, 2);
     EXPECT_FALSE(f.app.sync().progress().visible);
     EXPECT_FALSE(ctx.locks.busy());
     EXPECT_FALSE(ctx.locks.locked());
