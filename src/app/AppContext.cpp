@@ -17,7 +17,10 @@ AppContext::~AppContext() = default;
 
 void AppContext::start()
 {
-    channel.start();
+    // Without an amplifier (the demonstration) there is nothing to read, reply to
+    // or keep alive: no link timer runs.
+    if (link.everConnected())
+        channel.start();
     logProcessor.start();
 }
 
