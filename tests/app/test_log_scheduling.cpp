@@ -24,7 +24,7 @@ struct Offline
         emit ctx.channel.recordsLogged();
     }
 
-    test::TempFolder folder;
+    TempFolder folder;
     ScriptedDialogs dialogs;
     AppContext ctx{dialogs, std::make_unique<SocketHidBackend>(std::vector<std::string>{}),
                    folder.path(), [] {}};

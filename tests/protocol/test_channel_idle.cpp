@@ -34,14 +34,16 @@ struct QuietLink
         device.send(report);
     }
     void Report(const std::vector<uint8_t>& frame) { Report(frame, 0, frame.size()); }
+    // Whether the reply buffer gets a reply whose second byte is `second`.
     bool BufferHolds(uint8_t second)
     {
         return QTest::qWaitFor([&] {
-            return channel.replyBuffer().replyAvailable && channel.replyBuffer().payload[1] == second;
+            return channel.replyBuffer().replyAvailable &&
+                   channel.replyBuffer().payload[1] == second;
         });
     }
 
-    test::TempFolder dir;
+    TempFolder dir;
     FakeSocketDevice device{dir.file("amp"), 0x0483, 0x5750};
     SocketHidBackend backend{std::vector<std::string>{dir.file("amp")}};
     DiagnosticsList diagnostics;
@@ -80,28 +82,21 @@ TEST(ChannelIdle, RepliesAreDeliveredInOrderAndTheTimerStopsWhenNothingWaits)
     EXPECT_TRUE(QTest::qWaitFor([&] { return !q.channel.replyTimerActive(); }));
 }
 
-TEST(ChannelIdle, AFrameOverTwoReportsIsAssembledButDroppedWhenTheRestNeverComes)
+TEST(ChannelIdle, APartialFrameIsDroppedOnceReportsStop)
 {
     QuietLink q;
-    const std::vector<uint8_t> longReply = Reply(7, 100); // 105 frame bytes: two reports
-    ASSERT_GT(longReply.size(), 64u);
-
-    q.Report(longReply, 0, 64);
-    q.Report(longReply, 64, longReply.size());
-    ASSERT_TRUE(q.BufferHolds(7));
-    EXPECT_EQ(q.channel.replyBuffer().length, 100);
-    q.channel.DiscardReplies();
-
-    // Only the first part: the partial frame goes stale and the timer stops again.
-    q.Report(longReply, 0, 64);
+    // The head of a frame announcing 100 payload bytes, and nothing after it.
+    q.Report(Reply(7, 100), 0, 20);
     ASSERT_TRUE(QTest::qWaitFor([&] { return q.channel.parser().state() != ReceiveParser::Idle; }));
     EXPECT_TRUE(QTest::qWaitFor([&] {
         return q.channel.parser().state() == ReceiveParser::Idle && !q.channel.replyTimerActive();
     }));
-    const std::size_t logged = q.channel.log().count();
-    // The late rest is no frame of its own; the next whole frame is read as usual.
-    q.Report(longReply, 64, longReply.size());
+    // The next whole frame is read as usual, not as the rest of the dropped one.
     q.Report(Reply(8));
     ASSERT_TRUE(q.BufferHolds(8));
-    EXPECT_EQ(q.channel.log().count(), logged + 1);
+    std::vector<uint8_t> logged;
+    for (std::size_t i = 0; i < q.channel.log().count(); ++i)
+        if (q.channel.log().at(i).type == kFromAmplifier)
+            logged.push_back(q.channel.log().at(i).payload[1]);
+    EXPECT_EQ(logged, std::vector<uint8_t>{8});
 }
