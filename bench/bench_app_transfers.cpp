@@ -80,7 +80,11 @@ int main(int argc, char** argv)
     clock.start();
     bool done = false;
     qint64 endNs = 0;
+    // The first of these signals after a start ends the span; the transfers that
+    // follow on their own do not move its end.
     const auto finish = [&] {
+        if (done)
+            return;
         endNs = clock.nsecsElapsed();
         done = true;
     };
