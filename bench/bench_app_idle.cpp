@@ -121,7 +121,9 @@ int main(int argc, char** argv)
     startUp.start();
     while (connected.sync().versionRequestPending() && startUp.elapsed() < 30000)
         RunFor(100);
-    RunFor(2000);
+    // The processing banner the working-block retrieval shows animates for a
+    // while (five 1.5 s ticks): measure after it.
+    RunFor(10000);
     Measure("connected", seconds, windowThread, kWakeGoal, 0.3);
     return 0;
 }
