@@ -25,7 +25,10 @@ void AppContext::Halt()
 
 void AppContext::start()
 {
-    channel.start();
+    // Without an amplifier (the demonstration) there is nothing to read, reply to
+    // or keep alive: no link timer runs.
+    if (link.everConnected())
+        channel.start();
     logProcessor.start();
 }
 

@@ -55,7 +55,8 @@ public:
 
     // The effect-file path the clock shows (set by loading and saving over a file).
     QString effectFilePath;
-    // Starts the protocol timers (poll, replies, keep-alive, log processing).
+    // Starts the link's reading, replies and keep-alive (with an amplifier) and the
+    // log processing.
     void start();
 
 private:

@@ -17,19 +17,48 @@ LogProcessor::LogProcessor(ControlChannel& channel, MonitorState& monitor, Dialo
 {
     timer_.setInterval(10);
     connect(&timer_, &QTimer::timeout, this, &LogProcessor::Tick);
+    connect(&channel_, &ControlChannel::recordsLogged, this, &LogProcessor::RecordsLogged,
+            Qt::QueuedConnection);
+}
+
+void LogProcessor::start()
+{
+    started_ = true;
+    RecordsLogged();
+}
+
+void LogProcessor::RecordsLogged()
+{
+    if (!started_ || channel_.log().empty())
+        return;
+    // The timer stays as the fallback for records a tick leaves behind.
+    if (!timer_.isActive())
+        timer_.start();
+    // During a fixed pause no handler runs: the held-back timer takes the records
+    // right after it.
+    if (!channel_.holdingStill())
+        Tick();
 }
 
 void LogProcessor::Tick()
 {
     // Events run between records; a tick never runs inside another.
-    if (busy_ || channel_.log().empty())
+    if (busy_)
         return;
+    if (channel_.log().empty()) {
+        timer_.stop();
+        return;
+    }
     busy_ = true;
     bool stop = false;
     while (!channel_.log().empty() && !stop)
         ProcessRecord(stop);
     commandLog_.close();
     busy_ = false;
+    if (channel_.log().empty())
+        timer_.stop();
+    else if (started_ && !timer_.isActive())
+        timer_.start();
 }
 
 void LogProcessor::ProcessRecord(bool& stop)

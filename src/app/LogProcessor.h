@@ -1,7 +1,9 @@
 #pragma once
-// The control application's processing of the monitor log (every 10 ms): frame
-// display, reply texts and their messages, the command log, and the block
-// streams of the transfers that the synchronisation registers.
+// The control application's processing of the monitor log: frame display, reply
+// texts and their messages, the command log, and the block streams of the
+// transfers that the synchronisation registers. Records are processed as soon as
+// they are logged; the 10 ms timer runs only while records wait, and takes up
+// those a tick left behind.
 #include "app/BlockStream.h"
 #include "platform/Dialogs.h"
 #include "protocol/CommandLogFile.h"
@@ -25,8 +27,9 @@ public:
     void setImageBlocks(BlockStream* stream) { imageBlocks_ = stream; }
     void setWorkingBlocks(BlockStream* stream) { workingBlocks_ = stream; }
 
-    void start() { timer_.start(); }
+    void start();
     void Tick();
+    bool timerActive() const { return timer_.isActive(); }
 
 signals:
     // The amplifier is fading its volume in: the program ends once its notice
@@ -36,6 +39,7 @@ signals:
 
 private:
     void ProcessRecord(bool& stop);
+    void RecordsLogged();
 
     ControlChannel& channel_;
     MonitorState& monitor_;
@@ -46,6 +50,7 @@ private:
     QTimer timer_;
     CommandLogFile commandLog_;
     bool busy_ = false;
+    bool started_ = false;
 };
 
 } // namespace veltra

@@ -12,14 +12,14 @@ MenuClock::MenuClock(const AppContext& ctx, QObject* parent)
     : QObject(parent), ctx_(ctx), coolTimer_(new QTimer(this))
 {
     coolTimer_->setObjectName(QStringLiteral("CoolTimer"));
-    coolTimer_->setInterval(100);
+    coolTimer_->setSingleShot(true);
+    coolTimer_->setTimerType(Qt::PreciseTimer);
     connect(coolTimer_, &QTimer::timeout, this, &MenuClock::CoolTimerTick);
 }
 
 void MenuClock::Start()
 {
     CoolTimerTick();
-    coolTimer_->start();
 }
 
 void MenuClock::CoolTimerTick()
@@ -35,6 +35,9 @@ void MenuClock::CoolTimerTick()
     fields.weekday = now.date().dayOfWeek() % 7; // Qt counts Monday = 1 .. Sunday = 7
     const QString text =
         QString::fromStdString(ClockText(fields, ctx_.effectFilePath.toStdString()));
+    // A few milliseconds past the next second, so the text has changed when it runs.
+    constexpr int kPastTheSecondMs = 5;
+    coolTimer_->start(1000 - now.time().msec() + kPastTheSecondMs);
     if (text == text_)
         return;
     text_ = text;

@@ -1,7 +1,7 @@
 #pragma once
-// The menu-bar clock m_TimeDisplay: every 100 ms (CoolTimer) the date, time,
-// weekday and the effect file last recorded. No widgets: the menu item follows
-// textChanged().
+// The menu-bar clock m_TimeDisplay: the date, time, weekday and the effect file
+// last recorded, renewed just after each turn of the second (CoolTimer) since the
+// text shows whole seconds. No widgets: the menu item follows textChanged().
 #include <QObject>
 #include <QString>
 

@@ -17,19 +17,24 @@ ReportReader::~ReportReader()
 void ReportReader::run()
 {
     std::vector<uint8_t> report;
+    bool lastWasTimeout = false;
     while (!stop_) {
         const ReadResult result = device_.read(report, timeoutMs_);
         if (stop_)
             break;
-        {
+        // Idle timeouts in a row carry nothing new: hand over the first only, so an
+        // idle link wakes nobody.
+        const bool repeatTimeout = result == ReadResult::Timeout && lastWasTimeout;
+        lastWasTimeout = result == ReadResult::Timeout;
+        bool queued = false;
+        if (!repeatTimeout) {
             std::lock_guard lock(mutex_);
-            // Idle timeouts in a row carry nothing new: keep one.
-            const bool repeatTimeout = result == ReadResult::Timeout && !queue_.empty() &&
-                                       queue_.back().result == ReadResult::Timeout;
-            if (!repeatTimeout && (queue_.size() < kMaxQueued || result == ReadResult::Failure))
+            if (queue_.size() < kMaxQueued || result == ReadResult::Failure) {
                 queue_.push_back({result, report});
+                queued = true;
+            }
         }
-        if (wake_)
+        if (queued && wake_)
             wake_();
         if (result == ReadResult::Failure)
             break;

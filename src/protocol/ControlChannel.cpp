@@ -66,18 +66,22 @@ struct ControlChannel::Waiter
 ControlChannel::ControlChannel(DeviceLink& link, ChannelTimings timings, QObject* parent)
     : QObject(parent), link_(link), timings_(timings),
       transmitter_(
-          log_, [this](const std::vector<uint8_t>& frame) { link_.WriteReport(frame); },
+          log_,
+          [this](const std::vector<uint8_t>& frame) {
+              // The sent frame is in the log by now (when sent frames are logged).
+              if (transmitter_.logSentFrames())
+                  emit recordsLogged();
+              link_.WriteReport(frame);
+          },
           [this] { return link_.connected(); })
 {
     transmitter_.setSequenceByte(timings.sequenceByte);
-    pollTimer_.setInterval(timings.pollMs);
     replyTimer_.setInterval(timings.replyQueueMs);
     keepAliveTimer_.setInterval(timings.keepAliveMs);
-    connect(&pollTimer_, &QTimer::timeout, this, &ControlChannel::PollTick);
     connect(&replyTimer_, &QTimer::timeout, this, &ControlChannel::ReplyQueueTick);
     connect(&keepAliveTimer_, &QTimer::timeout, this, &ControlChannel::KeepAliveTick);
-    // Reports waiting are taken at once rather than on the next poll tick.
-    connect(&link_, &DeviceLink::reportsWaiting, this, &ControlChannel::PollTick,
+    // The reader hands every report over as it arrives: read then, not on a timer.
+    connect(&link_, &DeviceLink::reportsWaiting, this, &ControlChannel::TakeReports,
             Qt::QueuedConnection);
 }
 
@@ -85,10 +89,11 @@ ControlChannel::~ControlChannel() = default;
 
 void ControlChannel::start()
 {
-    pollTimer_.start();
-    replyTimer_.start();
+    started_ = true;
     if (timings_.keepAliveMs > 0)
         keepAliveTimer_.start();
+    TakeReports(); // whatever arrived before the start
+    WakeReplyTimer();
 }
 
 void ControlChannel::Feed(const std::vector<uint8_t>& report)
@@ -114,15 +119,34 @@ void ControlChannel::Feed(const std::vector<uint8_t>& report)
     }
 }
 
-void ControlChannel::PollTick()
+void ControlChannel::TakeReports()
 {
     if (!link_.connected() || pollingStopped_)
         return;
-    // Every poll counts as a parsed report: a partial frame only goes stale once
-    // polling has stopped.
-    timeoutCountdown_ = 2;
-    while (link_.connected() && !pollingStopped_ && link_.ReadReport(report_))
+    bool took = false;
+    while (link_.connected() && !pollingStopped_ && link_.ReadReport(report_)) {
+        took = true;
         Feed(report_);
+    }
+    // A partial frame goes stale only after two reply ticks without a report.
+    if (took)
+        timeoutCountdown_ = 2;
+    WakeReplyTimer();
+}
+
+bool ControlChannel::ReplyWorkPending() const
+{
+    // A queued reply waits for a free buffer; while the buffer stays taken the
+    // timer has nothing to do until someone frees it (and wakes it again).
+    const bool deliverable = !replyQueue_.empty() && !replyBuffer_.replyAvailable;
+    const bool partialFrame = parser_.state() != ReceiveParser::Idle && timeoutCountdown_ > 0;
+    return deliverable || partialFrame;
+}
+
+void ControlChannel::WakeReplyTimer()
+{
+    if (started_ && !replyTimer_.isActive() && ReplyWorkPending())
+        replyTimer_.start();
 }
 
 void ControlChannel::DeliverNextReply()
@@ -133,16 +157,21 @@ void ControlChannel::DeliverNextReply()
         emit replyPosted();
         CheckTopWaiter();
     }
+    WakeReplyTimer();
 }
 
 void ControlChannel::ReplyQueueTick()
 {
+    // Reports handed over but not yet taken still count as arriving.
+    TakeReports();
     DeliverNextReply();
     if (timeoutCountdown_ > 0) {
         --timeoutCountdown_;
         if (timeoutCountdown_ == 0 && parser_.state() != ReceiveParser::Idle)
             parser_.reset();
     }
+    if (!ReplyWorkPending())
+        replyTimer_.stop();
 }
 
 void ControlChannel::CheckTopWaiter()
@@ -167,6 +196,7 @@ void ControlChannel::CheckTopWaiter()
 bool ControlChannel::AwaitReply(int limitMs, const std::function<bool(const ReplyBuffer&)>& accept)
 {
     replyBuffer_.replyAvailable = false;
+    WakeReplyTimer(); // a reply queued earlier is delivered on the next tick
     QEventLoop loop;
     Waiter waiter;
     waiter.loop = &loop;
@@ -192,6 +222,7 @@ void ControlChannel::AwaitAck(int limitMs, bool pumpEvents)
 {
     if (!pumpEvents) {
         replyBuffer_.replyAvailable = false;
+        WakeReplyTimer();
         HoldStill(limitMs);
         return;
     }
@@ -212,7 +243,7 @@ void ControlChannel::HoldStill(int ms)
     connect(&deadline, &QTimer::timeout, &loop, &QEventLoop::quit);
     ++holding_;
     {
-        TimerHold hold({&deadline, &pollTimer_});
+        TimerHold hold({&deadline});
         deadline.start(ms);
         loop.exec(QEventLoop::ExcludeUserInputEvents);
     }

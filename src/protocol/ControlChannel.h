@@ -1,7 +1,9 @@
 #pragma once
 // The process-wide protocol state over the device link: transmit path, receive
 // parser, reply buffer and queue, monitor log, their timers, and the waits for
-// acknowledgements that keep the window responsive.
+// acknowledgements that keep the window responsive. Input reports are read when
+// the link's reader hands them over; the reply-queue timer runs only while a
+// reply is queued or a frame is partly received, so an idle link costs nothing.
 #include "link/DeviceLink.h"
 #include "protocol/MonitorLog.h"
 #include "protocol/ReceiveParser.h"
@@ -18,7 +20,6 @@ namespace veltra {
 
 struct ChannelTimings
 {
-    int pollMs = 2;         // read input reports
     int replyQueueMs = 5;   // move queued replies, drop stale partial frames
     int keepAliveMs = 1000; // 0: no keep-alive (the upgrade tool)
     uint8_t sequenceByte = 0;
@@ -31,7 +32,8 @@ public:
     ControlChannel(DeviceLink& link, ChannelTimings timings = {}, QObject* parent = nullptr);
     ~ControlChannel() override;
 
-    void start(); // starts the poll, reply-queue and keep-alive timers
+    // Starts taking input reports and the keep-alive timer.
+    void start();
 
     DeviceLink& link() { return link_; }
     Transmitter& transmitter() { return transmitter_; }
@@ -58,6 +60,7 @@ public:
     {
         replyBuffer_.replyAvailable = false;
         replyQueue_.clear();
+        WakeReplyTimer(); // a partial frame may still need its stale countdown
     }
     // Lets events run for the given time without looking at replies.
     void Pause(int ms);
@@ -65,16 +68,22 @@ public:
     // Input polling stops for the rest of the run (the console's demo switch).
     void stopPolling() { pollingStopped_ = true; }
     bool pollingStopped() const { return pollingStopped_; }
+    // Inside a fixed pause: no handler but the link's reading may run.
+    bool holdingStill() const { return holding_ > 0; }
+    bool replyTimerActive() const { return replyTimer_.isActive(); }
 
 signals:
     void replyPosted();   // the reply buffer has a new reply
-    void recordsLogged(); // frames were appended to the monitor log
+    void recordsLogged(); // frames were appended to the monitor log (sent or received)
 
 private:
     struct Waiter;
-    // Timer bodies.
-    void PollTick();
+    // Reads every report the reader has waiting.
+    void TakeReports();
     void ReplyQueueTick();
+    // The reply-queue timer runs while there is something for it to do.
+    void WakeReplyTimer();
+    bool ReplyWorkPending() const;
     void KeepAliveTick() { transmitter_.KeepAliveTick(); }
     void CheckTopWaiter();
     void HoldStill(int ms);
@@ -91,8 +100,9 @@ private:
     ReplyQueue replyQueue_;
     uint8_t timeoutCountdown_ = 0;
     bool pollingStopped_ = false;
+    bool started_ = false;
     int holding_ = 0; // inside HoldStill: replies stay queued
-    QTimer pollTimer_, replyTimer_, keepAliveTimer_;
+    QTimer replyTimer_, keepAliveTimer_;
     std::vector<Waiter*> waiters_;
     std::vector<uint8_t> report_;
 };

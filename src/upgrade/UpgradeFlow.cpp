@@ -7,7 +7,6 @@ namespace veltra::upgrade {
 ChannelTimings UpgradeChannelTimings()
 {
     ChannelTimings timings;
-    timings.pollMs = 1;
     timings.replyQueueMs = 3;
     timings.keepAliveMs = 0;
     timings.sequenceByte = 1;
@@ -47,7 +46,7 @@ void UpgradeFlow::load()
 {
     versionCheckPending_ = true;
     versionQueryCount_ = 0;
-    channel_.start(); // Timer2 (reports) and Timer5 (replies)
+    channel_.start(); // reports as they arrive, Timer5 (replies)
     log_.start();     // Timer3
     timer1_.start();
     timer4_.start();

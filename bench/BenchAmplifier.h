@@ -1,0 +1,97 @@
+#pragma once
+// What the control application's benchmarks share: the emulated amplifier in
+// this process, pacing its reports like full-speed USB (one per millisecond),
+// dialogs that answer Yes without showing anything, and a wait for a signal
+// that keeps the event loop running.
+#include "emulator/EmulatorThread.h"
+#include "platform/Dialogs.h"
+
+#include <QEventLoop>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <cstdio>
+#include <string>
+
+namespace veltra::bench {
+
+class YesDialogs : public Dialogs
+{
+public:
+    Answer message(Icon, const QString&, const QString&, Buttons buttons) override
+    {
+        return buttons == Buttons::Ok ? Answer::Ok : Answer::Yes;
+    }
+    std::optional<QString> input(const QString&, const QString&, const QString&) override
+    {
+        return std::nullopt;
+    }
+    std::optional<QString> openFile(const QString&, const QString&, const QString&,
+                                    const QString&) override
+    {
+        return std::nullopt;
+    }
+    std::optional<QString> saveFile(const QString&, const QString&, const QString&,
+                                    const QString&) override
+    {
+        return std::nullopt;
+    }
+};
+
+class BenchAmplifier
+{
+public:
+    explicit BenchAmplifier(int paceMs = 1)
+    {
+        emulator::EmulatorSettings settings;
+        settings.socketPath = (dir_.path() + "/amp.sock").toStdString();
+        settings.flashPath = (dir_.path() + "/flash.bin").toStdString();
+        settings.paceMs = paceMs;
+        socketPath_ = settings.socketPath;
+        emulator_ = std::make_unique<emulator::EmulatorThread>(settings);
+    }
+
+    bool start()
+    {
+        std::string error;
+        if (emulator_->start(&error))
+            return true;
+        std::fprintf(stderr, "emulator did not start: %s\n", error.c_str());
+        return false;
+    }
+    const std::string& socketPath() const { return socketPath_; }
+    // A data folder of the program's own, beside the amplifier's files.
+    QString folder() const { return dir_.path(); }
+
+private:
+    QTemporaryDir dir_;
+    std::string socketPath_;
+    std::unique_ptr<emulator::EmulatorThread> emulator_;
+};
+
+// Runs the event loop until `done` is set, looking again each time `signal` of
+// `sender` fires; false when the limit passed first.
+template <typename Sender, typename Signal>
+bool WaitFor(const bool& done, Sender* sender, Signal signal, int limitMs)
+{
+    if (done)
+        return true;
+    QEventLoop loop;
+    const auto connection = QObject::connect(sender, signal, &loop, [&] {
+        if (done)
+            loop.quit();
+    });
+    QTimer::singleShot(limitMs, &loop, &QEventLoop::quit);
+    loop.exec();
+    QObject::disconnect(connection);
+    return done;
+}
+
+// Lets the event loop run for the given time.
+inline void RunFor(int ms)
+{
+    QEventLoop loop;
+    QTimer::singleShot(ms, Qt::PreciseTimer, &loop, &QEventLoop::quit);
+    loop.exec();
+}
+
+} // namespace veltra::bench

@@ -1,0 +1,154 @@
+// The three block transfers of the synchronisation against the emulated
+// amplifier at full-speed pacing (one report per millisecond each way), each
+// against its bound: every block costs two reports, the block and its
+// acknowledgement, so 2 ms a block is as fast as the link allows.
+//   image retrieval:  image request -> 217th block acknowledged      (434 ms)
+//   verified upload:  first block -> 05 2F FD, 218 blocks written and
+//                     217 read back, plus the fixed pause before the
+//                     confirmation                                    (870 ms + pause)
+//   working block:    request -> 129th block acknowledged            (258 ms)
+// Usage: bench_app_transfers [runs]
+#include "BenchAmplifier.h"
+#include "app/AppContext.h"
+#include "app/BannerAnimation.h"
+#include "app/SyncSession.h"
+#include "link/SocketHidBackend.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <algorithm>
+#include <cstdio>
+#include <vector>
+
+using namespace veltra;
+using namespace veltra::bench;
+
+namespace {
+
+constexpr double kPerBlockMs = 2.0;
+constexpr int kImageBlocks = 217;
+constexpr int kUploadBlocks = 218;
+constexpr int kWorkingBlocks = 129;
+constexpr int kLimitMs = 60000;
+
+double Median(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
+}
+
+void Print(const char* what, const std::vector<double>& ms, double boundMs)
+{
+    const double median = Median(ms);
+    const double worst = *std::max_element(ms.begin(), ms.end());
+    std::printf("%-18s median %7.1f ms, worst %7.1f ms, bound %7.1f ms: ratio %.2f (worst %.2f)\n",
+                what, median, worst, boundMs, median / boundMs, worst / boundMs);
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM") && !qEnvironmentVariableIsSet("DISPLAY"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    const int runs = argc > 1 ? std::max(1, std::atoi(argv[1])) : 3;
+
+    BenchAmplifier amplifier;
+    if (!amplifier.start())
+        return 1;
+    YesDialogs dialogs;
+    AppContext ctx(
+        dialogs,
+        std::make_unique<SocketHidBackend>(std::vector<std::string>{amplifier.socketPath()}),
+        amplifier.folder(), [] {});
+    if (!ctx.link.FindTheHid()) {
+        std::fprintf(stderr, "emulator not found\n");
+        return 1;
+    }
+    ctx.link.setConnected(true);
+    ctx.start();
+    BannerAnimation banner;
+    // The program's own pauses, but for the one before the version request, which
+    // no measured span contains.
+    SyncTimings timings;
+    timings.retrievalPauseMs = 50;
+    SyncSession sync(ctx, banner, timings);
+
+    QElapsedTimer clock;
+    clock.start();
+    bool done = false;
+    qint64 endNs = 0;
+    // The first of these signals after a start ends the span; the transfers that
+    // follow on their own do not move its end.
+    const auto finish = [&] {
+        if (done)
+            return;
+        endNs = clock.nsecsElapsed();
+        done = true;
+    };
+    QObject::connect(&sync, &SyncSession::imageRetrieved, finish);
+    QObject::connect(&sync, &SyncSession::verificationFinished, finish);
+    QObject::connect(&sync, &SyncSession::workingBlockRetrieved, finish);
+    bool settled = false;
+    QObject::connect(&sync, &SyncSession::workingBlockRetrieved, [&] { settled = true; });
+    // Each image transfer ends in a working-block retrieval of the session's own.
+    const auto settle = [&] {
+        if (!WaitFor(settled, &sync, &SyncSession::workingBlockRetrieved, kLimitMs))
+            return false;
+        RunFor(timings.retrievalPauseMs + 300);
+        return true;
+    };
+
+    std::vector<double> image, upload, uploadWithoutPause, working;
+    for (int run = 0; run < runs; ++run) {
+        done = settled = false;
+        const qint64 startNs = clock.nsecsElapsed();
+        sync.imageRead().Begin(ImageRead::Into::ImageFile);
+        if (!WaitFor(done, &sync, &SyncSession::imageRetrieved, kLimitMs) || !settle()) {
+            std::fprintf(stderr, "image retrieval did not finish\n");
+            return 1;
+        }
+        image.push_back(double(endNs - startNs) / 1e6);
+
+        done = false;
+        const qint64 workingStartNs = clock.nsecsElapsed();
+        sync.workingRetrieval().Start();
+        if (!WaitFor(done, &sync, &SyncSession::workingBlockRetrieved, kLimitMs)) {
+            std::fprintf(stderr, "working-block retrieval did not finish\n");
+            return 1;
+        }
+        working.push_back(double(endNs - workingStartNs) / 1e6);
+        RunFor(100);
+
+        // The upload sends the image file just retrieved; the first block goes out
+        // right after the progress bar is shown at 0.
+        done = settled = false;
+        qint64 firstBlockNs = -1;
+        const auto first = QObject::connect(&sync, &SyncSession::progressChanged,
+                                            [&](bool visible, int value, int) {
+                                                if (firstBlockNs < 0 && visible && value == 0)
+                                                    firstBlockNs = clock.nsecsElapsed();
+                                            });
+        ctx.locks.lockAll();
+        sync.StartUpload();
+        const bool verified = WaitFor(done, &sync, &SyncSession::verificationFinished, kLimitMs);
+        QObject::disconnect(first);
+        if (!verified || firstBlockNs < 0 || !settle()) {
+            std::fprintf(stderr, "verified upload did not finish\n");
+            return 1;
+        }
+        const double ms = double(endNs - firstBlockNs) / 1e6;
+        upload.push_back(ms);
+        uploadWithoutPause.push_back(ms - timings.verifiedPauseMs);
+    }
+
+    std::printf("%d runs against the in-process emulator at 1 ms pacing\n", runs);
+    Print("image retrieval", image, kImageBlocks * kPerBlockMs);
+    Print("verified upload", upload,
+          (kUploadBlocks + kImageBlocks) * kPerBlockMs + timings.verifiedPauseMs);
+    Print("  without pause", uploadWithoutPause, (kUploadBlocks + kImageBlocks) * kPerBlockMs);
+    Print("working block", working, kWorkingBlocks * kPerBlockMs);
+    return 0;
+}
