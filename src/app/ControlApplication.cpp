@@ -1,6 +1,7 @@
 #include "app/ControlApplication.h"
 
 #include "app/BannerAnimation.h"
+#include "app/GraphEdits.h"
 #include "app/LimiterController.h"
 #include "app/LimiterPanel.h"
 #include "app/MainWindow.h"
@@ -8,9 +9,9 @@
 #include "app/MonitorWindow.h"
 #include "app/OutputController.h"
 #include "app/OutputPanel.h"
-#include "app/PresetBindings.h"
 #include "app/PinkNoiseController.h"
 #include "app/PinkNoiseWindow.h"
+#include "app/PresetBindings.h"
 #include "app/ProcessingBanner.h"
 #include "app/SyncSession.h"
 #include "app/WorkbookButtons.h"
@@ -137,6 +138,8 @@ void ControlApplication::OpenMainWindow()
     main_ = new MainWindow(*ctx_, *controller_);
     ctx_->start();
 
+    main_->graphDrag().setSliders(GraphEditSliders(*ctx_, main_->graphModel()));
+    main_->addRefresher([this](int group) { ShowGroupOnGraph(*ctx_, main_->graphModel(), group); });
     new OutputPanel(*outputs_, *ctx_, main_->outputArea());
     main_->addRefresher([this](int) { outputs_->RefreshFromImage(main_->shownSelection()); });
     auto* limiter = new LimiterController(*ctx_, main_);
