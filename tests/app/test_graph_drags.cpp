@@ -85,6 +85,8 @@ TEST_F(GraphDrags, BandHandleFollowsThePointerAndStopsAtTheEndsOfItsSliders)
     auto* readout = graph->findChild<QLabel*>("DisplayLbl");
     ASSERT_NE(readout, nullptr);
 
+    const int gridDraws = graph->backgroundDraws();
+    const int redraws = model().redrawCount();
     Press(h);
     EXPECT_EQ(h->picture(), HandlePicture::Dragged);
     EXPECT_TRUE(readout->isVisible());
@@ -116,6 +118,9 @@ TEST_F(GraphDrags, BandHandleFollowsThePointerAndStopsAtTheEndsOfItsSliders)
     EXPECT_EQ(readout->text().toStdString().substr(readout->text().indexOf('\n') + 1), "-10.0(dB)");
     Release(h);
     EXPECT_EQ(h->picture(), HandlePicture::Released);
+    // The curve was redrawn along the way; the grid was drawn once and kept.
+    EXPECT_GT(model().redrawCount(), redraws);
+    EXPECT_EQ(graph->backgroundDraws(), gridDraws);
     EXPECT_FALSE(readout->isVisible());
 
     // What the drag left in the channel is what the amplifier got last.
