@@ -1,6 +1,7 @@
 #include "app/ControlApplication.h"
 
 #include "app/BannerAnimation.h"
+#include "app/EqualizerBindings.h"
 #include "app/LimiterController.h"
 #include "app/LimiterPanel.h"
 #include "app/MainWindow.h"
@@ -8,9 +9,9 @@
 #include "app/MonitorWindow.h"
 #include "app/OutputController.h"
 #include "app/OutputPanel.h"
-#include "app/PresetBindings.h"
 #include "app/PinkNoiseController.h"
 #include "app/PinkNoiseWindow.h"
+#include "app/PresetBindings.h"
 #include "app/ProcessingBanner.h"
 #include "app/SyncSession.h"
 #include "app/WorkbookButtons.h"
@@ -137,6 +138,7 @@ void ControlApplication::OpenMainWindow()
     main_ = new MainWindow(*ctx_, *controller_);
     ctx_->start();
 
+    BindEqualizerAndFilters(*main_, *ctx_);
     new OutputPanel(*outputs_, *ctx_, main_->outputArea());
     main_->addRefresher([this](int) { outputs_->RefreshFromImage(main_->shownSelection()); });
     auto* limiter = new LimiterController(*ctx_, main_);

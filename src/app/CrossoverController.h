@@ -6,6 +6,7 @@
 // bypassed) and sends the record; CH1+CH2 copies it to CH2 and sends it again.
 // The graph's filter handles step the corner through StepCorner.
 #include "app/OutputRules.h"
+#include "device/ChannelParameters.h"
 #include "scales/ResponseSection.h"
 
 #include <QObject>
@@ -67,6 +68,8 @@ private:
     const FilterState& state(PassKind kind) const { return filters_[std::size_t(kind)]; }
     FilterState& state(PassKind kind) { return filters_[std::size_t(kind)]; }
     int CurrentGroup() const;
+    // The filter's record of the current channel; none for a group out of range.
+    CrossoverValues* Record(PassKind kind);
     void CornerChanged(PassKind kind);
     void SetActive(PassKind kind, bool on);
     void Draw(PassKind kind, int cause);

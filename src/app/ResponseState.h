@@ -15,8 +15,8 @@ class ResponseState : public QObject
 public:
     explicit ResponseState(QObject* parent = nullptr);
 
-    const ResponseSlots& slots() const { return slots_; }
-    ResponseSlots& slots() { return slots_; }
+    const ResponseSlots& sections() const { return slots_; }
+    ResponseSlots& sections() { return slots_; }
 
     // One redraw of the curve from the current sections.
     void Redraw();
