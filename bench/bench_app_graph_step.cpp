@@ -12,24 +12,27 @@ namespace {
 
 using namespace veltra;
 
-GroupParameters ShapedGroup()
+ResponseSlots ShapedSections()
 {
-    GroupParameters g;
-    for (std::size_t b = 0; b < g.bands.size(); ++b)
-        g.bands[b] = {static_cast<int>(30 + 4 * b), static_cast<std::uint8_t>(30 + 20 * b), 40};
-    g.highPass = {3, 3, 0, 0};
-    g.lowPass = {26, 3, 0, 0};
-    return g;
+    ResponseSlots sections{};
+    for (int b = 0; b < 11; ++b)
+        StoreSection(sections, b, EqBandSection(30 + 20 * b, 4 * b - 20, 40));
+    for (int s = 0; s < PassSlotCount; ++s) {
+        StoreSection(sections, HighPassSlotFirst + s, DesignPassSection(PassKind::HighPass, 40, 4));
+        StoreSection(sections, LowPassSlotFirst + s, DesignPassSection(PassKind::LowPass, 8000, 4));
+    }
+    return sections;
 }
 
 void BandStepSectionsAndCurve(benchmark::State& state)
 {
     GraphModel model;
-    model.ShowGroup(ShapedGroup());
+    ResponseSlots sections = ShapedSections();
     int step = 0;
     for (auto _ : state) {
         step = (step + 1) % 100;
-        model.Redraw(EqSlotFirst + 3, EqBandSection(140, step - 50, 40));
+        StoreSection(sections, EqSlotFirst + 3, EqBandSection(140, step - 50, 40));
+        model.SetSections(sections);
         benchmark::DoNotOptimize(model.segments());
     }
 }
@@ -41,12 +44,13 @@ void BandStepWithPainting(benchmark::State& state)
     GraphDrag drag(model, {});
     GraphView view(model, drag);
     view.resize(TwipsToPixels(7335), TwipsToPixels(4080));
-    model.ShowGroup(ShapedGroup());
+    ResponseSlots sections = ShapedSections();
     QPixmap target(view.size());
     int step = 0;
     for (auto _ : state) {
         step = (step + 1) % 100;
-        model.Redraw(EqSlotFirst + 3, EqBandSection(140, step - 50, 40));
+        StoreSection(sections, EqSlotFirst + 3, EqBandSection(140, step - 50, 40));
+        model.SetSections(sections);
         // The curve itself; the handles and captions repaint only where one moved.
         view.render(&target, {}, {}, QWidget::DrawWindowBackground);
     }

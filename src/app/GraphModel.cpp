@@ -10,7 +10,7 @@ namespace veltra {
 
 GraphModel::GraphModel(QObject* parent) : QObject(parent)
 {
-    segments_ = ResponseSegments(slots_);
+    segments_ = ResponseSegments(ResponseSlots{});
     for (int i = 0; i < kBandHandleCount; ++i) {
         lefts_[Index(i, kBandHandleCount)].visible = i == 0;
         rights_[Index(i, kBandHandleCount)].visible = i == 0;
@@ -22,30 +22,10 @@ std::size_t GraphModel::Index(int i, int count)
     return static_cast<std::size_t>(std::clamp(i, 0, count - 1));
 }
 
-void GraphModel::Redraw(int slot, const ResponseSlot& section)
+void GraphModel::SetSections(const ResponseSlots& sections)
 {
-    StoreSection(slots_, slot, section);
-    segments_ = ResponseSegments(slots_);
-    ++redraws_;
+    segments_ = ResponseSegments(sections);
     emit curveChanged();
-}
-
-void GraphModel::Flatten(int first, int last)
-{
-    for (int slot = std::max(first, 0); slot <= std::min(last, ResponseSlotCount - 1); ++slot)
-        Redraw(slot, FlatSection());
-}
-
-void GraphModel::DrawFilter(PassKind kind, const CrossoverValues& filter, FilterRedrawCause cause)
-{
-    const FilterCurvePlan plan =
-        PlanFilterCurve(kind, filter.slope, filter.corner, filter.bypassed(), cause);
-    for (int i = 0; i < plan.sectionCount; ++i) {
-        const PassSectionPlan& s = plan.sections[Index(i, PassSlotCount)];
-        Redraw(s.slot, DesignPassSection(kind, s.frequencyHz, s.order));
-    }
-    if (plan.flattenCount > 0)
-        Flatten(plan.flattenFirst, plan.flattenFirst + plan.flattenCount - 1);
 }
 
 void GraphModel::PlaceBand(int band, const EqBandValues& values)
@@ -63,7 +43,16 @@ void GraphModel::PlaceBandQ(int band, const EqBandValues& values)
     const HandlePosition mid = BandMidHandle(values.frequency, values.gain - 50);
     mids_[Index(band, kBandHandleCount)].position = mid;
     const SideHandles sides = SideHandlesForQ(mid, values.q);
+    placedQ_[Index(band, kBandHandleCount)] = values.q;
     SetSides(band, sides, RecordSideOffsets(mid, sides));
+}
+
+void GraphModel::BandChanged(int band, const EqBandValues& values)
+{
+    if (values.q != placedQ_[Index(band, kBandHandleCount)])
+        PlaceBandQ(band, values);
+    else
+        PlaceBand(band, values);
 }
 
 void GraphModel::PlaceFilter(PassKind kind, int cornerIndex)
@@ -140,28 +129,20 @@ void GraphModel::SetPicture(int code, HandlePicture picture)
 
 void GraphModel::ShowGroup(const GroupParameters& group)
 {
-    eqBypassed_ = group.eqBypass == 1;
     for (int band = 0; band < kBandHandleCount; ++band) {
         EqBandValues values = group.bands[Index(band, kBandHandleCount)];
-        if (eqBypassed_)
-            Redraw(EqSlotFirst + band, FlatSection());
-        else
-            Redraw(EqSlotFirst + band, EqBandSection(values.frequency, values.gain - 50, values.q));
         values.q = std::max<std::uint8_t>(values.q, 4);
         PlaceBandQ(band, values);
     }
     currentBand_ = 0;
-    SetEqBypassed(eqBypassed_);
+    SetEqBypassed(group.eqBypass == 1);
     ShowSidesOf(0);
-    for (PassKind kind : {PassKind::HighPass, PassKind::LowPass}) {
-        CrossoverValues filter = kind == PassKind::HighPass ? group.highPass : group.lowPass;
-        if (filter.corner > CornerIndexMax)
-            filter.corner = 0;
-        if (filter.slope > 3)
-            filter.slope = 0;
-        PlaceFilter(kind, filter.corner);
-        DrawFilter(kind, filter, FilterRedrawCause::SlopeChosen);
-    }
+    // A stored corner outside the table is shown as 0, as the filter controls load it.
+    const auto corner = [](const CrossoverValues& f) {
+        return f.corner > CornerIndexMax ? 0 : f.corner;
+    };
+    PlaceFilter(PassKind::HighPass, corner(group.highPass));
+    PlaceFilter(PassKind::LowPass, corner(group.lowPass));
 }
 
 } // namespace veltra

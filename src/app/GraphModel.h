@@ -1,9 +1,8 @@
 #pragma once
-// What the response graph shows for the current channel: the 19 curve sections and the
-// segments drawn from them, and where each handle sits, whether it is shown and which picture
-// it wears. Windows draw this; tests read it without pixels.
+// What the response graph shows for the current channel: the curve segments summed from the
+// 19 sections the editors design, and where each handle sits, whether it is shown and which
+// picture it wears. Windows draw this; tests read it without pixels.
 #include "device/ChannelParameters.h"
-#include "scales/FilterCurve.h"
 #include "scales/HandleGeometry.h"
 #include "scales/ResponseCurve.h"
 
@@ -37,21 +36,16 @@ public:
 
     explicit GraphModel(QObject* parent = nullptr);
 
-    // Stores one section and redraws the whole curve from all slots.
-    void Redraw(int slot, const ResponseSlot& section);
-    // A flat section into each slot of first..last, each followed by a redraw.
-    void Flatten(int first, int last);
-    // A crossover filter's sections (or its four flat slots when bypassed), one redraw each.
-    void DrawFilter(PassKind kind, const CrossoverValues& filter, FilterRedrawCause cause);
-
-    const ResponseSlots& responseSlots() const { return slots_; }
+    // The curve of the sections as they are now (one redraw).
+    void SetSections(const ResponseSlots& sections);
     const Segments& segments() const { return segments_; }
-    // Redraws since the start; one slider step of a band is exactly one.
-    int redrawCount() const { return redraws_; }
 
     // Handle placement.
     void PlaceBand(int band, const EqBandValues& values);  // mid handle moved: sides follow
-    void PlaceBandQ(int band, const EqBandValues& values); // Q changed: sides anew, offsets kept
+    void PlaceBandQ(int band, const EqBandValues& values); // Q changed: sides anew, recorded
+    // A band's stored values changed: a new Q places the side handles anew, anything else
+    // moves the mid handle with its sides following.
+    void BandChanged(int band, const EqBandValues& values);
     void PlaceFilter(PassKind kind, int cornerIndex);
     void MoveMid(int index, HandlePosition position);
     void SetSides(int band, const SideHandles& sides, SideOffsets offsets);
@@ -63,7 +57,7 @@ public:
     void SetEqBypassed(bool bypassed);
     void SetPicture(int code, HandlePicture picture);
 
-    // Everything of one channel: every band's section and handles, the filters, band 0 current.
+    // The handles of one channel: every band and both filters, band 0 current.
     void ShowGroup(const GroupParameters& group);
 
     const HandleState& mid(int index) const { return mids_[Index(index, kMidHandleCount)]; }
@@ -84,9 +78,8 @@ private:
     static std::size_t Index(int i, int count);
     HandleState& HandleByCode(int code);
 
-    ResponseSlots slots_{};
     Segments segments_{};
-    int redraws_ = 0;
+    std::array<int, kBandHandleCount> placedQ_{};
     std::array<HandleState, kMidHandleCount> mids_{};
     std::array<HandleState, kBandHandleCount> lefts_{};
     std::array<HandleState, kBandHandleCount> rights_{};

@@ -13,6 +13,7 @@
 #include "support/TempFolder.h"
 
 #include <QLabel>
+#include <QSignalSpy>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -86,7 +87,7 @@ TEST_F(GraphDrags, BandHandleFollowsThePointerAndStopsAtTheEndsOfItsSliders)
     ASSERT_NE(readout, nullptr);
 
     const int gridDraws = graph->backgroundDraws();
-    const int redraws = model().redrawCount();
+    QSignalSpy redraws(&model(), &GraphModel::curveChanged);
     Press(h);
     EXPECT_EQ(h->picture(), HandlePicture::Dragged);
     EXPECT_TRUE(readout->isVisible());
@@ -119,7 +120,7 @@ TEST_F(GraphDrags, BandHandleFollowsThePointerAndStopsAtTheEndsOfItsSliders)
     Release(h);
     EXPECT_EQ(h->picture(), HandlePicture::Released);
     // The curve was redrawn along the way; the grid was drawn once and kept.
-    EXPECT_GT(model().redrawCount(), redraws);
+    EXPECT_GT(redraws.count(), 0);
     EXPECT_EQ(graph->backgroundDraws(), gridDraws);
     EXPECT_FALSE(readout->isVisible());
 
@@ -176,19 +177,23 @@ TEST_F(GraphDrags, FilterHandleStepsOnlyWhenThePointerAlsoMovesVertically)
     EXPECT_FALSE(Handle("BandLeft_0")->isVisible());
     Release(hp);
 
-    Ch1().lowPass.corner = 20;
-    model().PlaceFilter(PassKind::LowPass, 20);
     Press(lp);
     const double y = model().mid(12).position.top + 40;
-    // Sideways only, after a first step: no further step.
-    MoveTo(lp, model().mid(12).position.left + 400, y);
-    const int afterFirst = Ch1().lowPass.corner;
+    const auto stepTo = [&](double fromHandle, int reports) {
+        for (int i = 0; i < reports; ++i)
+            MoveTo(lp, model().mid(12).position.left + fromHandle, y + (i % 2 ? 0 : 40));
+    };
+    // Left of the handle, up and down: one step down per report.
+    const int start = Ch1().lowPass.corner;
+    stepTo(-300, 8);
+    const int down = std::max(start - 8, 0);
+    EXPECT_EQ(Ch1().lowPass.corner, down);
+    // Sideways only: no step, however far.
     for (int i = 1; i <= 5; ++i)
-        MoveTo(lp, model().mid(12).position.left + 400 + 40 * i, y);
-    EXPECT_EQ(Ch1().lowPass.corner, afterFirst);
-    // Up and down a pixel at a time to the right of the handle: up to 29 and no further.
-    for (int i = 0; i < 20; ++i)
-        MoveTo(lp, model().mid(12).position.left + 400, y + (i % 2 ? 0 : 40));
+        MoveTo(lp, model().mid(12).position.left + 300 + 60 * i, y);
+    EXPECT_EQ(Ch1().lowPass.corner, down);
+    // Right of it: up to 29 (6000 Hz) and no further.
+    stepTo(300, 40);
     EXPECT_EQ(Ch1().lowPass.corner, 29);
     EXPECT_EQ(graph->findChild<QLabel*>("DisplayLbl")->text(), "6000(Hz)");
     Release(lp);

@@ -37,50 +37,43 @@ TEST(GraphModel, StartsFlatAtZeroDbWithTheGradientColour)
     }
     EXPECT_EQ(model.segments().front().to.x, 490);
     EXPECT_EQ(model.segments().back().from.x, 9460);
-    EXPECT_EQ(model.redrawCount(), 0);
 }
 
-TEST(GraphModel, RedrawsAsOftenAsEachChangeDrawsASection)
+TEST(GraphModel, DrawsTheSumOfTheSectionsItIsGiven)
 {
     GraphModel model;
-    GroupParameters g = FlatGroup();
-    g.bands[3] = {100, 145, 40}; // +10 dB at 1000 Hz
-    model.ShowGroup(g);
-    // Eleven bands, then each bypassed filter flattens its four slots.
-    EXPECT_EQ(model.redrawCount(), 11 + 4 + 4);
+    int redraws = 0;
+    QObject::connect(&model, &GraphModel::curveChanged, [&] { ++redraws; });
+    ResponseSlots sections{};
+    StoreSection(sections, 3, EqBandSection(145, 50, 40)); // +10 dB at 1000 Hz
+    model.SetSections(sections);
+    EXPECT_EQ(redraws, 1);
     // The peak is +10 dB at 1000 Hz, which is not a grid point: drawn a little lower.
     EXPECT_GT(Highest(model), 2210 - 1000);
     EXPECT_LT(Highest(model), 2210 - 950);
 
-    const int before = model.redrawCount();
-    CrossoverValues lowPass{10, 3, 0, 0}; // -24 dB/Oct, on: four sections
-    model.DrawFilter(PassKind::LowPass, lowPass, FilterRedrawCause::CornerChanged);
-    EXPECT_EQ(model.redrawCount(), before + 4);
-    lowPass.slope = 0; // -6 dB/Oct chosen: one section, three slots flattened
-    model.DrawFilter(PassKind::LowPass, lowPass, FilterRedrawCause::SlopeChosen);
-    EXPECT_EQ(model.redrawCount(), before + 4 + 4);
-    EXPECT_EQ(model.responseSlots()[16], FlatSection());
-    // Far above a 6 dB/Oct low-pass corner the curve has fallen off the bottom of the graph.
+    // A 6 dB/Oct low-pass at 1 kHz: far above it the curve has left the bottom of the graph.
+    StoreSection(sections, LowPassSlotFirst, DesignPassSection(PassKind::LowPass, 1000, 1));
+    model.SetSections(sections);
     EXPECT_GT(model.segments().back().from.y, 4215);
 }
 
-TEST(GraphModel, BypassedEqualiserHidesBandHandlesAndDrawsOnlyTheFilters)
+TEST(GraphModel, BypassedEqualiserHidesBandHandlesButNotTheFilters)
 {
     GraphModel model;
     GroupParameters g = FlatGroup();
-    g.bands[0] = {0, 100, 10};
     g.eqBypass = 1;
-    g.highPass = {5, 1, 0, 0};
     model.ShowGroup(g);
     for (int band = 0; band < kBandHandleCount; ++band) {
-        EXPECT_EQ(model.responseSlots()[static_cast<std::size_t>(band)], FlatSection());
         EXPECT_FALSE(model.mid(band).visible);
         EXPECT_FALSE(model.left(band).visible);
     }
     EXPECT_TRUE(model.mid(11).visible);
     EXPECT_TRUE(model.mid(12).visible);
-    EXPECT_NE(model.responseSlots()[11], FlatSection());
-    EXPECT_NEAR(model.segments()[150].from.y, 2210, 1); // in the high-pass pass band
+    model.SetEqBypassed(false);
+    model.ShowAllSides();
+    EXPECT_TRUE(model.mid(4).visible);
+    EXPECT_TRUE(model.right(4).visible);
 }
 
 TEST(GraphModel, HandlesSitOnTheirGridPlaces)
@@ -88,17 +81,17 @@ TEST(GraphModel, HandlesSitOnTheirGridPlaces)
     GraphModel model;
     GroupParameters g = FlatGroup();
     g.bands[0] = {100, 17, 2}; // q below 4 is placed as 4
+    g.lowPass.corner = 40;     // outside the table: shown as 0
     g.bands[1] = {0, 255, 50};
-    g.highPass.corner = 0;
-    g.lowPass.corner = 29;
+    g.highPass.corner = 29;
     model.ShowGroup(g);
 
     const HandlePosition mid0 = model.mid(0).position;
     EXPECT_DOUBLE_EQ(mid0.left, 17 * 35.294 + 440);
     EXPECT_DOUBLE_EQ(mid0.top, 1460);
     EXPECT_DOUBLE_EQ(model.mid(1).position.top, 2920);
-    EXPECT_DOUBLE_EQ(model.mid(11).position.left, 440);
-    EXPECT_DOUBLE_EQ(model.mid(12).position.left, LowPassCornerByte(29) * 35.294 + 440);
+    EXPECT_DOUBLE_EQ(model.mid(11).position.left, HighPassCornerByte(29) * 35.294 + 440);
+    EXPECT_DOUBLE_EQ(model.mid(12).position.left, LowPassCornerByte(0) * 35.294 + 440);
     EXPECT_DOUBLE_EQ(model.mid(12).position.top, 2400);
     // Only band 1 (index 0) shows its side handles after a refresh.
     EXPECT_TRUE(model.left(0).visible);
@@ -109,10 +102,14 @@ TEST(GraphModel, HandlesSitOnTheirGridPlaces)
     // change they swap those distances.
     EXPECT_NEAR(mid0.left - model.left(0).position.left, 1100, 0.5);
     EXPECT_NEAR(model.right(0).position.left - mid0.left, 1060, 0.5);
-    model.PlaceBand(0, {100, 18, 4});
+    model.BandChanged(0, {100, 18, 4});
     const HandlePosition moved = model.mid(0).position;
     EXPECT_NEAR(moved.left - model.left(0).position.left, 1060, 0.5);
     EXPECT_NEAR(model.right(0).position.left - moved.left, 1100, 0.5);
+    // A new Q places them by its own rule again.
+    model.BandChanged(0, {100, 18, 100});
+    EXPECT_NEAR(moved.left - model.left(0).position.left, 100, 0.5);
+    EXPECT_NEAR(model.right(0).position.left - moved.left, 100, 0.5);
 }
 
 } // namespace

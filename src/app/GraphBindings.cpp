@@ -1,0 +1,81 @@
+#include "app/GraphBindings.h"
+
+#include "app/AppContext.h"
+#include "app/CrossoverController.h"
+#include "app/EqualizerBindings.h"
+#include "app/EqualizerController.h"
+#include "app/MainWindow.h"
+#include "app/ResponseState.h"
+
+#include <algorithm>
+#include <memory>
+
+namespace veltra {
+
+namespace {
+
+const GroupParameters& Group(const AppContext& ctx, int group)
+{
+    const auto& groups = ctx.image.parameters().groups;
+    return groups[static_cast<std::size_t>(std::clamp(group, 0, int(groups.size()) - 1))];
+}
+
+} // namespace
+
+void BindGraph(MainWindow& window, AppContext& ctx, const EqualizerBindings& editors)
+{
+    GraphModel& model = window.graphModel();
+    ResponseState* response = editors.response;
+    EqualizerController* equalizer = editors.equalizer;
+    CrossoverController* filters = editors.filters;
+
+    QObject::connect(response, &ResponseState::redrawn, &model,
+                     [&model, response] { model.SetSections(response->sections()); });
+    model.SetSections(response->sections());
+
+    QObject::connect(equalizer, &EqualizerController::bandChanged, &model,
+                     [&model, &ctx](int band) {
+                         const int g = ctx.image.parameters().system.selectedGroup;
+                         model.BandChanged(band, Group(ctx, g).bands[std::size_t(band)]);
+                     });
+    QObject::connect(equalizer, &EqualizerController::bandSelected, &model, [&model](int band) {
+        model.setCurrentBand(band);
+        model.ShowSidesOf(band);
+    });
+    // Bypass hides the band handles; On shows every band's handles, side handles included.
+    auto editable = std::make_shared<bool>(true);
+    QObject::connect(equalizer, &EqualizerController::changed, &model,
+                     [&model, equalizer, editable] {
+                         if (equalizer->editable() == *editable)
+                             return;
+                         *editable = equalizer->editable();
+                         model.SetEqBypassed(!*editable);
+                         if (*editable)
+                             model.ShowAllSides();
+                     });
+    QObject::connect(
+        filters, &CrossoverController::filterChanged, &model,
+        [&model, filters](PassKind kind) { model.PlaceFilter(kind, filters->corner(kind)); });
+    // After the band list refresh, which the editors registered first.
+    window.addRefresher([&model, &ctx, equalizer, editable](int group) {
+        model.ShowGroup(Group(ctx, group));
+        *editable = equalizer->editable();
+    });
+
+    GraphSliders sliders;
+    sliders.selectBand = [equalizer](int band) { equalizer->SelectBand(band); };
+    sliders.setFrequency = [equalizer](int, int index) {
+        equalizer->SetSelectedFrequencyIndex(index);
+    };
+    sliders.setGain = [equalizer](int, int step) { equalizer->SetSelectedGainStep(step); };
+    sliders.setQ = [equalizer](int band, int q) {
+        // A side handle's band becomes the edited one, as a mid handle's does on press.
+        if (equalizer->currentBand() != band)
+            equalizer->SelectBand(band);
+        equalizer->SetSelectedQIndex(q);
+    };
+    sliders.setCorner = [filters](PassKind kind, int index) { filters->SetCorner(kind, index); };
+    window.graphDrag().setSliders(std::move(sliders));
+}
+
+} // namespace veltra
