@@ -8,7 +8,6 @@
 #include "app/ResponseState.h"
 
 #include <algorithm>
-#include <memory>
 
 namespace veltra {
 
@@ -42,25 +41,25 @@ void BindGraph(MainWindow& window, AppContext& ctx, const EqualizerBindings& edi
         model.setCurrentBand(band);
         model.ShowSidesOf(band);
     });
-    // Bypass hides the band handles; On shows every band's handles, side handles included.
-    auto editable = std::make_shared<bool>(true);
-    QObject::connect(equalizer, &EqualizerController::changed, &model,
-                     [&model, equalizer, editable] {
-                         if (equalizer->editable() == *editable)
-                             return;
-                         *editable = equalizer->editable();
-                         model.SetEqBypassed(!*editable);
-                         if (*editable)
-                             model.ShowAllSides();
-                     });
+    // Bypass hides the band handles, however it comes about.
+    QObject::connect(equalizer, &EqualizerController::changed, &model, [&model, equalizer] {
+        if (!equalizer->editable() && !model.eqBypassed())
+            model.SetEqBypassed(true);
+    });
+    // "On" shows every band's handles, side handles included, once its band list refresh
+    // (which selects band 0) is over.
+    window.setCommand3Action(0, [&model, equalizer] {
+        equalizer->On();
+        if (!equalizer->editable())
+            return;
+        model.SetEqBypassed(false);
+        model.ShowAllSides();
+    });
     QObject::connect(
         filters, &CrossoverController::filterChanged, &model,
         [&model, filters](PassKind kind) { model.PlaceFilter(kind, filters->corner(kind)); });
     // After the band list refresh, which the editors registered first.
-    window.addRefresher([&model, &ctx, equalizer, editable](int group) {
-        model.ShowGroup(Group(ctx, group));
-        *editable = equalizer->editable();
-    });
+    window.addRefresher([&model, &ctx](int group) { model.ShowGroup(Group(ctx, group)); });
 
     GraphSliders sliders;
     sliders.selectBand = [equalizer](int band) { equalizer->SelectBand(band); };

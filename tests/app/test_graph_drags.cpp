@@ -201,3 +201,25 @@ TEST_F(GraphDrags, FilterHandleStepsOnlyWhenThePointerAlsoMovesVertically)
 
 } // namespace
 } // namespace veltra::test
+
+namespace veltra::test {
+namespace {
+
+TEST_F(GraphDrags, EqualiserBypassHidesTheBandHandlesAndOnShowsThemAll)
+{
+    main->ChannelButtonClick(0);
+    main->Command3Click(1); // Bypass
+    for (const char* name : {"BandMid_0", "BandMid_10", "BandLeft_0", "BandRight_0"})
+        EXPECT_FALSE(Handle(name)->isVisible()) << name;
+    EXPECT_FALSE(graph->findChild<QLabel*>("BandLbl_0")->isVisible());
+    EXPECT_TRUE(Handle("BandMid_11")->isVisible());
+    EXPECT_TRUE(Handle("BandMid_12")->isVisible());
+
+    main->Command3Click(0); // On
+    for (int band = 0; band < kBandHandleCount; ++band)
+        for (const char* side : {"BandMid_%1", "BandLeft_%1", "BandRight_%1"})
+            EXPECT_TRUE(Handle(QString(side).arg(band))->isVisible()) << side << band;
+}
+
+} // namespace
+} // namespace veltra::test
