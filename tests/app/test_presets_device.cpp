@@ -36,6 +36,16 @@ Bytes AmplifierFlash(int salt)
             // A limiter record the sliders can show: the refresh sends what it shows.
             const Bytes limiter{45, 3, 6, 4, 25, 0};
             std::copy(limiter.begin(), limiter.end(), flash.begin() + base + 228 + 6 * g);
+            // Likewise bands, filters and the equaliser flag: gain step 0, index 100, Q
+            // index 20; corner 5, slope 1, on, fourth byte 3.
+            for (int b = 0; b < 11; ++b) {
+                const Bytes band{0, 100, 20};
+                std::copy(band.begin(), band.end(), flash.begin() + base + 33 * g + 3 * b);
+            }
+            const Bytes crossover{5, 1, 0, 3};
+            std::copy(crossover.begin(), crossover.end(), flash.begin() + base + 132 + 4 * g);
+            std::copy(crossover.begin(), crossover.end(), flash.begin() + base + 148 + 4 * g);
+            flash[base + 164 + std::size_t(g)] = 0;
         }
     }
     return flash;
