@@ -49,8 +49,10 @@ TEST_F(CrossoverTest, EachChangeSendsTheWholeRecord)
         amp->clearRecords();
         c.change();
         EXPECT_EQ(Received(), std::vector<Bytes>{Hex(c.payload)});
-        const auto slot = c.payload[4] == '6' ? layout::slot::HighPass(0) : layout::slot::LowPass(0);
-        EXPECT_EQ(WorkingBytes(slot, 4), Bytes(Hex(c.payload).begin() + 3, Hex(c.payload).end()));
+        const auto slot =
+            c.payload[4] == '6' ? layout::slot::HighPass(0) : layout::slot::LowPass(0);
+        const Bytes payload = Hex(c.payload);
+        EXPECT_EQ(WorkingBytes(slot, 4), Bytes(payload.begin() + 3, payload.end()));
     }
     EXPECT_EQ(filters->caption(kHigh).toStdString(), "1200(Hz)");
     EXPECT_EQ(filters->caption(kLow).toStdString(), "1068(Hz)");
@@ -111,7 +113,8 @@ TEST_F(CrossoverTest, ErasedRecordsLoadAsTheFirstEntries)
     EXPECT_EQ(filters->active(kHigh), true); // only a flag of 1 bypasses
     EXPECT_EQ(filters->corner(kLow), 0);
     EXPECT_EQ(filters->active(kLow), false);
-    EXPECT_EQ(WorkingBytes(layout::slot::HighPass(0), 4), Hex("00 00 FF 03"));
+    // The first load switches the filter on, which stores the flag as 0.
+    EXPECT_EQ(WorkingBytes(layout::slot::HighPass(0), 4), Hex("00 00 00 03"));
     EXPECT_EQ(WorkingBytes(layout::slot::LowPass(0), 4), Hex("00 02 01 03"));
 }
 

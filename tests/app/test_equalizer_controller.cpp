@@ -47,8 +47,8 @@ TEST_F(EqualizerFixture, OutOfRangeOrNoNumberWarnsAndChangesNothing)
 {
     Open();
     Use(ChannelSelection::CH1);
-    const QString frequencyRange = QStringLiteral(
-        "The input number is beyound，Please type in number form 31.5 to 20000！");
+    const QString frequencyRange =
+        QStringLiteral("The input number is beyound，Please type in number form 31.5 to 20000！");
     const QString gainRange =
         QStringLiteral("The input number is beyound，Please type in number form -10 to 10！");
     const QString qRange =
@@ -60,9 +60,12 @@ TEST_F(EqualizerFixture, OutOfRangeOrNoNumberWarnsAndChangesNothing)
         QString message;
     };
     const Case cases[] = {
-        {Slider::Frequency, "31", frequencyRange}, {Slider::Frequency, "20001", frequencyRange},
-        {Slider::Frequency, ".", frequencyRange},  {Slider::Gain, "-10.2", gainRange},
-        {Slider::Gain, "1-2", gainRange},          {Slider::Q, "10.3", qRange},
+        {Slider::Frequency, "31", frequencyRange},
+        {Slider::Frequency, "20001", frequencyRange},
+        {Slider::Frequency, ".", frequencyRange},
+        {Slider::Gain, "-10.2", gainRange},
+        {Slider::Gain, "1-2", gainRange},
+        {Slider::Q, "10.3", qRange},
         {Slider::Q, "0.2", qRange},
     };
     for (const Case& c : cases) {
@@ -97,8 +100,8 @@ TEST_F(EqualizerFixture, TypedFrequencyOfTheShownIndexSendsNothing)
     Use(ChannelSelection::CH1);
     equalizer->SetSliderValue(Slider::Frequency, 254);
     amp->clearRecords();
-    TypeInto(Slider::Frequency, "19500"); // also index 254
-    EXPECT_EQ(equalizer->boxText(Slider::Frequency).toStdString(), "19500");
+    TypeInto(Slider::Frequency, "18900"); // also index 254
+    EXPECT_EQ(equalizer->boxText(Slider::Frequency).toStdString(), "18900");
     EXPECT_EQ(equalizer->boxLook(Slider::Frequency), BoxLook::Editable);
     EXPECT_TRUE(Received().empty());
 }
@@ -149,14 +152,15 @@ TEST_F(EqualizerFixture, RefreshListsStoredQThenHoldsFour)
 {
     Open();
     Use(ChannelSelection::CH1);
-    group(0).bands[5] = {40, 150, 0};
+    equalizer->RefreshFromImage(0); // the equaliser is on from here
+    group(0).bands[5] = {40, 145, 0};
     equalizer->RefreshFromImage(0);
     const eq::BandRow row = equalizer->row(5);
     EXPECT_EQ(row.number.toStdString(), "PEQ6");
     EXPECT_EQ(row.frequency.toStdString(), "1000(Hz)");
     EXPECT_EQ(row.gain.toStdString(), "-2.0(dB)");
     EXPECT_EQ(row.q.toStdString(), "0.25");
-    EXPECT_EQ(response->sections()[5], EqBandSection(150, -10, 0));
+    EXPECT_EQ(response->sections()[5], EqBandSection(145, -10, 0));
     EXPECT_EQ(group(0).bands[5].q, 4);
     EXPECT_EQ(equalizer->currentBand(), 0);
     // The next block for the channel carries the 4.

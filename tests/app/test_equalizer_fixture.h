@@ -57,10 +57,7 @@ protected:
         return p;
     }
 
-    bool Flat(int slot) const
-    {
-        return response->sections()[std::size_t(slot)] == FlatSection();
-    }
+    bool Flat(int slot) const { return response->sections()[std::size_t(slot)] == FlatSection(); }
 
     std::unique_ptr<ResponseState> response;
     std::unique_ptr<CrossoverController> filters;

@@ -39,8 +39,7 @@ protected:
         highPanel = new CrossoverPanel(*filters, PassKind::HighPass, *ctx, high);
         window->show();
     }
-    template <typename T>
-    T* Named(const char* name) const
+    template <typename T> T* Named(const char* name) const
     {
         auto* w = window->findChild<T*>(QString::fromLatin1(name));
         EXPECT_NE(w, nullptr) << name;
@@ -125,6 +124,34 @@ TEST_F(EqualizerPanelTest, EveryNamedControlHasASpokenName)
               QStringLiteral("Band frequency (Hz)"));
     EXPECT_EQ(Named<QComboBox>("HPFSlopeCombo")->accessibleName(),
               QStringLiteral("High-pass slope"));
+}
+
+// Counts the paints it gets.
+class PaintCounter : public QWidget
+{
+public:
+    int paints = 0;
+
+protected:
+    void paintEvent(QPaintEvent*) override { ++paints; }
+};
+
+TEST_F(EqualizerPanelTest, WindowKeepsPaintingDuringTheBandBlockPause)
+{
+    Open();
+    Use(ChannelSelection::Both);
+    PaintCounter graph;
+    graph.resize(200, 100);
+    graph.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&graph));
+    QObject::connect(response.get(), &ResponseState::redrawn, &graph, [&graph] { graph.update(); });
+    QCoreApplication::processEvents();
+    const int before = graph.paints;
+    // Two block sends, each followed by its pause without input; the curve asked
+    // for before the first one is painted before the edit returns.
+    equalizer->SetSliderValue(Slider::Gain, 7);
+    EXPECT_GT(graph.paints, before);
+    EXPECT_EQ(Received().size(), 2u);
 }
 
 } // namespace

@@ -121,7 +121,8 @@ TEST_F(PresetsOnDevice, RecallSendsTheCommandThenShowsWhatTheAmplifierNowRuns)
     emu->clearRecords();
 
     emit List("MusicEQDescriptionCombo")->activated(3); // preset 4
-    ASSERT_TRUE(QTest::qWaitFor([&] { return WorkingAcks() == 129 && !ctx().locks.busy(); }, 20000));
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return WorkingAcks() == 129 && !ctx().locks.busy(); }, 20000));
 
     const int eqOn = IndexOf({0x01, 0x1A, 0xFF, 0x00});
     const int recall = IndexOf({0x01, 0x29, 0x04});
@@ -175,7 +176,8 @@ TEST_F(PresetsOnDevice, LoadingAnEffectFileUploadsVerifiesAndRetrievesIt)
     EXPECT_TRUE(ctx().locks.busy());
     EXPECT_TRUE(ctx().locks.locked()) << "arrows and sliders wait for the transfer";
 
-    ASSERT_TRUE(QTest::qWaitFor([&] { return WorkingAcks() == 129 && !ctx().locks.busy(); }, 60000));
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return WorkingAcks() == 129 && !ctx().locks.busy(); }, 60000));
     EXPECT_EQ(Count({0x05, 0x2F, 0x01}), 218u);
     EXPECT_EQ(Count({0x05, 0x2F, 0xFD}), 1u) << "read back and found equal";
     EXPECT_FALSE(ctx().locks.locked());
@@ -219,7 +221,8 @@ TEST_F(PresetsOnDevice, FactoryDefaultLocksUntilARetrievalEvenWithoutAFile)
     EXPECT_EQ(DefaultPresetName(data.path(), 7), "Corvane-7");
     // The next retrieval (here after a recall) unlocks.
     emit List("MusicEQDescriptionCombo")->activated(0);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return WorkingAcks() == 258 && !ctx().locks.busy(); }, 20000));
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return WorkingAcks() == 258 && !ctx().locks.busy(); }, 20000));
     EXPECT_FALSE(ctx().locks.locked());
 }
 
