@@ -117,8 +117,9 @@ TEST_F(EqualizerPanelTest, EveryNamedControlHasASpokenName)
         const bool control = qobject_cast<QSlider*>(w) || qobject_cast<QLineEdit*>(w) ||
                              qobject_cast<ArrowButton*>(w) || qobject_cast<QComboBox*>(w) ||
                              qobject_cast<QAbstractButton*>(w) || qobject_cast<Lamp*>(w);
-        if (control && !w->objectName().isEmpty())
+        if (control && !w->objectName().isEmpty()) {
             EXPECT_FALSE(w->accessibleName().isEmpty()) << w->objectName().toStdString();
+        }
     }
     EXPECT_EQ(Named<QSlider>("Band1FrequencySlider")->accessibleName(),
               QStringLiteral("Band frequency (Hz)"));
