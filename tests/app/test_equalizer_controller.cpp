@@ -4,6 +4,8 @@
 #include "scales/ResponseSection.h"
 #include "test_equalizer_fixture.h"
 
+#include <QTest>
+
 namespace veltra::test {
 namespace {
 
@@ -182,6 +184,9 @@ TEST_F(EqualizerFixture, BypassFlattensBandsOnlyAndSendsBothFlags)
     ASSERT_FALSE(Flat(11));
     amp->clearRecords();
     equalizer->Bypass();
+    // A late acknowledgement of an earlier block may end the wait before the
+    // amplifier has taken the flags in.
+    ASSERT_TRUE(amp->waitForReceived(1, 2000));
     EXPECT_EQ(Received(), std::vector<Bytes>{Hex("01 1A FF 01 01")});
     EXPECT_EQ(WorkingBytes(layout::slot::EqBypass(0), 2), Hex("01 01"));
     EXPECT_EQ(group(1).eqBypass, 1);
@@ -194,7 +199,8 @@ TEST_F(EqualizerFixture, BypassFlattensBandsOnlyAndSendsBothFlags)
 
     amp->clearRecords();
     equalizer->On();
-    EXPECT_EQ(Received().back(), Hex("01 1A FF 00 00")); // after the list refresh's sends
+    // Last, after the sends of the list refresh.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return Received().back() == Hex("01 1A FF 00 00"); }, 2000));
     EXPECT_FALSE(Flat(2));
     EXPECT_TRUE(equalizer->onLit());
     // Already on: nothing more.

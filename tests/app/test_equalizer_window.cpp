@@ -56,7 +56,11 @@ TEST(EqualizerWindow, ShowsRetrievedValuesAndSendsThroughTheWindow)
 
     amp.emu->clearRecords();
     main->findChild<QPushButton*>("Command3_5")->click(); // high-pass Bypass
-    EXPECT_EQ(amp.count({0x01, 0x26, 0x00, 0x13, 0x01, 0x01, 0x03}), 1u);
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] {
+            return amp.count({0x01, 0x26, 0x00, 0x13, 0x01, 0x01, 0x03}) == 1;
+        },
+        2000));
     EXPECT_TRUE(main->findChild<Lamp*>("Shape1_7")->lit());
     EXPECT_FALSE(main->findChild<Lamp*>("Shape1_8")->lit());
 
