@@ -128,6 +128,10 @@ EqualizerPanel::EqualizerPanel(EqualizerController& controller, AppContext& ctx,
         bandList_->setAccessibleName(QStringLiteral("Equaliser bands"));
         bandList_->setSelectionMode(QAbstractItemView::NoSelection);
         bandList_->setFocusPolicy(Qt::NoFocus);
+        // Wide enough for "20000(Hz)" and "-10.0(dB)" within the list's width.
+        const int widths[4] = {600, 840, 660, 480};
+        for (int column = 0; column < 4; ++column)
+            bandList_->setColumnWidth(column, TwipsToPixels(widths[column]));
         Colour(bandList_, QPalette::Base, Qt::black);
     }
 
