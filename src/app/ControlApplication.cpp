@@ -1,6 +1,8 @@
 #include "app/ControlApplication.h"
 
 #include "app/BannerAnimation.h"
+#include "app/EqualizerBindings.h"
+#include "app/GraphBindings.h"
 #include "app/LimiterController.h"
 #include "app/LimiterPanel.h"
 #include "app/LinkWatch.h"
@@ -150,6 +152,7 @@ void ControlApplication::OpenMainWindow()
     main_ = new MainWindow(*ctx_, *controller_);
     ctx_->start();
 
+    BindGraph(*main_, *ctx_, BindEqualizerAndFilters(*main_, *ctx_));
     new OutputPanel(*outputs_, *ctx_, main_->outputArea());
     main_->addRefresher([this](int) { outputs_->RefreshFromImage(main_->shownSelection()); });
     auto* limiter = new LimiterController(*ctx_, main_);

@@ -1,6 +1,7 @@
 #include "app/MainWindow.h"
 
 #include "app/AboutWindow.h"
+#include "app/GraphView.h"
 #include "app/Lamp.h"
 #include "app/Layout.h"
 #include "app/PresetNames.h"
@@ -192,10 +193,8 @@ void MainWindow::BuildRegions()
 
     // The graph, the band editor, the filters and the limiter live in these
     // regions; their panels fill them.
-    auto* graph = new QLabel(area_);
-    graph->setObjectName("Picture1");
-    graph->setGeometry(TwipsRect(2880, 1440, 7335, 4080));
-    graph->setStyleSheet("background: black; border: 1px solid rgb(128,128,128);");
+    graph_ = new GraphView(graphModel_, graphDrag_, area_);
+    graph_->setGeometry(TwipsRect(2880, 1440, 7335, 4080));
     Region("FrameLimiter", "Limiter Status", 10440, 60, 5160, 5460);
 
     bandList_ = new QTreeWidget(area_);

@@ -4,6 +4,8 @@
 // MainController's; the window forwards them and shows its signals.
 #include "app/AppContext.h"
 #include "app/ChannelSelection.h"
+#include "app/GraphDrag.h"
+#include "app/GraphModel.h"
 #include "app/MainController.h"
 
 #include <QMainWindow>
@@ -21,6 +23,7 @@ class QTreeWidget;
 
 namespace veltra {
 
+class GraphView;
 class Lamp;
 
 class MainWindow : public QMainWindow
@@ -60,6 +63,9 @@ public:
     QProgressBar* readProgress() const { return readProgress_; }
     QAction* clockItem() const { return clock_; }
     std::optional<ChannelSelection> shownSelection() const { return controller_.shownSelection(); }
+    GraphModel& graphModel() { return graphModel_; }
+    GraphDrag& graphDrag() { return graphDrag_; }
+    GraphView* graph() const { return graph_; }
     Lamp* channelLamp(int i) const { return lamps_[static_cast<std::size_t>(i)]; }
 
 signals:
@@ -84,7 +90,10 @@ private:
 
     AppContext& ctx_;
     MainController& controller_;
+    GraphModel graphModel_;
+    GraphDrag graphDrag_{graphModel_, {}};
     QWidget* area_ = nullptr;
+    GraphView* graph_ = nullptr;
     QWidget* outputArea_ = nullptr;
     QProgressBar* readProgress_ = nullptr;
     QTreeWidget* bandList_ = nullptr;

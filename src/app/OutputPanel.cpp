@@ -2,6 +2,7 @@
 
 #include "app/AppContext.h"
 #include "app/ArrowButton.h"
+#include "app/EntryKeys.h"
 #include "ui/Twips.h"
 
 #include <QKeyEvent>
@@ -26,50 +27,6 @@ constexpr int kRowPitch = 600;     // CH1 row above, CH2 row below
 constexpr int kFirstColumn = 2400; // volume; delay and phase follow
 constexpr int kColumnPitch = 2700;
 constexpr int kRowCaptionWidth = 450;
-
-enum class KeyRoute
-{
-    PassOn,  // moves the cursor only: the box handles it
-    Discard, // no character: dropped without asking the controller
-    Forward
-};
-
-KeyRoute Classify(const QKeyEvent& event, EntryKey& key)
-{
-    switch (event.key()) {
-    case Qt::Key_Return:
-    case Qt::Key_Enter:
-        key = EntryKey::Enter;
-        return KeyRoute::Forward;
-    case Qt::Key_Backspace:
-        key = EntryKey::Backspace;
-        return KeyRoute::Forward;
-    case Qt::Key_Left:
-    case Qt::Key_Right:
-    case Qt::Key_Home:
-    case Qt::Key_End:
-    case Qt::Key_Tab:
-    case Qt::Key_Backtab:
-        return KeyRoute::PassOn;
-    default:
-        break;
-    }
-    const QString text = event.text();
-    if (text.isEmpty())
-        return KeyRoute::Discard;
-    const QChar c = text.at(0);
-    if (text.size() == 1 && c >= QLatin1Char('0') && c <= QLatin1Char('9'))
-        key = EntryKey::Digit;
-    else if (text == QLatin1String("."))
-        key = EntryKey::Point;
-    else if (text == QLatin1String("+"))
-        key = EntryKey::Plus;
-    else if (text == QLatin1String("-"))
-        key = EntryKey::Minus;
-    else
-        key = EntryKey::Other;
-    return KeyRoute::Forward;
-}
 
 // Names for screen readers, in plain words.
 QString BoxAccessibleName(int box)
@@ -217,7 +174,7 @@ bool OutputPanel::eventFilter(QObject* watched, QEvent* event)
     if (found == boxes_.end())
         return QWidget::eventFilter(watched, event);
     EntryKey key{};
-    switch (Classify(*static_cast<QKeyEvent*>(event), key)) {
+    switch (ClassifyKey(*static_cast<QKeyEvent*>(event), key)) {
     case KeyRoute::PassOn:
         return false;
     case KeyRoute::Discard:

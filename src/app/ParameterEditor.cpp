@@ -177,6 +177,24 @@ void ParameterEditor::SendOne(ChannelField field, int channel, cmd::AckWait wait
     ctx_.SendAndWait(p, wait.limitMs, wait.pumpEvents);
 }
 
+void ParameterEditor::EditEqBypass(int channel)
+{
+    if (channel < 0 || channel > 1)
+        return;
+    auto& groups = ctx_.image.parameters().groups;
+    ctx_.image.SetByte(L::Working(L::slot::EqBypass(channel)),
+                       groups[std::size_t(channel)].eqBypass);
+    if (channel == 0 && linked()) {
+        groups[1].eqBypass = groups[0].eqBypass;
+        ctx_.image.SetByte(L::Working(L::slot::EqBypass(1)), groups[1].eqBypass);
+    }
+    if (!ctx_.connected())
+        return;
+    const cmd::AckWait wait = cmd::AckWaitFor(cmd::Command::SetEqBypass);
+    ctx_.SendAndWait(payload::SetEqBypass(groups[0].eqBypass, groups[1].eqBypass), wait.limitMs,
+                     wait.pumpEvents);
+}
+
 void ParameterEditor::EditMasterVolume()
 {
     const std::uint8_t master = ctx_.image.parameters().system.masterVolume;

@@ -44,6 +44,9 @@ public:
     void Send(ChannelField field, const std::vector<int>& channels,
               std::optional<cmd::AckWait> wait = std::nullopt);
 
+    // The equaliser bypass flag of channel 0/1: stores it, in CH1+CH2 gives CH2
+    // CH1's flag, and sends both channels' flags in one command.
+    void EditEqBypass(int channel);
     // The master volume (system block, one global command).
     void EditMasterVolume();
     // Both pink-noise generator states and the level (system block, one

@@ -36,6 +36,16 @@ Bytes AmplifierFlash(int salt)
             // A limiter record the sliders can show: the refresh sends what it shows.
             const Bytes limiter{45, 3, 6, 4, 25, 0};
             std::copy(limiter.begin(), limiter.end(), flash.begin() + base + 228 + 6 * g);
+            // Likewise bands, filters and the equaliser flag: gain step 0, index 100, Q
+            // index 20; corner 5, slope 1, on, fourth byte 3.
+            for (int b = 0; b < 11; ++b) {
+                const Bytes band{0, 100, 20};
+                std::copy(band.begin(), band.end(), flash.begin() + base + 33 * g + 3 * b);
+            }
+            const Bytes crossover{5, 1, 0, 3};
+            std::copy(crossover.begin(), crossover.end(), flash.begin() + base + 132 + 4 * g);
+            std::copy(crossover.begin(), crossover.end(), flash.begin() + base + 148 + 4 * g);
+            flash[base + 164 + std::size_t(g)] = 0;
         }
     }
     return flash;
@@ -111,7 +121,8 @@ TEST_F(PresetsOnDevice, RecallSendsTheCommandThenShowsWhatTheAmplifierNowRuns)
     emu->clearRecords();
 
     emit List("MusicEQDescriptionCombo")->activated(3); // preset 4
-    ASSERT_TRUE(QTest::qWaitFor([&] { return WorkingAcks() == 129 && !ctx().locks.busy(); }, 20000));
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return WorkingAcks() == 129 && !ctx().locks.busy(); }, 20000));
 
     const int eqOn = IndexOf({0x01, 0x1A, 0xFF, 0x00});
     const int recall = IndexOf({0x01, 0x29, 0x04});
@@ -165,7 +176,8 @@ TEST_F(PresetsOnDevice, LoadingAnEffectFileUploadsVerifiesAndRetrievesIt)
     EXPECT_TRUE(ctx().locks.busy());
     EXPECT_TRUE(ctx().locks.locked()) << "arrows and sliders wait for the transfer";
 
-    ASSERT_TRUE(QTest::qWaitFor([&] { return WorkingAcks() == 129 && !ctx().locks.busy(); }, 60000));
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return WorkingAcks() == 129 && !ctx().locks.busy(); }, 60000));
     EXPECT_EQ(Count({0x05, 0x2F, 0x01}), 218u);
     EXPECT_EQ(Count({0x05, 0x2F, 0xFD}), 1u) << "read back and found equal";
     EXPECT_FALSE(ctx().locks.locked());
@@ -209,7 +221,8 @@ TEST_F(PresetsOnDevice, FactoryDefaultLocksUntilARetrievalEvenWithoutAFile)
     EXPECT_EQ(DefaultPresetName(data.path(), 7), "Corvane-7");
     // The next retrieval (here after a recall) unlocks.
     emit List("MusicEQDescriptionCombo")->activated(0);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return WorkingAcks() == 258 && !ctx().locks.busy(); }, 20000));
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return WorkingAcks() == 258 && !ctx().locks.busy(); }, 20000));
     EXPECT_FALSE(ctx().locks.locked());
 }
 

@@ -1,0 +1,21 @@
+#pragma once
+// How a key pressed in a typed-entry box is routed: cursor keys stay with the
+// box, keys without a character are dropped, the rest go to the controller as
+// an EntryKey.
+#include "app/OutputRules.h"
+
+class QKeyEvent;
+
+namespace veltra {
+
+enum class KeyRoute
+{
+    PassOn,  // moves the cursor only: the box handles it
+    Discard, // no character: dropped without asking the controller
+    Forward
+};
+
+// Sets key when the route is Forward.
+KeyRoute ClassifyKey(const QKeyEvent& event, EntryKey& key);
+
+} // namespace veltra

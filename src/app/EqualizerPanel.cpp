@@ -1,0 +1,287 @@
+#include "app/EqualizerPanel.h"
+
+#include "app/AppContext.h"
+#include "app/ArrowButton.h"
+#include "app/EntryKeys.h"
+#include "app/Lamp.h"
+#include "ui/Twips.h"
+
+#include <QCheckBox>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QSignalBlocker>
+#include <QSlider>
+#include <QTreeWidget>
+
+namespace veltra {
+
+using namespace eq;
+
+namespace {
+
+struct RowText
+{
+    const char* name;    // Band1<name>Slider, Band1<name>Text, Band1<name>Label
+    const char* heading; // left of the row
+    const char* low;     // range captions under the slider
+    const char* high;
+    const char* spoken; // accessible name of the slider and its box
+};
+
+// Top to bottom, in the order of Slider and of the arrows' indices.
+const RowText kRows[kSliderCount] = {
+    {"Frequency", "Freq", "31.5(Hz)", "20000(Hz)", "Band frequency (Hz)"},
+    {"Gain", "Gain", "-10(dB)", "+10(dB)", "Band gain (dB)"},
+    {"Qfactor", "Q", "0.25", "10.25", "Band Q"},
+};
+
+// Layout in twips, inside the region.
+constexpr int kFirstRowTop = 780;
+constexpr int kRowPitch = 640;
+constexpr int kHeadingLeft = 120;
+constexpr int kLeftArrowLeft = 900;
+constexpr int kSliderLeft = 1200;
+constexpr int kSliderWidth = 3900;
+constexpr int kRightArrowLeft = 5160;
+constexpr int kBoxLeft = 5520;
+constexpr int kBoxWidth = 900;
+constexpr int kUnitLeft = 6480;
+constexpr int kRowHeight = 300;
+constexpr int kArrowSize = 240;
+constexpr int kCaptionHeight = 220;
+
+const QColor kListActive(255, 255, 0);
+const QColor kListBypassed(182, 182, 183);
+
+void Colour(QWidget* widget, QPalette::ColorRole role, const QColor& colour)
+{
+    QPalette palette = widget->palette();
+    if (palette.color(role) == colour)
+        return;
+    palette.setColor(role, colour);
+    widget->setPalette(palette);
+}
+
+} // namespace
+
+EqualizerPanel::EqualizerPanel(EqualizerController& controller, AppContext& ctx, QWidget* region,
+                               QTreeWidget* bandList)
+    : QWidget(region), controller_(controller), bandList_(bandList)
+{
+    setObjectName(QStringLiteral("EqualizerPanel"));
+    setGeometry(region->rect());
+
+    auto* previous = new ArrowButton(ArrowButton::Direction::Left, this);
+    previous->setObjectName(QStringLiteral("MainLeft_10"));
+    previous->setAccessibleName(QStringLiteral("Previous band"));
+    PlaceAt(previous, 240, 330, kArrowSize, kArrowSize);
+    title_ = new QLabel(this);
+    title_->setObjectName(QStringLiteral("Label5"));
+    title_->setAccessibleName(QStringLiteral("Edited band"));
+    title_->setAlignment(Qt::AlignCenter);
+    title_->setStyleSheet(QStringLiteral("font-weight: bold;"));
+    PlaceAt(title_, 540, 300, 840, kRowHeight);
+    auto* next = new ArrowButton(ArrowButton::Direction::Right, this);
+    next->setObjectName(QStringLiteral("MainRight_10"));
+    next->setAccessibleName(QStringLiteral("Next band"));
+    PlaceAt(next, 1440, 330, kArrowSize, kArrowSize);
+    connect(previous, &ArrowButton::released, this,
+            [this] { controller_.ArrowReleased(kBandArrow, ArrowSide::Left); });
+    connect(next, &ArrowButton::released, this,
+            [this] { controller_.ArrowReleased(kBandArrow, ArrowSide::Right); });
+
+    auto* on = new QPushButton(QStringLiteral("On"), this);
+    on->setObjectName(QStringLiteral("Command3_0"));
+    on->setAccessibleName(QStringLiteral("Equaliser on"));
+    on->setGeometry(TwipsRect(3600, 240, 900, 360));
+    onLamp_ = new Lamp(this);
+    onLamp_->setObjectName(QStringLiteral("Shape1_3"));
+    onLamp_->setAccessibleName(QStringLiteral("Equaliser on lamp"));
+    onLamp_->move(TwipsToPixels(4620), TwipsToPixels(330));
+    auto* bypass = new QPushButton(QStringLiteral("Bypass"), this);
+    bypass->setObjectName(QStringLiteral("Command3_1"));
+    bypass->setAccessibleName(QStringLiteral("Equaliser bypass"));
+    bypass->setGeometry(TwipsRect(5160, 240, 900, 360));
+    bypassLamp_ = new Lamp(this);
+    bypassLamp_->setObjectName(QStringLiteral("Shape1_4"));
+    bypassLamp_->setAccessibleName(QStringLiteral("Equaliser bypass lamp"));
+    bypassLamp_->move(TwipsToPixels(6180), TwipsToPixels(330));
+    connect(on, &QPushButton::clicked, this, [this] { emit command3Clicked(0); });
+    connect(bypass, &QPushButton::clicked, this, [this] { emit command3Clicked(1); });
+
+    // Carries the on/bypass state; nobody sees it.
+    activeCheck_ = new QCheckBox(this);
+    activeCheck_->setObjectName(QStringLiteral("EQActiveCheck"));
+    activeCheck_->setAccessibleName(QStringLiteral("Equaliser active"));
+    activeCheck_->hide();
+
+    for (int i = 0; i < kSliderCount; ++i)
+        AddRow(i);
+
+    if (bandList_) {
+        bandList_->setHeaderLabels({QStringLiteral("NO."), QStringLiteral("f"),
+                                    QStringLiteral("gain"), QStringLiteral("Q")});
+        bandList_->setAccessibleName(QStringLiteral("Equaliser bands"));
+        bandList_->setSelectionMode(QAbstractItemView::NoSelection);
+        bandList_->setFocusPolicy(Qt::NoFocus);
+        // Wide enough for "20000(Hz)" and "-10.0(dB)" within the list's width.
+        const int widths[4] = {600, 840, 660, 480};
+        for (int column = 0; column < 4; ++column)
+            bandList_->setColumnWidth(column, TwipsToPixels(widths[column]));
+        Colour(bandList_, QPalette::Base, Qt::black);
+    }
+
+    connect(&controller_, &EqualizerController::changed, this, &EqualizerPanel::Render);
+    // The registry outlives the panel: the setter must not touch a panel that is gone.
+    ctx.locks.add([panel = QPointer<EqualizerPanel>(this)](bool locked) {
+        if (!panel)
+            return;
+        panel->locked_ = locked;
+        panel->Render();
+    });
+    Render();
+}
+
+void EqualizerPanel::AddRow(int index)
+{
+    const RowText& text = kRows[index];
+    const QString name = QString::fromLatin1(text.name);
+    const QString spoken = QString::fromLatin1(text.spoken);
+    const QString lower = spoken.left(spoken.indexOf(QLatin1String(" ("))).toLower();
+    const int top = kFirstRowTop + index * kRowPitch;
+
+    auto* heading = new QLabel(QString::fromLatin1(text.heading), this);
+    PlaceAt(heading, kHeadingLeft, top, kLeftArrowLeft - kHeadingLeft, kRowHeight);
+
+    auto* left = new ArrowButton(ArrowButton::Direction::Left, this);
+    left->setObjectName(QStringLiteral("MainLeft_%1").arg(index));
+    left->setAccessibleName(QStringLiteral("Lower %1").arg(lower));
+    PlaceAt(left, kLeftArrowLeft, top + (kRowHeight - kArrowSize) / 2, kArrowSize, kArrowSize);
+
+    auto* slider = new QSlider(Qt::Horizontal, this);
+    slider->setObjectName(QStringLiteral("Band1%1Slider").arg(name));
+    slider->setAccessibleName(spoken);
+    const SliderRange range = RangeOf(Slider(index));
+    slider->setRange(range.min, range.max);
+    slider->setPageStep(1);
+    PlaceAt(slider, kSliderLeft, top, kSliderWidth, kRowHeight);
+    sliders_[std::size_t(index)] = slider;
+
+    auto* right = new ArrowButton(ArrowButton::Direction::Right, this);
+    right->setObjectName(QStringLiteral("MainRight_%1").arg(index));
+    right->setAccessibleName(QStringLiteral("Raise %1").arg(lower));
+    PlaceAt(right, kRightArrowLeft, top + (kRowHeight - kArrowSize) / 2, kArrowSize, kArrowSize);
+
+    auto* box = new QLineEdit(this);
+    box->setObjectName(QStringLiteral("Band1%1Text").arg(name));
+    box->setAccessibleName(spoken + QStringLiteral(" entry"));
+    PlaceAt(box, kBoxLeft, top, kBoxWidth, kRowHeight);
+    box->installEventFilter(this);
+    boxes_[std::size_t(index)] = box;
+
+    // Kept in step with the box for whoever reads it; not shown.
+    auto* caption = new QLabel(this);
+    caption->setObjectName(QStringLiteral("Band1%1Label").arg(name));
+    caption->setAccessibleName(spoken + QStringLiteral(" caption"));
+    PlaceAt(caption, kUnitLeft, top, 800, kRowHeight);
+    caption->hide();
+    captions_[std::size_t(index)] = caption;
+
+    auto* low = new QLabel(QString::fromLatin1(text.low), this);
+    PlaceAt(low, kSliderLeft, top + kRowHeight, kSliderWidth / 2, kCaptionHeight);
+    auto* high = new QLabel(QString::fromLatin1(text.high), this);
+    high->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    PlaceAt(high, kSliderLeft + kSliderWidth / 2, top + kRowHeight, kSliderWidth / 2,
+            kCaptionHeight);
+
+    const auto which = Slider(index);
+    connect(slider, &QSlider::valueChanged, this,
+            [this, which](int value) { controller_.SetSliderValue(which, value); });
+    connect(box, &QLineEdit::textEdited, this,
+            [this, which](const QString& typed) { controller_.SetBoxText(which, typed); });
+    connect(left, &ArrowButton::released, this,
+            [this, index] { controller_.ArrowReleased(index, ArrowSide::Left); });
+    connect(right, &ArrowButton::released, this,
+            [this, index] { controller_.ArrowReleased(index, ArrowSide::Right); });
+    left_[std::size_t(index)] = left;
+    right_[std::size_t(index)] = right;
+}
+
+bool EqualizerPanel::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() != QEvent::KeyPress)
+        return QWidget::eventFilter(watched, event);
+    const auto found = std::find(boxes_.begin(), boxes_.end(), watched);
+    if (found == boxes_.end())
+        return QWidget::eventFilter(watched, event);
+    EntryKey key{};
+    switch (ClassifyKey(*static_cast<QKeyEvent*>(event), key)) {
+    case KeyRoute::PassOn:
+        return false;
+    case KeyRoute::Discard:
+        return true;
+    case KeyRoute::Forward:
+        break;
+    }
+    return !controller_.KeyPress(Slider(found - boxes_.begin()), key);
+}
+
+void EqualizerPanel::Render()
+{
+    const bool enabled = controller_.editable() && !locked_;
+    title_->setText(controller_.bandTitle());
+    for (int i = 0; i < kSliderCount; ++i) {
+        const auto s = Slider(i);
+        QSlider* slider = sliders_[std::size_t(i)];
+        {
+            // The controller already ran the change: moving the slider to its
+            // value must not run it again.
+            const QSignalBlocker quiet(slider);
+            slider->setValue(controller_.value(s));
+        }
+        slider->setEnabled(enabled);
+        left_[std::size_t(i)]->setEnabled(enabled);
+        right_[std::size_t(i)]->setEnabled(enabled);
+        QLineEdit* box = boxes_[std::size_t(i)];
+        if (box->text() != controller_.boxText(s))
+            box->setText(controller_.boxText(s));
+        box->setReadOnly(!enabled);
+        Colour(box, QPalette::Text, BoxTextColour(controller_.boxLook(s)));
+        Colour(box, QPalette::Base, BoxBackgroundColour(controller_.boxLook(s)));
+        captions_[std::size_t(i)]->setText(controller_.caption(s));
+    }
+    onLamp_->setLit(controller_.onLit());
+    bypassLamp_->setLit(controller_.bypassLit());
+    {
+        const QSignalBlocker quiet(activeCheck_);
+        activeCheck_->setChecked(controller_.active() != false);
+    }
+    RenderList();
+}
+
+void EqualizerPanel::RenderList()
+{
+    if (!bandList_)
+        return;
+    bandList_->setEnabled(controller_.editable() && !locked_);
+    const QColor text = controller_.editable() ? kListActive : kListBypassed;
+    for (int b = 0; b < bandList_->topLevelItemCount() && b < 11; ++b) {
+        QTreeWidgetItem* item = bandList_->topLevelItem(b);
+        const BandRow row = controller_.row(b);
+        const QString texts[4] = {row.number, row.frequency, row.gain, row.q};
+        const bool current = b == controller_.currentBand();
+        for (int column = 0; column < 4; ++column) {
+            if (item->text(column) != texts[column])
+                item->setText(column, texts[column]);
+            // The edited band's row: black text on a white bar.
+            item->setForeground(column, current ? QBrush(Qt::black) : QBrush(text));
+            item->setBackground(column, current ? QBrush(Qt::white) : QBrush());
+        }
+    }
+}
+
+} // namespace veltra
