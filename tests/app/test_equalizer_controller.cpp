@@ -186,7 +186,7 @@ TEST_F(EqualizerFixture, BypassFlattensBandsOnlyAndSendsBothFlags)
     equalizer->Bypass();
     // A late acknowledgement of an earlier block may end the wait before the
     // amplifier has taken the flags in.
-    ASSERT_TRUE(amp->waitForReceived(1, 2000));
+    ASSERT_TRUE(amp->waitFor(emulator::ReceivedAtLeast(1), 2000));
     EXPECT_EQ(Received(), std::vector<Bytes>{Hex("01 1A FF 01 01")});
     EXPECT_EQ(WorkingBytes(layout::slot::EqBypass(0), 2), Hex("01 01"));
     EXPECT_EQ(group(1).eqBypass, 1);
