@@ -3,6 +3,7 @@
 // wait during which no other handler may run. A window that keeps painting shows
 // gaps of a frame or two; one whose thread slept would show 500 ms.
 #include "PacedEmulator.h"
+#include "PaintGapProbe.h"
 #include "app/AppContext.h"
 #include "app/ChannelSelection.h"
 #include "app/LimiterController.h"
@@ -12,53 +13,10 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
-#include <QPainter>
-#include <QTemporaryDir>
-#include <QWidget>
 #include <algorithm>
 #include <cstdio>
 
 using namespace veltra;
-
-namespace {
-
-// Repaints itself as fast as the event loop lets it and keeps the longest pause.
-class Canvas : public QWidget
-{
-public:
-    void Measure()
-    {
-        clock_.start();
-        last_ = -1;
-        longestNs_ = 0;
-        paints_ = 0;
-    }
-    double longestMs() const { return double(longestNs_) / 1e6; }
-    int paints() const { return paints_; }
-
-protected:
-    void paintEvent(QPaintEvent*) override
-    {
-        QPainter(this).fillRect(rect(), paints_ % 2 ? Qt::darkRed : Qt::red);
-        if (clock_.isValid()) {
-            const qint64 now = clock_.nsecsElapsed();
-            if (last_ >= 0)
-                longestNs_ = std::max(longestNs_, now - last_);
-            last_ = now;
-            ++paints_;
-        }
-        // Queued, not a timer: the next frame is asked for as soon as this one is done.
-        QMetaObject::invokeMethod(this, qOverload<>(&QWidget::update), Qt::QueuedConnection);
-    }
-
-private:
-    QElapsedTimer clock_;
-    qint64 last_ = -1;
-    qint64 longestNs_ = 0;
-    int paints_ = 0;
-};
-
-} // namespace
 
 int main(int argc, char** argv)
 {
@@ -83,7 +41,7 @@ int main(int argc, char** argv)
     StoreSelection(ctx.image, ChannelSelection::Both);
     LimiterController limiter(ctx);
 
-    Canvas canvas;
+    bench::PaintGapProbe canvas;
     canvas.resize(200, 200);
     canvas.show();
     // The same time with nothing waiting: the machine's own noise, for comparison.
