@@ -1,6 +1,7 @@
 // Dragging the response graph's handles in the running application against the emulated
 // amplifier: the pointer is moved over the real widgets, the values land in the channel and on
 // the wire.
+#include "RunningApplication.h"
 #include "app/ControlApplication.h"
 #include "app/GraphHandle.h"
 #include "app/GraphView.h"
@@ -22,30 +23,17 @@ namespace {
 
 using Bytes = std::vector<std::uint8_t>;
 
-class GraphDrags : public ::testing::Test
+class GraphDrags : public RunningApplication
 {
 protected:
     void SetUp() override
     {
-        SyncTimings timings;
-        timings.retrievalPauseMs = 100;
-        app = std::make_unique<ControlApplication>(
-            dialogs, std::make_unique<SocketHidBackend>(std::vector<std::string>{amp.socketPath()}),
-            folder.path(), [] {}, timings);
-        app->Start(false);
-        ASSERT_TRUE(QTest::qWaitFor(
-            [&] {
-                return app->mainWindow() && amp.count({0x05, 0x0B}) == 1 &&
-                       !app->context().locks.busy();
-            },
-            20000));
-        main = app->mainWindow();
-        main->show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(main));
+        RunningApplication::SetUp();
+        if (HasFatalFailure())
+            return;
         graph = main->findChild<GraphView*>("Picture1");
         ASSERT_NE(graph, nullptr);
     }
-    void TearDown() override { app.reset(); }
 
     GraphHandle* Handle(const QString& name)
     {
@@ -69,11 +57,6 @@ protected:
     GroupParameters& Ch1() { return app->context().image.parameters().groups[0]; }
     GraphModel& model() { return main->graphModel(); }
 
-    InProcessAmplifier amp;
-    TempFolder folder;
-    ScriptedDialogs dialogs;
-    std::unique_ptr<ControlApplication> app;
-    MainWindow* main = nullptr;
     GraphView* graph = nullptr;
 };
 
@@ -112,8 +95,9 @@ TEST_F(GraphDrags, BandHandleFollowsThePointerAndStopsAtTheEndsOfItsSliders)
              x += (s.x > x ? 1 : -1) * std::min(500.0, std::abs(s.x - x)))
             MoveTo(h, x, s.y);
         MoveTo(h, s.x, s.y);
-        if (s.frequency >= 0)
+        if (s.frequency >= 0) {
             EXPECT_EQ(Ch1().bands[0].frequency, s.frequency);
+        }
         EXPECT_EQ(Ch1().bands[0].gain - 50, s.gain);
     }
     EXPECT_EQ(readout->text().toStdString().substr(readout->text().indexOf('\n') + 1), "-10.0(dB)");
@@ -125,7 +109,8 @@ TEST_F(GraphDrags, BandHandleFollowsThePointerAndStopsAtTheEndsOfItsSliders)
     EXPECT_FALSE(readout->isVisible());
 
     // What the drag left in the channel is what the amplifier got last.
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !amp.emu->state().receivedPayloads().empty(); }, 3000));
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return !amp.emu->state().receivedPayloads().empty(); }, 3000));
     Bytes lastEq;
     for (const Bytes& p : amp.emu->state().receivedPayloads())
         if (p.size() > 2 && p[1] == payload::SetEqBands(0, Ch1().bands)[1])

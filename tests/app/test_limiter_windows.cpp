@@ -1,15 +1,16 @@
 // The limiter region and the pink-noise window inside the running application,
 // connected to the emulated amplifier: found by their names, driven like an
 // operator, checked on the wire.
+#include "RunningApplication.h"
+#include "app/ArrowButton.h"
 #include "app/ControlApplication.h"
+#include "app/Lamp.h"
 #include "app/MainWindow.h"
 #include "app/SyncSession.h"
 #include "link/SocketHidBackend.h"
 #include "support/InProcessAmplifier.h"
 #include "support/ScriptedDialogs.h"
 #include "support/TempFolder.h"
-#include "app/ArrowButton.h"
-#include "app/Lamp.h"
 #include "ui/Twips.h"
 
 #include <QAction>
@@ -25,29 +26,9 @@ namespace {
 
 using Bytes = std::vector<std::uint8_t>;
 
-class RunningApplication : public ::testing::Test
+class LimiterWindows : public RunningApplication
 {
 protected:
-    void SetUp() override
-    {
-        SyncTimings timings;
-        timings.retrievalPauseMs = 100;
-        app = std::make_unique<ControlApplication>(
-            dialogs, std::make_unique<SocketHidBackend>(std::vector<std::string>{amp.socketPath()}),
-            folder.path(), [] {}, timings);
-        app->Start(false);
-        ASSERT_TRUE(QTest::qWaitFor(
-            [&] {
-                return app->mainWindow() && amp.count({0x05, 0x0B}) == 1 &&
-                       !app->context().locks.busy();
-            },
-            20000));
-        main = app->mainWindow();
-        main->show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(main));
-    }
-    void TearDown() override { app.reset(); }
-
     template <typename T> T* Find(QWidget* in, const QString& name)
     {
         auto* w = in->findChild<T*>(name);
@@ -65,15 +46,9 @@ protected:
                 out.push_back(p);
         return out;
     }
-
-    InProcessAmplifier amp;
-    TempFolder folder;
-    ScriptedDialogs dialogs;
-    std::unique_ptr<ControlApplication> app;
-    MainWindow* main = nullptr;
 };
 
-TEST_F(RunningApplication, LimiterRegionCarriesItsNamesAndSendsWhatTheOperatorSets)
+TEST_F(LimiterWindows, LimiterRegionCarriesItsNamesAndSendsWhatTheOperatorSets)
 {
     QWidget* region = Find<QWidget>(main, "FrameLimiter");
     ASSERT_NE(region, nullptr);
@@ -136,7 +111,7 @@ TEST_F(RunningApplication, LimiterRegionCarriesItsNamesAndSendsWhatTheOperatorSe
     EXPECT_EQ(app->context().image.ReadByte(512 + 234 + 5), 1);
 }
 
-TEST_F(RunningApplication, PinkNoiseWindowOpensFromTheMenuAndSendsTypedLevels)
+TEST_F(LimiterWindows, PinkNoiseWindowOpensFromTheMenuAndSendsTypedLevels)
 {
     // Generator 1 stored as 7: shown bypassed and stored as 1.
     ParameterImage& image = app->context().image;
