@@ -21,6 +21,7 @@ void EmulatorState::clearRecords()
 void EmulatorState::recordReceived(EmulatorFrame frame, std::size_t limit)
 {
     ++framesReceived;
+    ++framesSinceStart;
     received.push_back(std::move(frame));
     while (received.size() > limit)
         received.pop_front();
@@ -36,6 +37,11 @@ void EmulatorState::recordSent(std::vector<std::uint8_t> payload, std::size_t li
 StateCondition ReceivedAtLeast(std::size_t frames)
 {
     return [frames](const EmulatorState& s) { return s.framesReceived >= frames; };
+}
+
+StateCondition ReceivedSinceStartAtLeast(std::size_t frames)
+{
+    return [frames](const EmulatorState& s) { return s.framesSinceStart >= frames; };
 }
 
 StateCondition ListeningIn(AmplifierMode mode)

@@ -29,6 +29,7 @@ struct EmulatorState
     // Only the latest are kept (EmulatorSettings::recordLimit), so an emulator
     // that runs for days does not grow; the count goes on.
     std::size_t framesReceived = 0;
+    std::size_t framesSinceStart = 0; // not cleared with the records
     std::deque<EmulatorFrame> received;
     std::deque<std::vector<std::uint8_t>> sent;
 
@@ -41,6 +42,7 @@ struct EmulatorState
 using StateCondition = std::function<bool(const EmulatorState&)>;
 
 StateCondition ReceivedAtLeast(std::size_t frames);
+StateCondition ReceivedSinceStartAtLeast(std::size_t frames);
 StateCondition ListeningIn(AmplifierMode mode);
 StateCondition Disconnected();
 

@@ -72,6 +72,13 @@ void EmulatorThread::clearRecords()
     if (server_)
         server_->clearRecords();
 }
+bool EmulatorThread::clearRecordsAfter(std::size_t framesSinceStart, int timeoutMs)
+{
+    if (!waitFor(ReceivedSinceStartAtLeast(framesSinceStart), timeoutMs))
+        return false;
+    clearRecords();
+    return true;
+}
 std::vector<std::uint8_t> EmulatorThread::flash() const
 {
     return server_ ? server_->flash() : std::vector<std::uint8_t>{};

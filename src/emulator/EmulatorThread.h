@@ -32,6 +32,10 @@ public:
     EmulatorState state() const;
     bool waitFor(const StateCondition& condition, int timeoutMs) const;
     void clearRecords();
+    // Clears the records once the amplifier has taken this many frames since it
+    // started, so a frame still on its way is not taken for a later one's.
+    // False (and nothing cleared) when they did not all arrive in time.
+    bool clearRecordsAfter(std::size_t framesSinceStart, int timeoutMs);
     // The amplifier's memories, and the faults it shows from now on.
     std::vector<std::uint8_t> flash() const;
     std::vector<std::uint8_t> firmware() const;

@@ -22,6 +22,7 @@ bool Transmitter::SendFrame(std::size_t n)
     if (logSent_ && n > 0)
         log_.append(kTypeToAmplifier, static_cast<uint8_t>(n), transmitCounter_, payload_.data());
     writer_(currentFrame_);
+    ++framesWritten_;
     keepAliveCountdown_ = 5;
     return true;
 }

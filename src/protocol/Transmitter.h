@@ -4,6 +4,7 @@
 #include "protocol/MonitorLog.h"
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <vector>
@@ -35,6 +36,8 @@ public:
     bool logSentFrames() const { return logSent_; }
 
     uint8_t transmitCounter() const { return transmitCounter_; }
+    // Frames handed to the writer since this transmitter was made (no wrap).
+    std::size_t framesWritten() const { return framesWritten_; }
     int16_t keepAliveCountdown() const { return keepAliveCountdown_; }
     const std::vector<uint8_t>& currentFrame() const { return currentFrame_; }
 
@@ -45,6 +48,7 @@ private:
     std::array<uint8_t, 8193> payload_{};
     std::vector<uint8_t> currentFrame_;
     uint8_t transmitCounter_ = 0;
+    std::size_t framesWritten_ = 0;
     int16_t keepAliveCountdown_ = 0;
     uint8_t sequenceByte_ = 0;
     bool logSent_ = true;

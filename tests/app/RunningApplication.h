@@ -39,6 +39,12 @@ protected:
     }
     void TearDown() override { app.reset(); }
 
+    // Forgets what the amplifier received, once every frame sent so far is there.
+    void ClearReceived()
+    {
+        ASSERT_TRUE(amp.clearAfter(app->context().channel));
+    }
+
     InProcessAmplifier amp;
     TempFolder folder;
     ScriptedDialogs dialogs;

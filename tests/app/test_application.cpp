@@ -151,7 +151,7 @@ TEST(ControlApplication, RetrievedDelayThatIsNoNumberShowsZeroAndStepsFromThere)
     ASSERT_TRUE(box && right);
     EXPECT_EQ(box->text(), "0");
     ASSERT_TRUE(right->isVisible());
-    amp.emu->clearRecords();
+    ASSERT_TRUE(amp.clearAfter(f.app.context().channel));
     QTest::mouseClick(right, Qt::LeftButton);
     std::vector<Bytes> delays;
     for (const auto& p : amp.emu->state().receivedPayloads())

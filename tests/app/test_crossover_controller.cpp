@@ -20,7 +20,7 @@ protected:
         group(0).highPass = high;
         group(0).lowPass = low;
         filters->LoadFromImage(0);
-        amp->clearRecords();
+        ClearReceived();
     }
 };
 
@@ -46,7 +46,7 @@ TEST_F(CrossoverTest, EachChangeSendsTheWholeRecord)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        amp->clearRecords();
+        ClearReceived();
         c.change();
         EXPECT_EQ(Received(), std::vector<Bytes>{Hex(c.payload)});
         const auto slot =
@@ -98,7 +98,7 @@ TEST_F(CrossoverTest, LinkedBypassSendsTheSameRecordForCh2)
     group(0).highPass = {7, 1, 0, 3};
     group(1).highPass = {22, 3, 1, 3};
     filters->LoadFromImage(0);
-    amp->clearRecords();
+    ClearReceived();
     filters->Bypass(kHigh);
     EXPECT_EQ(Received(),
               (std::vector<Bytes>{Hex("01 26 00 07 01 01 03"), Hex("01 26 01 07 01 01 03")}));

@@ -34,7 +34,7 @@ TEST_F(EqualizerFixture, TypedValuesSetTheSliderShowItsTextAndSendTheBlock)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.typed);
-        amp->clearRecords();
+        ClearReceived();
         TypeInto(c.box, c.typed);
         EXPECT_EQ(equalizer->value(c.box), c.slider);
         EXPECT_EQ(equalizer->boxText(c.box).toStdString(), c.shown);
@@ -73,7 +73,7 @@ TEST_F(EqualizerFixture, OutOfRangeOrNoNumberWarnsAndChangesNothing)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.typed);
         dialogs.clear();
-        amp->clearRecords();
+        ClearReceived();
         const int before = equalizer->value(c.box);
         TypeInto(c.box, c.typed);
         ASSERT_EQ(dialogs.messageTexts(), QStringList{c.message});
@@ -101,7 +101,7 @@ TEST_F(EqualizerFixture, TypedFrequencyOfTheShownIndexSendsNothing)
     Open();
     Use(ChannelSelection::CH1);
     equalizer->SetSliderValue(Slider::Frequency, 254);
-    amp->clearRecords();
+    ClearReceived();
     TypeInto(Slider::Frequency, "18900"); // also index 254
     EXPECT_EQ(equalizer->boxText(Slider::Frequency).toStdString(), "18900");
     EXPECT_EQ(equalizer->boxLook(Slider::Frequency), BoxLook::Editable);
@@ -116,7 +116,7 @@ TEST_F(EqualizerFixture, LinkedGainStepSendsIdenticalBlocksForCh1ThenCh2)
         group(0).bands[std::size_t(b)] = {50 + b, std::uint8_t(40 + 10 * b), std::uint8_t(20 + b)};
     group(1).bands[3] = {0, 200, 90};
     equalizer->SetSliderValue(Slider::Gain, 0); // 0 always runs the handler: g = 50
-    amp->clearRecords();
+    ClearReceived();
     equalizer->ArrowReleased(1, ArrowSide::Right);
     const std::vector<Bytes> got = Received();
     ASSERT_EQ(got.size(), 2u);
@@ -166,7 +166,7 @@ TEST_F(EqualizerFixture, RefreshListsStoredQThenHoldsFour)
     EXPECT_EQ(group(0).bands[5].q, 4);
     EXPECT_EQ(equalizer->currentBand(), 0);
     // The next block for the channel carries the 4.
-    amp->clearRecords();
+    ClearReceived();
     equalizer->ArrowReleased(0, ArrowSide::Right);
     ASSERT_EQ(Received().size(), 1u);
     EXPECT_EQ(Received()[0][3 + 5 * 3 + 2], 4);
@@ -182,7 +182,7 @@ TEST_F(EqualizerFixture, BypassFlattensBandsOnlyAndSendsBothFlags)
     equalizer->RefreshFromImage(0);
     ASSERT_FALSE(Flat(2));
     ASSERT_FALSE(Flat(11));
-    amp->clearRecords();
+    ClearReceived();
     equalizer->Bypass();
     // A late acknowledgement of an earlier block may end the wait before the
     // amplifier has taken the flags in.
@@ -197,14 +197,14 @@ TEST_F(EqualizerFixture, BypassFlattensBandsOnlyAndSendsBothFlags)
     EXPECT_TRUE(equalizer->bypassLit());
     EXPECT_EQ(equalizer->boxLook(Slider::Gain), BoxLook::Locked);
 
-    amp->clearRecords();
+    ClearReceived();
     equalizer->On();
     // Last, after the sends of the list refresh.
     EXPECT_TRUE(QTest::qWaitFor([&] { return Received().back() == Hex("01 1A FF 00 00"); }, 2000));
     EXPECT_FALSE(Flat(2));
     EXPECT_TRUE(equalizer->onLit());
     // Already on: nothing more.
-    amp->clearRecords();
+    ClearReceived();
     equalizer->On();
     EXPECT_TRUE(Received().empty());
 }

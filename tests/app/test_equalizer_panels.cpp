@@ -64,7 +64,7 @@ TEST_F(EqualizerPanelTest, TypedFrequencyMovesTheSliderAndShowsTheTableEntry)
     QTest::keyClicks(box, "19a000"); // the letter is dropped
     EXPECT_EQ(box->text(), QStringLiteral("19000"));
     EXPECT_EQ(box->palette().color(QPalette::Text), QColor(Qt::red));
-    amp->clearRecords();
+    ClearReceived();
     QTest::keyClick(box, Qt::Key_Return);
     EXPECT_EQ(Named<QSlider>("Band1FrequencySlider")->value(), 254);
     EXPECT_EQ(box->text(), QStringLiteral("19460"));

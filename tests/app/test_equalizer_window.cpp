@@ -54,7 +54,7 @@ TEST(EqualizerWindow, ShowsRetrievedValuesAndSendsThroughTheWindow)
     EXPECT_EQ(hpCaption->text(), QStringLiteral("1025(Hz)"));
     EXPECT_EQ(main->findChild<QLabel*>("Label5")->text(), QStringLiteral("PEQ1"));
 
-    amp.emu->clearRecords();
+    ASSERT_TRUE(amp.clearAfter(app.context().channel));
     main->findChild<QPushButton*>("Command3_5")->click(); // high-pass Bypass
     EXPECT_TRUE(QTest::qWaitFor(
         [&] {

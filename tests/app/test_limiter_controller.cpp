@@ -85,7 +85,7 @@ TEST_F(LimiterTest, EachSliderShowsStoresAndSendsTheWholeRecord)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.record);
-        amp->clearRecords();
+        ClearReceived();
         limiter->SetSliderValue(c.slider, c.value);
         EXPECT_EQ(limiter->caption(c.slider).toStdString(), c.caption);
         EXPECT_EQ(Received(), (std::vector<Bytes>{SetLimiter(0, Hex(c.record))}));
@@ -93,7 +93,7 @@ TEST_F(LimiterTest, EachSliderShowsStoresAndSendsTheWholeRecord)
         EXPECT_EQ(FlashRecord(0), Hex(c.record));
     }
     // The same value again is no change; CH2's record was never touched.
-    amp->clearRecords();
+    ClearReceived();
     limiter->SetSliderValue(Slider::Knee, 25);
     EXPECT_TRUE(Received().empty());
     EXPECT_EQ(WorkingBytes(kCh2Record, 6), Hex("00 00 00 00 00 00"));
@@ -134,7 +134,7 @@ TEST_F(LimiterTest, BypassThenOnSendsTheOffFlagOneThenZero)
     Use(ChannelSelection::CH2);
     group(1).limiter = {45, 3, 6, 2, 25, 0};
     limiter->RefreshFromImage(1);
-    amp->clearRecords();
+    ClearReceived();
 
     limiter->Bypass();
     EXPECT_TRUE(limiter->bypassLit());
@@ -186,7 +186,7 @@ TEST_F(LimiterTest, ConnectedRefreshResendsChangedAndZeroValuesOnly)
     Use(ChannelSelection::CH1);
     group(0).limiter = {45, 0, 6, 3, 25, 0};
     limiter->RefreshFromImage(0);
-    amp->clearRecords();
+    ClearReceived();
     // Unchanged non-zero values send nothing; the ratio at 0 is re-stored and re-sent.
     limiter->RefreshFromImage(0);
     // The switch's acknowledgement, held back during its fixed wait, may end

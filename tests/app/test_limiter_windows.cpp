@@ -35,8 +35,7 @@ protected:
         EXPECT_NE(w, nullptr) << name.toStdString();
         return w;
     }
-    // Parameter payloads the amplifier got from now on.
-    void Forget() { amp.emu->clearRecords(); }
+    // Parameter payloads the amplifier got since ClearReceived().
     std::vector<Bytes> Received(std::size_t atLeast)
     {
         EXPECT_TRUE(amp.emu->waitFor(emulator::ReceivedAtLeast(atLeast), 3000));
@@ -78,7 +77,7 @@ TEST_F(LimiterWindows, LimiterRegionCarriesItsNamesAndSendsWhatTheOperatorSets)
     main->ChannelButtonClick(2); // CH1+CH2
     if (threshold->value() == 45)
         threshold->setValue(44);
-    Forget();
+    ClearReceived();
     threshold->setValue(45);
     EXPECT_EQ(Find<QLabel>(region, "MIC1ThresholdLabel")->text(), "-30(dB)");
     std::vector<Bytes> got = Received(2);
@@ -88,7 +87,7 @@ TEST_F(LimiterWindows, LimiterRegionCarriesItsNamesAndSendsWhatTheOperatorSets)
     EXPECT_TRUE(std::equal(got[0].begin() + 3, got[0].end(), got[1].begin() + 3));
 
     // The up arrow steps the slider; a click while a transfer runs is ignored.
-    Forget();
+    ClearReceived();
     auto* up = Find<ArrowButton>(region, "MainUp_0");
     QTest::mouseClick(up, Qt::LeftButton);
     EXPECT_EQ(threshold->value(), 46);
@@ -99,7 +98,7 @@ TEST_F(LimiterWindows, LimiterRegionCarriesItsNamesAndSendsWhatTheOperatorSets)
     EXPECT_TRUE(onLamp->lit());
     app->context().locks.abandon();
 
-    Forget();
+    ClearReceived();
     QTest::mouseClick(bypass, Qt::LeftButton);
     EXPECT_TRUE(bypassLamp->lit());
     EXPECT_FALSE(onLamp->lit());
@@ -118,7 +117,7 @@ TEST_F(LimiterWindows, PinkNoiseWindowOpensFromTheMenuAndSendsTypedLevels)
     image.parameters().system.pinkNoise1 = 7;
     image.parameters().system.pinkNoise2 = 0;
     image.parameters().system.pinkNoiseLevel = 60;
-    Forget();
+    ClearReceived();
     main->findChild<QAction*>("m_PinkNoise")->trigger();
     auto* window = Find<QWidget>(main, "Form2");
     ASSERT_NE(window, nullptr);

@@ -31,7 +31,7 @@ TEST_F(OutputFixture, TypedValuesAreShownStoredAndSentByteExact)
     EXPECT_FLOAT_EQ(group(1).delay, 12.5f);
     EXPECT_EQ(controller->currentChannel(), 1);
 
-    amp->clearRecords();
+    ClearReceived();
     Select(ChannelSelection::CH1);
     Type(PhaseBox(0), "-");
     Type(VolumeBox(0), "80");
@@ -65,7 +65,7 @@ TEST_F(OutputFixture, LinkedDelayBoxSendsCh1ThenCh2TwiceAndEveryKeyMirrors)
     EXPECT_EQ(controller->box(DelayBox(1)).look(), BoxLook::LockedMirror);
 
     // The phase box mirrors volume and phase, and its keys mirror the delay.
-    amp->clearRecords();
+    ClearReceived();
     group(0).volume = 20.0f;
     group(1).volume = 55.0f;
     Type(PhaseBox(0), "-");
@@ -239,7 +239,7 @@ TEST_F(OutputFixture, ArrowStepTable)
             group(ch).phase = std::uint8_t(c.before);
         else
             value = c.before;
-        amp->clearRecords();
+        ClearReceived();
         controller->ArrowReleased(c.arrow, c.side);
         if (c.what == Phase) {
             EXPECT_EQ(group(ch).phase, std::uint8_t(c.after));
@@ -267,7 +267,7 @@ TEST_F(OutputFixture, MasterArrowsStepPerMoveAndStopAt0And80)
     EXPECT_EQ(controller->box(kMasterBox).text, "80");
     EXPECT_EQ(Received(), (std::vector<Bytes>{Hex("01 28 FF 4F"), Hex("01 28 FF 50")}));
 
-    amp->clearRecords();
+    ClearReceived();
     sys().masterVolume = 1;
     controller->ArrowDragged(kMasterArrow, ArrowSide::Left);
     controller->ArrowDragged(kMasterArrow, ArrowSide::Left);
@@ -275,7 +275,7 @@ TEST_F(OutputFixture, MasterArrowsStepPerMoveAndStopAt0And80)
     EXPECT_EQ(Received(), (std::vector<Bytes>{Hex("01 28 FF 00")}));
 
     // Only in CH1+CH2 are the master arrows there at all.
-    amp->clearRecords();
+    ClearReceived();
     Select(ChannelSelection::CH1);
     controller->ArrowDragged(kMasterArrow, ArrowSide::Right);
     controller->ArrowDragged(3, ArrowSide::Right);
@@ -340,7 +340,7 @@ TEST_F(OutputFixture, StoredValuesOutsideTheirRangesAreTakenInAtTheNearestEnd)
         EXPECT_EQ(WorkingBytes(layout::slot::Volume(0), 4), stored);
         EXPECT_EQ(WorkingBytes(layout::slot::Delay(0), 4), stored);
 
-        amp->clearRecords();
+        ClearReceived();
         controller->ArrowReleased(VolumeArrow(0), c.side);
         EXPECT_EQ(WorkingBytes(layout::slot::Delay(0), 4), stored) << "delay not edited yet";
         controller->ArrowReleased(DelayArrow(0), c.side);

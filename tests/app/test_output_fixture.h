@@ -95,9 +95,19 @@ protected:
             controller->KeyPress(box, EntryKey::Enter);
     }
 
-    // Parameter payloads the amplifier received (the keep-alive left out).
+    // Forgets what the amplifier received, once every frame sent so far is there.
+    void ClearReceived()
+    {
+        ASSERT_TRUE(amp->clearRecordsAfter(ctx->channel.transmitter().framesWritten(), 5000));
+    }
+
+    // Parameter payloads the amplifier received (the keep-alive left out), once
+    // every frame sent so far is there: an acknowledgement meant for an earlier
+    // frame can end a wait before the amplifier has the frame just sent.
     std::vector<Bytes> Received() const
     {
+        EXPECT_TRUE(amp->waitFor(
+            emulator::ReceivedSinceStartAtLeast(ctx->channel.transmitter().framesWritten()), 5000));
         std::vector<Bytes> out;
         for (auto& p : amp->state().receivedPayloads())
             if (!(p.size() >= 2 && p[0] == 0x01 && p[1] == 0x33))

@@ -107,7 +107,7 @@ TEST_F(PinkNoiseTest, EveryActionStoresAndSendsBothStatesAndTheLevel)
     };
     for (const Step& s : steps) {
         SCOPED_TRACE(s.what);
-        amp->clearRecords();
+        ClearReceived();
         s.act();
         Bytes expected = Hex("01 28 FE");
         const Bytes values = Hex(s.sent);

@@ -81,6 +81,11 @@ protected:
         dialogs.clear();
     }
     AppContext& ctx() { return app->context(); }
+    // Forgets what the amplifier received, once every frame sent so far is there.
+    void ClearReceived()
+    {
+        ASSERT_TRUE(emu->clearRecordsAfter(ctx().channel.transmitter().framesWritten(), 5000));
+    }
     MainWindow& window() { return *app->mainWindow(); }
     std::size_t Count(const Bytes& head) const
     {
@@ -118,7 +123,7 @@ TEST_F(PresetsOnDevice, RecallSendsTheCommandThenShowsWhatTheAmplifierNowRuns)
     // A bypassed equaliser is switched on first, as the equaliser's On does.
     ctx().image.parameters().groups[0].eqBypass = 1;
     ctx().image.SetByte(512 + 164, 1);
-    emu->clearRecords();
+    ClearReceived();
 
     emit List("MusicEQDescriptionCombo")->activated(3); // preset 4
     ASSERT_TRUE(
@@ -141,7 +146,7 @@ TEST_F(PresetsOnDevice, RecallSendsTheCommandThenShowsWhatTheAmplifierNowRuns)
 TEST_F(PresetsOnDevice, StoreSendsTheCommandAndNamesThePreset)
 {
     StartApplication();
-    emu->clearRecords();
+    ClearReceived();
     dialogs.texts = {QString("Jazz")};
     emit List("MusicEQSaveDescriptionCombo")->activated(1); // preset 2
     ASSERT_TRUE(emu->waitFor(emulator::ReceivedAtLeast(1), 5000));
@@ -169,7 +174,7 @@ TEST_F(PresetsOnDevice, LoadingAnEffectFileUploadsVerifiesAndRetrievesIt)
     const Bytes effect = AmplifierFlash(9);
     const QString chosen = elsewhere.path() + "/Live.VELTRA";
     ASSERT_TRUE(WriteFile(chosen, effect));
-    emu->clearRecords();
+    ClearReceived();
     dialogs.texts = {chosen};
     dialogs.answers = {Dialogs::Answer::Yes};
     window().Command3Click(8);
@@ -198,7 +203,7 @@ TEST_F(PresetsOnDevice, AnEffectFileThatCannotReplaceTheImageIsNotUploaded)
     ASSERT_TRUE(WriteFile(chosen, AmplifierFlash(9)));
     ASSERT_TRUE(WriteFile(data.path() + "/FeedBack", {0}));
     const Bytes before = ReadFile(data.path() + "/SST25VF04.bin");
-    emu->clearRecords();
+    ClearReceived();
     dialogs.texts = {chosen};
     dialogs.answers = {Dialogs::Answer::Yes};
     window().Command3Click(8);

@@ -2,6 +2,7 @@
 // An emulated amplifier on its own thread, serving a socket in a private folder,
 // for tests that talk to it through the real socket.
 #include "emulator/EmulatorThread.h"
+#include "protocol/ControlChannel.h"
 #include "support/TempFolder.h"
 
 #include <algorithm>
@@ -37,6 +38,12 @@ struct InProcessAmplifier
         for (const auto& p : emu->state().receivedPayloads())
             n += p.size() >= head.size() && std::equal(head.begin(), head.end(), p.begin());
         return n;
+    }
+
+    // Forgets what was received, once every frame the channel sent is there.
+    bool clearAfter(ControlChannel& channel)
+    {
+        return emu->clearRecordsAfter(channel.transmitter().framesWritten(), 5000);
     }
 
     TempFolder dir;
