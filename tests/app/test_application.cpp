@@ -153,6 +153,7 @@ TEST(ControlApplication, RetrievedDelayThatIsNoNumberShowsZeroAndStepsFromThere)
     ASSERT_TRUE(right->isVisible());
     ASSERT_TRUE(amp.clearAfter(f.app.context().channel));
     QTest::mouseClick(right, Qt::LeftButton);
+    ASSERT_TRUE(amp.hasAllSentBy(f.app.context().channel));
     std::vector<Bytes> delays;
     for (const auto& p : amp.emu->state().receivedPayloads())
         if (p.size() >= 2 && p[0] == 0x01 && p[1] == 0x2C)

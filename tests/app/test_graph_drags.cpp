@@ -109,8 +109,7 @@ TEST_F(GraphDrags, BandHandleFollowsThePointerAndStopsAtTheEndsOfItsSliders)
     EXPECT_FALSE(readout->isVisible());
 
     // What the drag left in the channel is what the amplifier got last.
-    ASSERT_TRUE(
-        QTest::qWaitFor([&] { return !amp.emu->state().receivedPayloads().empty(); }, 3000));
+    ASSERT_TRUE(amp.hasAllSentBy(app->context().channel));
     Bytes lastEq;
     for (const Bytes& p : amp.emu->state().receivedPayloads())
         if (p.size() > 2 && p[1] == payload::SetEqBands(0, Ch1().bands)[1])

@@ -40,6 +40,12 @@ struct InProcessAmplifier
         return n;
     }
 
+    // Whether every frame the channel sent so far arrived (waits up to 5 s).
+    bool hasAllSentBy(ControlChannel& channel) const
+    {
+        return emu->waitFor(
+            emulator::ReceivedSinceStartAtLeast(channel.transmitter().framesWritten()), 5000);
+    }
     // Forgets what was received, once every frame the channel sent is there.
     bool clearAfter(ControlChannel& channel)
     {
