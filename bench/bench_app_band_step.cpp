@@ -2,9 +2,10 @@
 // 1 ms pacing:
 // (a) one gain-slider step of the selected band end to end: the value stored in the image, the
 //     band's section designed, the curve summed and turned into segments, the curve painted
-//     into the graph (forced with repaint), the 33-byte block built and sent. Each send is
-//     followed by the command's fixed acknowledgement wait, which is not work: a step counts
-//     from the slider change to the start of that wait plus the forced repaint. The wall time
+//     into the graph, the 33-byte block built and sent. Each send is followed by the
+//     command's fixed acknowledgement wait, which is not work; the window repaints during it
+//     (only where the curve changed). A step counts from the slider change to the start of
+//     that wait, plus the time the window spent repainting during the step. The wall time
 //     less the wait is printed beside it (timer lateness included, against us).
 // (b) a 200-step drag of a band handle with mouse events: the longest time the window thread's
 //     event loop went without running, seen as the longest pause between paints of a probe
@@ -41,6 +42,35 @@ bool StartupDone(const ::bench::PacedEmulator& amp)
             return true;
     return false;
 }
+
+// Time the window spends repainting itself: each repaint of a widget window is one
+// UpdateRequest to it, timed here around its handling.
+class WindowPaintMeter : public QObject
+{
+public:
+    explicit WindowPaintMeter(QWidget* window) : window_(window) { window->installEventFilter(this); }
+    void Reset() { ns_ = 0; }
+    qint64 ns() const { return ns_; }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched != window_ || event->type() != QEvent::UpdateRequest || inside_)
+            return false;
+        inside_ = true;
+        QElapsedTimer t;
+        t.start();
+        static_cast<QObject*>(window_)->event(event);
+        ns_ += t.nsecsElapsed();
+        inside_ = false;
+        return true;
+    }
+
+private:
+    QWidget* window_;
+    qint64 ns_ = 0;
+    bool inside_ = false;
+};
 
 double Median(std::vector<double> v)
 {
@@ -98,6 +128,7 @@ int main(int argc, char** argv)
     int value = gain->value();
     int direction = value < gain->maximum() ? 1 : -1;
     QElapsedTimer clock;
+    WindowPaintMeter windowPaint(main);
     for (int i = 0; i < steps; ++i) {
         if (value + direction > gain->maximum() || value + direction < gain->minimum())
             direction = -direction;
@@ -108,16 +139,20 @@ int main(int argc, char** argv)
         QMetaObject::invokeMethod(
             &app, [&] { waitStartNs = clock.nsecsElapsed(); }, Qt::QueuedConnection);
         clock.start();
+        const int paintsBefore = graph->paints();
+        windowPaint.Reset();
         gain->setValue(value);
-        const qint64 paintStartNs = clock.nsecsElapsed();
-        graph->repaint();
         const qint64 endNs = clock.nsecsElapsed();
         if (waitStartNs < 0) {
             std::fprintf(stderr, "step %d sent nothing that waited\n", i);
             return 1;
         }
+        if (graph->paints() == paintsBefore) {
+            std::fprintf(stderr, "step %d did not paint the graph\n", i);
+            return 1;
+        }
         toSend.push_back(double(waitStartNs) / 1e6);
-        painting.push_back(double(endNs - paintStartNs) / 1e6);
+        painting.push_back(double(windowPaint.ns()) / 1e6);
         work.push_back(toSend.back() + painting.back());
         wall.push_back(double(endNs) / 1e6 - waitMs);
     }
@@ -139,7 +174,7 @@ int main(int argc, char** argv)
                 steps, sent, median, worst, median / 2.0, worst / 2.0, waitMs, Median(wall),
                 *std::max_element(wall.begin(), wall.end()));
     std::printf("    of which up to the block sent (store, section, curve, payload): median "
-                "%.3f ms; painting the graph: median %.3f ms\n",
+                "%.3f ms; repainting the window: median %.3f ms\n",
                 Median(toSend), Median(painting));
 
     // (b) A drag of the band handle back and forth across the graph, one mouse move a step.

@@ -128,6 +128,9 @@ EqualizerPanel::EqualizerPanel(EqualizerController& controller, AppContext& ctx,
         bandList_->setAccessibleName(QStringLiteral("Equaliser bands"));
         bandList_->setSelectionMode(QAbstractItemView::NoSelection);
         bandList_->setFocusPolicy(Qt::NoFocus);
+        // Rows are all one line high: a changed value then repaints its cell without
+        // measuring the rows again.
+        bandList_->setUniformRowHeights(true);
         // Wide enough for "20000(Hz)" and "-10.0(dB)" within the list's width.
         const int widths[4] = {600, 840, 660, 480};
         for (int column = 0; column < 4; ++column)
@@ -169,6 +172,9 @@ void EqualizerPanel::AddRow(int index)
     slider->setRange(range.min, range.max);
     slider->setPageStep(1);
     PlaceAt(slider, kSliderLeft, top, kSliderWidth, kRowHeight);
+    // Filled with the window colour, so moving it repaints the slider alone and not the frames
+    // behind it.
+    slider->setAutoFillBackground(true);
     sliders_[std::size_t(index)] = slider;
 
     auto* right = new ArrowButton(ArrowButton::Direction::Right, this);
@@ -180,6 +186,7 @@ void EqualizerPanel::AddRow(int index)
     box->setObjectName(QStringLiteral("Band1%1Text").arg(name));
     box->setAccessibleName(spoken + QStringLiteral(" entry"));
     PlaceAt(box, kBoxLeft, top, kBoxWidth, kRowHeight);
+    box->setAutoFillBackground(true); // as the slider
     box->installEventFilter(this);
     boxes_[std::size_t(index)] = box;
 
@@ -277,9 +284,14 @@ void EqualizerPanel::RenderList()
         for (int column = 0; column < 4; ++column) {
             if (item->text(column) != texts[column])
                 item->setText(column, texts[column]);
-            // The edited band's row: black text on a white bar.
-            item->setForeground(column, current ? QBrush(Qt::black) : QBrush(text));
-            item->setBackground(column, current ? QBrush(Qt::white) : QBrush());
+            // The edited band's row: black text on a white bar. Set only when it changes:
+            // every setting repaints the row.
+            const QBrush foreground = current ? QBrush(Qt::black) : QBrush(text);
+            const QBrush background = current ? QBrush(Qt::white) : QBrush();
+            if (item->foreground(column) != foreground)
+                item->setForeground(column, foreground);
+            if (item->background(column) != background)
+                item->setBackground(column, background);
         }
     }
 }

@@ -1,11 +1,13 @@
 #include "app/GraphView.h"
 
 #include "app/GraphHandle.h"
+#include "app/StaticLabel.h"
 #include "scales/GraphLayout.h"
 #include "scales/HandleGeometry.h"
 
 #include <QLabel>
 #include <QPainter>
+#include <QPaintEvent>
 #include <QResizeEvent>
 #include <algorithm>
 #include <cmath>
@@ -20,6 +22,7 @@ constexpr int MinHandlePixels = 7;
 const QColor GridColour(55, 55, 55);
 const QColor ZeroLineColour(110, 110, 110);
 const QColor CaptionColour(200, 200, 200);
+constexpr double CurveWidth = 2;
 
 // x of a frequency on the evaluation grid's scale: 30 twips per hundredth of a decade from
 // 20 Hz at 460.
@@ -41,15 +44,10 @@ GraphView::GraphView(GraphModel& model, GraphDrag& drag, QWidget* parent)
     setObjectName("Picture1");
     setAccessibleName("Response graph");
     setAttribute(Qt::WA_OpaquePaintEvent);
-
-    for (std::size_t i = 0; i < GraphAxisCaptions.size(); ++i) {
-        auto* label = new QLabel(GraphAxisCaptions[i].text, this);
-        label->setObjectName(QString("GraphCaption_%1").arg(i));
-        label->setStyleSheet(
-            QString("color: %1; background: transparent;").arg(CaptionColour.name()));
-        label->setAttribute(Qt::WA_TransparentForMouseEvents);
-        axisCaptions_[i] = label;
-    }
+    // Labels over the graph take their colours from palettes: style sheets would make every
+    // repaint of the curve behind them go through the style sheet engine.
+    QPalette overlay = palette();
+    overlay.setColor(QPalette::WindowText, Qt::white);
     for (int i = 0; i < kMidHandleCount; ++i) {
         const QString spoken = i == HighPassHandleCode  ? QString("High-pass handle")
                                : i == LowPassHandleCode ? QString("Low-pass handle")
@@ -58,9 +56,10 @@ GraphView::GraphView(GraphModel& model, GraphDrag& drag, QWidget* parent)
         const QString number = i == HighPassHandleCode  ? QString("High Pass")
                                : i == LowPassHandleCode ? QString("Low Pass")
                                                         : QString::number(i + 1);
-        auto* label = new QLabel(number, this);
+        auto* label = new StaticLabel(number, this);
         label->setObjectName(QString("BandLbl_%1").arg(i));
-        label->setStyleSheet("color: white; background: transparent;");
+        label->setPalette(overlay);
+        label->adjustSize(); // the numbers never change: sized once
         label->setAttribute(Qt::WA_TransparentForMouseEvents);
         numbers_[At(i)] = label;
     }
@@ -73,11 +72,15 @@ GraphView::GraphView(GraphModel& model, GraphDrag& drag, QWidget* parent)
     readout_ = new QLabel("F: G:", this);
     readout_->setObjectName("DisplayLbl");
     readout_->setAccessibleName("Drag read-out");
-    readout_->setStyleSheet("color: white; background: rgba(0,0,0,160);");
+    QPalette readout = overlay;
+    readout.setColor(QPalette::Window, QColor(0, 0, 0, 160));
+    readout_->setPalette(readout);
+    readout_->setAutoFillBackground(true);
     readout_->setAttribute(Qt::WA_TransparentForMouseEvents);
     readout_->hide();
 
-    connect(&model_, &GraphModel::curveChanged, this, qOverload<>(&QWidget::update));
+    drawn_ = LayOutCurve();
+    connect(&model_, &GraphModel::curveChanged, this, &GraphView::CurveChanged);
     connect(&model_, &GraphModel::handlesChanged, this, &GraphView::PlaceHandles);
 }
 
@@ -127,9 +130,22 @@ QPointF GraphView::ToTwips(QPointF pixels) const
 void GraphView::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
+    drawn_ = LayOutCurve();
     DrawBackground();
-    PlaceCaptions();
     PlaceHandles();
+}
+
+void GraphView::changeEvent(QEvent* event)
+{
+    QWidget::changeEvent(event);
+    if (event->type() != QEvent::FontChange)
+        return;
+    // Captions are drawn into the background; the numbers are sized to their text.
+    for (QLabel* number : numbers_)
+        number->adjustSize();
+    DrawBackground();
+    PlaceHandles();
+    update();
 }
 
 void GraphView::DrawBackground()
@@ -160,16 +176,48 @@ void GraphView::DrawBackground()
         const double y = ToPixels(0, GraphZeroDbY - GraphTwipsPerDb * db).y();
         p.drawLine(QPointF(left, y), QPointF(right, y));
     }
+    // The axis captions, their top left corners at their places.
+    p.setClipping(false);
+    p.setPen(CaptionColour);
+    p.setFont(font());
+    for (const AxisCaption& caption : GraphAxisCaptions) {
+        const QPoint at = ToPixels(caption.left, caption.top).toPoint();
+        p.drawText(QRect(at, QSize(width(), height())), Qt::AlignLeft | Qt::AlignTop,
+                   QString::fromUtf8(caption.text));
+    }
     ++backgroundDraws_;
 }
 
-void GraphView::PlaceCaptions()
+GraphView::DrawnCurve GraphView::LayOutCurve() const
 {
-    for (std::size_t i = 0; i < GraphAxisCaptions.size(); ++i) {
-        QLabel* label = axisCaptions_[i];
-        label->adjustSize();
-        label->move(ToPixels(GraphAxisCaptions[i].left, GraphAxisCaptions[i].top).toPoint());
+    const auto snap = [](QPointF p) {
+        return QPointF(std::round(p.x() * 8) / 8, std::round(p.y() * 8) / 8);
+    };
+    const double pad = CurveWidth + 1; // the caps and the antialiased edge
+    DrawnCurve curve;
+    const GraphModel::Segments& segments = model_.segments();
+    for (std::size_t i = 0; i < segments.size(); ++i) {
+        const CurveSegment& s = segments[i];
+        DrawnSegment& d = curve[i];
+        d.from = snap(ToPixels(s.from.x, s.from.y));
+        d.to = snap(ToPixels(s.to.x, s.to.y));
+        d.colour = QColor(s.colour.red, s.colour.green, s.colour.blue);
+        d.bounds = QRectF(d.from, d.to).normalized().adjusted(-pad, -pad, pad, pad);
     }
+    return curve;
+}
+
+void GraphView::CurveChanged()
+{
+    // Repaint where a segment differs, old and new place alike.
+    const DrawnCurve now = LayOutCurve();
+    QRegion dirty;
+    for (std::size_t i = 0; i < now.size(); ++i)
+        if (!(drawn_[i] == now[i]))
+            dirty += drawn_[i].bounds.united(now[i].bounds).toAlignedRect();
+    drawn_ = now;
+    if (!dirty.isEmpty())
+        update(dirty.intersected(rect()));
 }
 
 void GraphView::PlaceHandle(GraphHandle* handle, const HandleState& state, int width, int height)
@@ -190,7 +238,6 @@ void GraphView::PlaceHandles()
         PlaceHandle(mids_[At(i)], mid, MidHandleWidth, MidHandleHeight);
         QLabel* number = numbers_[At(i)];
         const HandlePosition caption = HandleCaption(mid.position);
-        number->adjustSize();
         number->move(ToPixels(caption.left, caption.top).toPoint());
         number->setVisible(mid.visible);
     }
@@ -209,21 +256,26 @@ void GraphView::ShowReadout()
     readout_->raise();
 }
 
-void GraphView::paintEvent(QPaintEvent*)
+void GraphView::paintEvent(QPaintEvent* event)
 {
+    ++paints_;
     QPainter p(this);
     if (background_.size() != size())
         DrawBackground();
-    p.drawPixmap(0, 0, background_);
-    p.setClipRect(Inner());
+    const QRect area = event->rect();
+    for (const QRect& r : event->region())
+        p.drawPixmap(r, background_, r);
+    p.setClipRegion(event->region().intersected(Inner().toAlignedRect()));
     p.setRenderHint(QPainter::Antialiasing);
     QPen pen;
-    pen.setWidth(2);
-    pen.setCapStyle(Qt::RoundCap);
-    for (const CurveSegment& s : model_.segments()) {
-        pen.setColor(QColor(s.colour.red, s.colour.green, s.colour.blue));
+    pen.setWidthF(CurveWidth);
+    pen.setCapStyle(Qt::SquareCap); // covers the joints; round caps cost a curve each
+    for (const DrawnSegment& s : drawn_) {
+        if (!s.bounds.intersects(QRectF(area)))
+            continue;
+        pen.setColor(s.colour);
         p.setPen(pen);
-        p.drawLine(ToPixels(s.from.x, s.from.y), ToPixels(s.to.x, s.to.y));
+        p.drawLine(s.from, s.to);
     }
 }
 

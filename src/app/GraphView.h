@@ -1,6 +1,7 @@
 #pragma once
-// The response graph Picture1: a background grid drawn once per size and kept, the axis
-// captions over it, the curve of the current channel and the handles. Graph positions are in
+// The response graph Picture1: a background of grid and axis captions drawn once per size and
+// kept, the curve of the current channel and the handles. A new curve repaints only the area
+// where it differs from the one on screen. Graph positions are in
 // twips over the inner area (10095 x 4215) and are scaled to whatever size the window gives it.
 #include "app/GraphDrag.h"
 #include "app/GraphModel.h"
@@ -8,6 +9,7 @@
 #include <QPixmap>
 #include <QWidget>
 #include <array>
+#include <tuple>
 
 class QLabel;
 
@@ -26,15 +28,33 @@ public:
     QPointF ToTwips(QPointF pixels) const;
     // How many times the background grid has been drawn (once per size).
     int backgroundDraws() const { return backgroundDraws_; }
+    // How many times the graph itself has been painted.
+    int paints() const { return paints_; }
 
 protected:
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    void changeEvent(QEvent* event) override;
 
 private:
     QRectF Inner() const;
     void DrawBackground();
-    void PlaceCaptions();
+    // A curve segment as painted: in pixels, on a grid of an eighth of a pixel, so that a
+    // change too small to alter the picture is not a change.
+    struct DrawnSegment
+    {
+        QPointF from;
+        QPointF to;
+        QColor colour;
+        QRectF bounds; // what painting it may touch
+        bool operator==(const DrawnSegment& o) const
+        {
+            return from == o.from && to == o.to && colour == o.colour;
+        }
+    };
+    using DrawnCurve = std::array<DrawnSegment, std::tuple_size_v<GraphModel::Segments>>;
+    DrawnCurve LayOutCurve() const;
+    void CurveChanged();
     void PlaceHandles();
     void PlaceHandle(GraphHandle* handle, const HandleState& state, int width, int height);
     void ShowReadout();
@@ -44,7 +64,8 @@ private:
     GraphDrag& drag_;
     QPixmap background_;
     int backgroundDraws_ = 0;
-    std::array<QLabel*, 20> axisCaptions_{};
+    int paints_ = 0;
+    DrawnCurve drawn_{}; // the curve as last asked to be painted
     std::array<GraphHandle*, kMidHandleCount> mids_{};
     std::array<GraphHandle*, kBandHandleCount> lefts_{};
     std::array<GraphHandle*, kBandHandleCount> rights_{};
