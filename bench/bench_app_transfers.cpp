@@ -7,8 +7,12 @@
 //                     217 read back, plus the fixed pause before the
 //                     confirmation                                    (870 ms + pause)
 //   working block:    request -> 129th block acknowledged            (258 ms)
+// During the retrievals a probe window repaints as fast as the event loop lets it; the
+// longest pause between its paints is how long a window would have waited to react (goal:
+// within a frame, 16 ms).
 // Usage: bench_app_transfers [runs]
 #include "BenchAmplifier.h"
+#include "PaintGapProbe.h"
 #include "app/AppContext.h"
 #include "app/BannerAnimation.h"
 #include "app/SyncSession.h"
@@ -101,24 +105,37 @@ int main(int argc, char** argv)
         return true;
     };
 
-    std::vector<double> image, upload, uploadWithoutPause, working;
+    ::bench::PaintGapProbe probe;
+    probe.resize(100, 100);
+    probe.show();
+    RunFor(200);
+
+    std::vector<double> image, upload, uploadWithoutPause, working, gaps;
     for (int run = 0; run < runs; ++run) {
         done = settled = false;
+        probe.Measure();
         const qint64 startNs = clock.nsecsElapsed();
         sync.imageRead().Begin(ImageRead::Into::ImageFile);
-        if (!WaitFor(done, &sync, &SyncSession::imageRetrieved, kLimitMs) || !settle()) {
+        if (!WaitFor(done, &sync, &SyncSession::imageRetrieved, kLimitMs)) {
+            std::fprintf(stderr, "image retrieval did not finish\n");
+            return 1;
+        }
+        gaps.push_back(probe.longestMs());
+        if (!settle()) {
             std::fprintf(stderr, "image retrieval did not finish\n");
             return 1;
         }
         image.push_back(double(endNs - startNs) / 1e6);
 
         done = false;
+        probe.Measure();
         const qint64 workingStartNs = clock.nsecsElapsed();
         sync.workingRetrieval().Start();
         if (!WaitFor(done, &sync, &SyncSession::workingBlockRetrieved, kLimitMs)) {
             std::fprintf(stderr, "working-block retrieval did not finish\n");
             return 1;
         }
+        gaps.push_back(probe.longestMs());
         working.push_back(double(endNs - workingStartNs) / 1e6);
         RunFor(100);
 
@@ -150,5 +167,8 @@ int main(int argc, char** argv)
           (kUploadBlocks + kImageBlocks) * kPerBlockMs + timings.verifiedPauseMs);
     Print("  without pause", uploadWithoutPause, (kUploadBlocks + kImageBlocks) * kPerBlockMs);
     Print("working block", working, kWorkingBlocks * kPerBlockMs);
+    const double gap = *std::max_element(gaps.begin(), gaps.end());
+    std::printf("during the retrievals the event loop went at most %.1f ms without running: "
+                "%.1f ms / 16 ms = %.2f\n", gap, gap, gap / 16.0);
     return 0;
 }

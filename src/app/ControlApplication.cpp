@@ -170,7 +170,7 @@ void ControlApplication::OpenMainWindow()
     BindProgressBar(*main_->readProgress(), *sync_);
     auto* banner = new ProcessingBanner(main_->area());
     banner->bind(*banner_);
-    connect(clock_.get(), &MenuClock::textChanged, main_->clockItem(), &QAction::setText);
+    connect(clock_.get(), &MenuClock::textChanged, main_, &MainWindow::ShowClock);
     main_->setMenuAction("m_read", [this] { sync_->MenuRead(); });
     AddWorkbookButtons(*main_,
                        *new WorkbookImport(ctx_->dialogs, ctx_->image, ctx_->dataFolder, main_));

@@ -7,6 +7,7 @@
 #include "app/PresetNames.h"
 #include "ui/Twips.h"
 
+#include <QWidgetAction>
 #include <QAbstractItemView>
 #include <QAction>
 #include <QCloseEvent>
@@ -109,15 +110,37 @@ void MainWindow::BuildMenus()
     manual->addSeparator();
     item(manual, "m_About", "About(&A)");
 
-    clock_ = bar->addAction(QString());
+    // The clock is a label inside the bar: its text changes every second, and a changed item
+    // text would lay out and repaint the whole bar each time.
+    clockLabel_ = new QLabel(bar);
+    clockLabel_->setObjectName("m_TimeDisplayText");
+    clockLabel_->setEnabled(false);
+    clockLabel_->setContentsMargins(8, 0, 8, 0);
+    clock_ = new QWidgetAction(bar);
     clock_->setObjectName("m_TimeDisplay");
-    clock_->setEnabled(false);
+    clock_->setDefaultWidget(clockLabel_);
+    bar->addAction(clock_);
 
     setMenuAction("m_About", [this] {
         AboutWindow about(this);
         about.exec();
     });
     setMenuAction("m_FirmwareUpgrade", [this] { controller_.LaunchUpgrade(); });
+}
+
+void MainWindow::ShowClock(const QString& text)
+{
+    const int width = clockLabel_->sizeHint().width();
+    clockLabel_->setText(text);
+    // Only a text of another width (another weekday, another effect file) needs the bar laid
+    // out anew; the item's text is what makes it do so.
+    if (clockLabel_->sizeHint().width() != width)
+        clock_->setText(text);
+}
+
+QString MainWindow::clockText() const
+{
+    return clockLabel_->text();
 }
 
 QWidget* MainWindow::Region(const QString& name, const QString& title, int left, int top, int width,

@@ -20,6 +20,7 @@ class QLabel;
 class QProgressBar;
 class QPushButton;
 class QTreeWidget;
+class QWidgetAction;
 
 namespace veltra {
 
@@ -61,7 +62,9 @@ public:
     QWidget* area() const { return area_; }
     QWidget* outputArea() const { return outputArea_; }
     QProgressBar* readProgress() const { return readProgress_; }
-    QAction* clockItem() const { return clock_; }
+    // The menu-bar clock's text.
+    void ShowClock(const QString& text);
+    QString clockText() const;
     std::optional<ChannelSelection> shownSelection() const { return controller_.shownSelection(); }
     GraphModel& graphModel() { return graphModel_; }
     GraphDrag& graphDrag() { return graphDrag_; }
@@ -101,7 +104,8 @@ private:
     QComboBox* storeList_ = nullptr;
     QLabel* presetLabel_ = nullptr;
     QLabel* linkStatus_ = nullptr;
-    QAction* clock_ = nullptr;
+    QWidgetAction* clock_ = nullptr;
+    QLabel* clockLabel_ = nullptr;
     std::array<QPushButton*, 3> channelButtons_{};
     std::array<Lamp*, 3> lamps_{};
     std::map<int, std::function<void()>> command3Actions_;
