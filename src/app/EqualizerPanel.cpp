@@ -7,6 +7,7 @@
 #include "ui/Twips.h"
 
 #include <QCheckBox>
+#include <QFontMetrics>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
@@ -15,7 +16,9 @@
 #include <QPushButton>
 #include <QSignalBlocker>
 #include <QSlider>
+#include <QStyle>
 #include <QTreeWidget>
+#include <array>
 
 namespace veltra {
 
@@ -64,6 +67,31 @@ void Colour(QWidget* widget, QPalette::ColorRole role, const QColor& colour)
         return;
     palette.setColor(role, colour);
     widget->setPalette(palette);
+}
+
+// Each column as wide as its longest text, in a font small enough for all four to fit the
+// list's width, so no value is cut short.
+void FitBandListColumns(QTreeWidget& list)
+{
+    const QString longest[4] = {QStringLiteral("PEQ11"), QStringLiteral("20000(Hz)"),
+                                QStringLiteral("-10.0(dB)"), QStringLiteral("10.25")};
+    const int margins = 2 * (list.style()->pixelMetric(QStyle::PM_FocusFrameHMargin) + 1) + 2;
+    const int room = list.contentsRect().width();
+    QFont font = list.font();
+    const auto widths = [&](const QFont& f) {
+        const QFontMetrics metrics(f);
+        std::array<int, 4> w{};
+        for (int column = 0; column < 4; ++column)
+            w[std::size_t(column)] = metrics.horizontalAdvance(longest[column]) + margins;
+        return w;
+    };
+    const auto total = [](const std::array<int, 4>& w) { return w[0] + w[1] + w[2] + w[3]; };
+    while (total(widths(font)) > room && font.pointSizeF() > 6)
+        font.setPointSizeF(font.pointSizeF() - 0.5);
+    list.setFont(font);
+    const std::array<int, 4> w = widths(font);
+    for (int column = 0; column < 4; ++column)
+        list.setColumnWidth(column, w[std::size_t(column)]);
 }
 
 } // namespace
@@ -131,10 +159,7 @@ EqualizerPanel::EqualizerPanel(EqualizerController& controller, AppContext& ctx,
         // Rows are all one line high: a changed value then repaints its cell without
         // measuring the rows again.
         bandList_->setUniformRowHeights(true);
-        // Wide enough for "20000(Hz)" and "-10.0(dB)" within the list's width.
-        const int widths[4] = {600, 840, 660, 480};
-        for (int column = 0; column < 4; ++column)
-            bandList_->setColumnWidth(column, TwipsToPixels(widths[column]));
+        FitBandListColumns(*bandList_);
         Colour(bandList_, QPalette::Base, Qt::black);
     }
 
