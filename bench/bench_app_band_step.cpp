@@ -48,7 +48,10 @@ bool StartupDone(const ::bench::PacedEmulator& amp)
 class WindowPaintMeter : public QObject
 {
 public:
-    explicit WindowPaintMeter(QWidget* window) : window_(window) { window->installEventFilter(this); }
+    explicit WindowPaintMeter(QWidget* window) : window_(window)
+    {
+        window->installEventFilter(this);
+    }
     void Reset() { ns_ = 0; }
     qint64 ns() const { return ns_; }
 

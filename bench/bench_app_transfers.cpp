@@ -169,6 +169,7 @@ int main(int argc, char** argv)
     Print("working block", working, kWorkingBlocks * kPerBlockMs);
     const double gap = *std::max_element(gaps.begin(), gaps.end());
     std::printf("during the retrievals the event loop went at most %.1f ms without running: "
-                "%.1f ms / 16 ms = %.2f\n", gap, gap, gap / 16.0);
+                "%.1f ms / 16 ms = %.2f\n",
+                gap, gap, gap / 16.0);
     return 0;
 }

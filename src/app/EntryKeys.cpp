@@ -41,4 +41,18 @@ KeyRoute ClassifyKey(const QKeyEvent& event, EntryKey& key)
     return KeyRoute::Forward;
 }
 
+bool KeyStopsAtBox(const QKeyEvent& event, const std::function<bool(EntryKey)>& take)
+{
+    EntryKey key{};
+    switch (ClassifyKey(event, key)) {
+    case KeyRoute::PassOn:
+        return false;
+    case KeyRoute::Discard:
+        return true;
+    case KeyRoute::Forward:
+        break;
+    }
+    return !take(key);
+}
+
 } // namespace veltra

@@ -4,6 +4,8 @@
 // an EntryKey.
 #include "app/OutputRules.h"
 
+#include <functional>
+
 class QKeyEvent;
 
 namespace veltra {
@@ -17,5 +19,9 @@ enum class KeyRoute
 
 // Sets key when the route is Forward.
 KeyRoute ClassifyKey(const QKeyEvent& event, EntryKey& key);
+
+// A key pressed in a box, routed: true when the box must not see it, either dropped or refused
+// by `take`, which gets every forwarded key and says whether the box may have it.
+bool KeyStopsAtBox(const QKeyEvent& event, const std::function<bool(EntryKey)>& take);
 
 } // namespace veltra

@@ -4,6 +4,7 @@
 #include "app/ArrowButton.h"
 #include "app/EntryKeys.h"
 #include "app/Lamp.h"
+#include "ui/Colour.h"
 #include "ui/Twips.h"
 
 #include <QCheckBox>
@@ -59,15 +60,6 @@ constexpr int kCaptionHeight = 220;
 
 const QColor kListActive(255, 255, 0);
 const QColor kListBypassed(182, 182, 183);
-
-void Colour(QWidget* widget, QPalette::ColorRole role, const QColor& colour)
-{
-    QPalette palette = widget->palette();
-    if (palette.color(role) == colour)
-        return;
-    palette.setColor(role, colour);
-    widget->setPalette(palette);
-}
 
 // Each column as wide as its longest text, in a font small enough for all four to fit the
 // list's width, so no value is cut short.
@@ -160,7 +152,7 @@ EqualizerPanel::EqualizerPanel(EqualizerController& controller, AppContext& ctx,
         // measuring the rows again.
         bandList_->setUniformRowHeights(true);
         FitBandListColumns(*bandList_);
-        Colour(bandList_, QPalette::Base, Qt::black);
+        SetColour(bandList_, QPalette::Base, Qt::black);
     }
 
     connect(&controller_, &EqualizerController::changed, this, &EqualizerPanel::Render);
@@ -250,16 +242,9 @@ bool EqualizerPanel::eventFilter(QObject* watched, QEvent* event)
     const auto found = std::find(boxes_.begin(), boxes_.end(), watched);
     if (found == boxes_.end())
         return QWidget::eventFilter(watched, event);
-    EntryKey key{};
-    switch (ClassifyKey(*static_cast<QKeyEvent*>(event), key)) {
-    case KeyRoute::PassOn:
-        return false;
-    case KeyRoute::Discard:
-        return true;
-    case KeyRoute::Forward:
-        break;
-    }
-    return !controller_.KeyPress(Slider(found - boxes_.begin()), key);
+    const auto box = Slider(found - boxes_.begin());
+    return KeyStopsAtBox(*static_cast<QKeyEvent*>(event),
+                         [&](EntryKey key) { return controller_.KeyPress(box, key); });
 }
 
 void EqualizerPanel::Render()
@@ -282,8 +267,8 @@ void EqualizerPanel::Render()
         if (box->text() != controller_.boxText(s))
             box->setText(controller_.boxText(s));
         box->setReadOnly(!enabled);
-        Colour(box, QPalette::Text, BoxTextColour(controller_.boxLook(s)));
-        Colour(box, QPalette::Base, BoxBackgroundColour(controller_.boxLook(s)));
+        SetColour(box, QPalette::Text, BoxTextColour(controller_.boxLook(s)));
+        SetColour(box, QPalette::Base, BoxBackgroundColour(controller_.boxLook(s)));
         captions_[std::size_t(i)]->setText(controller_.caption(s));
     }
     onLamp_->setLit(controller_.onLit());

@@ -6,8 +6,8 @@
 #include "scales/HandleGeometry.h"
 
 #include <QLabel>
-#include <QPainter>
 #include <QPaintEvent>
+#include <QPainter>
 #include <QResizeEvent>
 #include <algorithm>
 #include <cmath>

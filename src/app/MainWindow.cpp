@@ -7,7 +7,6 @@
 #include "app/PresetNames.h"
 #include "ui/Twips.h"
 
-#include <QWidgetAction>
 #include <QAbstractItemView>
 #include <QAction>
 #include <QCloseEvent>
@@ -21,6 +20,7 @@
 #include <QPushButton>
 #include <QShortcut>
 #include <QTreeWidget>
+#include <QWidgetAction>
 
 namespace veltra {
 

@@ -3,6 +3,7 @@
 #include "app/AppContext.h"
 #include "app/ArrowButton.h"
 #include "app/EntryKeys.h"
+#include "ui/Colour.h"
 #include "ui/Twips.h"
 
 #include <QKeyEvent>
@@ -58,15 +59,6 @@ QString ArrowAccessibleName(int arrow, ArrowSide side)
                          : t.quantity == Quantity::Volume     ? ch + QStringLiteral("volume")
                                                               : ch + QStringLiteral("delay");
     return (right ? QStringLiteral("Increase ") : QStringLiteral("Decrease ")) + what;
-}
-
-void Colour(QWidget* widget, QPalette::ColorRole role, const QColor& colour)
-{
-    QPalette palette = widget->palette();
-    if (palette.color(role) == colour)
-        return;
-    palette.setColor(role, colour);
-    widget->setPalette(palette);
 }
 
 } // namespace
@@ -173,17 +165,9 @@ bool OutputPanel::eventFilter(QObject* watched, QEvent* event)
     const auto found = std::find(boxes_.begin(), boxes_.end(), watched);
     if (found == boxes_.end())
         return QWidget::eventFilter(watched, event);
-    EntryKey key{};
-    switch (ClassifyKey(*static_cast<QKeyEvent*>(event), key)) {
-    case KeyRoute::PassOn:
-        return false;
-    case KeyRoute::Discard:
-        return true;
-    case KeyRoute::Forward:
-        break;
-    }
     const int box = int(found - boxes_.begin());
-    return !controller_.KeyPress(box, key);
+    return KeyStopsAtBox(*static_cast<QKeyEvent*>(event),
+                         [&](EntryKey key) { return controller_.KeyPress(box, key); });
 }
 
 void OutputPanel::Render()
@@ -194,19 +178,20 @@ void OutputPanel::Render()
         if (edit->text() != state.text)
             edit->setText(state.text);
         edit->setReadOnly(state.locked);
-        Colour(edit, QPalette::Text, BoxTextColour(state.look()));
-        Colour(edit, QPalette::Base, BoxBackgroundColour(state.look()));
+        SetColour(edit, QPalette::Text, BoxTextColour(state.look()));
+        SetColour(edit, QPalette::Base, BoxBackgroundColour(state.look()));
     }
     for (int i = kFirstArrow; i <= kLastArrow; ++i) {
         const bool shown = controller_.arrowPairShown(i);
         left_[i]->setVisible(shown);
         right_[i]->setVisible(shown);
     }
-    Colour(masterCaption_, QPalette::WindowText, CaptionColour(controller_.masterCaptionActive()));
+    SetColour(masterCaption_, QPalette::WindowText,
+              CaptionColour(controller_.masterCaptionActive()));
     for (int column = 0; column < 3; ++column)
         for (int ch = 0; ch < 2; ++ch)
-            Colour(rowCaptions_[column][ch], QPalette::WindowText,
-                   CaptionColour(controller_.rowCaptionActive(OutputColumn(column), ch)));
+            SetColour(rowCaptions_[column][ch], QPalette::WindowText,
+                      CaptionColour(controller_.rowCaptionActive(OutputColumn(column), ch)));
 }
 
 } // namespace veltra

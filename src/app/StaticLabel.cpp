@@ -24,8 +24,8 @@ void StaticLabel::paintEvent(QPaintEvent*)
     }
     QPainter p(this);
     p.setFont(font());
-    p.setPen(palette().color(isEnabled() ? QPalette::Active : QPalette::Disabled,
-                             foregroundRole()));
+    p.setPen(
+        palette().color(isEnabled() ? QPalette::Active : QPalette::Disabled, foregroundRole()));
     const QRect area = contentsRect();
     const QSizeF size = laidOut_.size();
     // Placed as QLabel places plain text: to the left, centred vertically.

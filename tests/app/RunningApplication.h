@@ -40,10 +40,7 @@ protected:
     void TearDown() override { app.reset(); }
 
     // Forgets what the amplifier received, once every frame sent so far is there.
-    void ClearReceived()
-    {
-        ASSERT_TRUE(amp.clearAfter(app->context().channel));
-    }
+    void ClearReceived() { ASSERT_TRUE(amp.clearAfter(app->context().channel)); }
 
     InProcessAmplifier amp;
     TempFolder folder;

@@ -358,7 +358,8 @@ TEST(ControlApplication, FadeInNoticeEndsTheProgramOnceConfirmedAndSendsNothingM
     // Ends as soon as the notice is confirmed, not after the retrieval's pause.
     ASSERT_TRUE(QTest::qWaitFor([&] { return f.endCalls > 0; }, 3000));
     EXPECT_EQ(f.endCalls, 1);
-    EXPECT_EQ(amp.emu->state().receivedPayloads().size(), receivedAtNotice) << "nothing sent after it";
+    EXPECT_EQ(amp.emu->state().receivedPayloads().size(), receivedAtNotice)
+        << "nothing sent after it";
     EXPECT_EQ(amp.count({0x05, 0x0B}), 0u) << "no version request";
     EXPECT_EQ(amp.count({0x05, 0x2F, 0x02}), 0u) << "no working-block request";
 }

@@ -72,8 +72,8 @@ TEST(GraphView, NewCurveRepaintsWhereItChangedAndLeavesNothingStale)
         EXPECT_FALSE(QRegion(view.rect()).subtracted(painted.areas).isEmpty());
         if (s.local)
             EXPECT_LT(Area(painted.areas), view.width() * view.height() / 4);
-        const QImage onScreen = view.screen()->grabWindow(view.winId()).toImage().convertToFormat(
-            QImage::Format_RGB32);
+        const QImage onScreen =
+            view.screen()->grabWindow(view.winId()).toImage().convertToFormat(QImage::Format_RGB32);
         const QImage fresh = view.grab().toImage().convertToFormat(QImage::Format_RGB32);
         ASSERT_EQ(onScreen.size(), fresh.size());
         EXPECT_TRUE(onScreen == fresh) << "pixels left from an earlier curve";

@@ -189,9 +189,8 @@ TEST_F(PresetsOnDevice, LoadingAnEffectFileUploadsVerifiesAndRetrievesIt)
     EXPECT_EQ(Slice(emu->flash(), 0, 6912), Slice(effect, 0, 6912));
     EXPECT_EQ(ReadFile(data.path() + "/SST25VF04.bin"), effect);
     EXPECT_EQ(ctx().effectFilePath, chosen);
-    EXPECT_TRUE(
-        window().clockText().endsWith(chosen) ||
-        QTest::qWaitFor([&] { return window().clockText().endsWith(chosen); }, 1000));
+    EXPECT_TRUE(window().clockText().endsWith(chosen) ||
+                QTest::qWaitFor([&] { return window().clockText().endsWith(chosen); }, 1000));
     EXPECT_EQ(DelayBoxCh1(), "10");
     EXPECT_TRUE(dialogs.messageTexts().join("|").indexOf("失败") < 0);
 }
