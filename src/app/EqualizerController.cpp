@@ -92,7 +92,8 @@ using namespace eq;
 
 EqualizerController::EqualizerController(AppContext& ctx, ResponseState& response,
                                          CrossoverController& filters, QObject* parent)
-    : QObject(parent), ctx_(ctx), response_(response), filters_(filters)
+    : QObject(parent), ctx_(ctx), response_(response), filters_(filters),
+      status_([this] { emit changed(); }, [this](bool on) { ActiveClicked(on); })
 {
     for (int i = 0; i < kSliderCount; ++i)
         values_[std::size_t(i)] = RangeOf(Slider(i)).min;
@@ -268,24 +269,12 @@ void EqualizerController::ListRefresh(int group)
 
 void EqualizerController::On()
 {
-    onLit_ = true;
-    emit changed();
-    SetActive(true);
+    status_.Press(true);
 }
 
 void EqualizerController::Bypass()
 {
-    onLit_ = false;
-    emit changed();
-    SetActive(false);
-}
-
-void EqualizerController::SetActive(bool on)
-{
-    if (active_ == on)
-        return;
-    active_ = on;
-    ActiveClicked(on);
+    status_.Press(false);
 }
 
 void EqualizerController::ActiveClicked(bool on)
@@ -313,10 +302,7 @@ void EqualizerController::RefreshFromImage(int group)
     if (group < 0 || group >= int(ctx_.image.parameters().groups.size()))
         return;
     ListRefresh(group);
-    const bool on = ctx_.image.parameters().groups[std::size_t(group)].eqBypass != 1;
-    onLit_ = on;
-    emit changed();
-    SetActive(on);
+    status_.Press(ctx_.image.parameters().groups[std::size_t(group)].eqBypass != 1);
     filters_.ShowLamps(group);
 }
 

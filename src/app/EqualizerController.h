@@ -10,6 +10,8 @@
 #include "app/OutputController.h"
 #include "app/OutputRules.h"
 
+#include "app/OnBypassSwitch.h"
+
 #include <QObject>
 #include <QString>
 #include <array>
@@ -113,11 +115,11 @@ public:
     eq::BandRow row(int band) const { return rows_[std::size_t(band)]; }
     // The equaliser of the shown channel is active (check box checked); none
     // before the first refresh.
-    std::optional<bool> active() const { return active_; }
-    bool onLit() const { return onLit_; }
-    bool bypassLit() const { return !onLit_; }
+    std::optional<bool> active() const { return status_.option(); }
+    bool onLit() const { return status_.onLit(); }
+    bool bypassLit() const { return !status_.onLit(); }
     // Sliders, list and arrows 0..2 take input; band handles are shown.
-    bool editable() const { return active_ != false; }
+    bool editable() const { return status_.option() != false; }
 
 signals:
     // Anything the panel shows changed.
@@ -134,7 +136,6 @@ private:
     void UpdateRow(int group, int band);
     void DesignBand(int group, int band, int qIndex);
     void LoadSliders(int group);
-    void SetActive(bool on);
     void ActiveClicked(bool on);
     void ListRefresh(int group);
 
@@ -146,8 +147,7 @@ private:
     std::array<QString, eq::kSliderCount> boxes_;
     std::array<bool, eq::kSliderCount> editing_{};
     std::array<eq::BandRow, 11> rows_;
-    std::optional<bool> active_;
-    bool onLit_ = true;
+    OnBypassSwitch status_; // the option pair is EQActiveCheck
 };
 
 } // namespace veltra

@@ -76,7 +76,9 @@ std::uint8_t& Field(LimiterValues& record, Slider slider)
 
 using namespace limiter;
 
-LimiterController::LimiterController(AppContext& ctx, QObject* parent) : QObject(parent), ctx_(ctx)
+LimiterController::LimiterController(AppContext& ctx, QObject* parent)
+    : QObject(parent), ctx_(ctx),
+      status_([this] { emit changed(); }, [this](bool on) { OptionClicked(on); })
 {
     // Before the first refresh each slider rests at its minimum.
     for (int i = 0; i < kSliderCount; ++i) {
@@ -131,24 +133,12 @@ void LimiterController::SliderChanged(Slider slider)
 
 void LimiterController::On()
 {
-    onLit_ = true;
-    emit changed();
-    SelectOption(true);
+    status_.Press(true);
 }
 
 void LimiterController::Bypass()
 {
-    onLit_ = false;
-    emit changed();
-    SelectOption(false);
-}
-
-void LimiterController::SelectOption(bool on)
-{
-    if (option_ == on)
-        return;
-    option_ = on;
-    OptionClicked(on);
+    status_.Press(false);
 }
 
 void LimiterController::OptionClicked(bool on)
@@ -184,10 +174,7 @@ void LimiterController::RefreshFromImage(int group)
     SetSliderValue(Slider::Release, record.release);
     SetSliderValue(Slider::Ratio, record.ratio);
     SetSliderValue(Slider::Knee, record.knee);
-    const bool on = record.off != 1;
-    onLit_ = on;
-    emit changed();
-    SelectOption(on);
+    status_.Press(record.off != 1);
 }
 
 } // namespace veltra

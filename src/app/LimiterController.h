@@ -5,6 +5,8 @@
 // and, when connected, sends it; in CH1+CH2 the record is copied to CH2 first,
 // also without an amplifier, so the linked channels never diverge. The panel
 // only renders the state kept here and forwards slider moves and clicks.
+#include "app/OnBypassSwitch.h"
+
 #include <QObject>
 #include <QString>
 #include <array>
@@ -62,26 +64,24 @@ public:
 
     int value(limiter::Slider slider) const { return values_[std::size_t(slider)]; }
     QString caption(limiter::Slider slider) const { return captions_[std::size_t(slider)]; }
-    bool onLit() const { return onLit_; }
-    bool bypassLit() const { return !onLit_; }
+    bool onLit() const { return status_.onLit(); }
+    bool bypassLit() const { return !status_.onLit(); }
     // The hidden option pair: true = "on", false = "off", none before the first refresh.
-    std::optional<bool> option() const { return option_; }
+    std::optional<bool> option() const { return status_.option(); }
 
 signals:
     void changed();
 
 private:
     void SliderChanged(limiter::Slider slider);
-    // The hidden option pair: true = "on" (off flag 0), false = "off".
-    void SelectOption(bool on);
+    // The hidden option pair changed: true = "on" (off flag 0), false = "off".
     void OptionClicked(bool on);
     int CurrentGroup() const;
 
     AppContext& ctx_;
     std::array<int, limiter::kSliderCount> values_{};
     std::array<QString, limiter::kSliderCount> captions_;
-    std::optional<bool> option_; // none selected before the first refresh
-    bool onLit_ = true;
+    OnBypassSwitch status_;
 };
 
 } // namespace veltra
