@@ -10,7 +10,8 @@
 // During the retrievals a probe window repaints as fast as the event loop lets it; the
 // longest pause between its paints is how long a window would have waited to react (goal:
 // within a frame, 16 ms).
-// Usage: bench_app_transfers [runs]
+// Usage: bench_app_transfers [runs] [pace-ms]   (pace 0: the emulator answers at once; the
+// bounds then still show the full-speed figures, the image retrieval's goal is under 150 ms)
 #include "BenchAmplifier.h"
 #include "PaintGapProbe.h"
 #include "app/AppContext.h"
@@ -58,8 +59,9 @@ int main(int argc, char** argv)
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     const int runs = argc > 1 ? std::max(1, std::atoi(argv[1])) : 3;
+    const int paceMs = argc > 2 ? std::max(0, std::atoi(argv[2])) : 1;
 
-    BenchAmplifier amplifier;
+    BenchAmplifier amplifier(paceMs);
     if (!amplifier.start())
         return 1;
     YesDialogs dialogs;
@@ -161,7 +163,7 @@ int main(int argc, char** argv)
         uploadWithoutPause.push_back(ms - timings.verifiedPauseMs);
     }
 
-    std::printf("%d runs against the in-process emulator at 1 ms pacing\n", runs);
+    std::printf("%d runs against the in-process emulator at %d ms pacing\n", runs, paceMs);
     Print("image retrieval", image, kImageBlocks * kPerBlockMs);
     Print("verified upload", upload,
           (kUploadBlocks + kImageBlocks) * kPerBlockMs + timings.verifiedPauseMs);
