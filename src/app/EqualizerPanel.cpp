@@ -61,15 +61,16 @@ constexpr int kCaptionHeight = 220;
 const QColor kListActive(255, 255, 0);
 const QColor kListBypassed(182, 182, 183);
 
-// Each column as wide as its longest text, in a font small enough for all four to fit the
-// list's width, so no value is cut short.
+// Each column as wide as its longest text, in a font that lets all four fit the list's width,
+// so no value is cut short: the list's own font, or its condensed face where the system has
+// one, made smaller only as far as needed.
 void FitBandListColumns(QTreeWidget& list)
 {
     const QString longest[4] = {QStringLiteral("PEQ11"), QStringLiteral("20000(Hz)"),
                                 QStringLiteral("-10.0(dB)"), QStringLiteral("10.25")};
-    const int margins = 2 * (list.style()->pixelMetric(QStyle::PM_FocusFrameHMargin) + 1) + 2;
+    // The item delegate keeps this much free beside a cell's text.
+    const int margins = 2 * (list.style()->pixelMetric(QStyle::PM_FocusFrameHMargin) + 1) + 1;
     const int room = list.contentsRect().width();
-    QFont font = list.font();
     const auto widths = [&](const QFont& f) {
         const QFontMetrics metrics(f);
         std::array<int, 4> w{};
@@ -77,9 +78,20 @@ void FitBandListColumns(QTreeWidget& list)
             w[std::size_t(column)] = metrics.horizontalAdvance(longest[column]) + margins;
         return w;
     };
-    const auto total = [](const std::array<int, 4>& w) { return w[0] + w[1] + w[2] + w[3]; };
-    while (total(widths(font)) > room && font.pointSizeF() > 6)
-        font.setPointSizeF(font.pointSizeF() - 0.5);
+    const auto fits = [&](const QFont& f) {
+        const std::array<int, 4> w = widths(f);
+        return w[0] + w[1] + w[2] + w[3] <= room;
+    };
+    const auto shrunk = [&](QFont f) {
+        while (!fits(f) && f.pointSizeF() > 6)
+            f.setPointSizeF(f.pointSizeF() - 0.5);
+        return f;
+    };
+    QFont condensed = list.font();
+    condensed.setStretch(QFont::Condensed);
+    const QFont plain = shrunk(list.font());
+    const QFont narrow = shrunk(condensed);
+    const QFont font = narrow.pointSizeF() > plain.pointSizeF() ? narrow : plain;
     list.setFont(font);
     const std::array<int, 4> w = widths(font);
     for (int column = 0; column < 4; ++column)
