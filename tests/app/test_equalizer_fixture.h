@@ -33,14 +33,7 @@ protected:
     {
         QString now;
         for (QChar c : text) {
-            EntryKey key = EntryKey::Other;
-            if (c.isDigit())
-                key = EntryKey::Digit;
-            else if (c == '.')
-                key = EntryKey::Point;
-            else if (c == '-')
-                key = EntryKey::Minus;
-            if (equalizer->KeyPress(box, key)) {
+            if (equalizer->KeyPress(box, KeyFor(c))) {
                 now += c;
                 equalizer->SetBoxText(box, now);
             }

@@ -69,6 +69,20 @@ protected:
         controller->RefreshFromImage(selection);
     }
 
+    // The key a typed character is to the controllers.
+    static EntryKey KeyFor(QChar c)
+    {
+        if (c.isDigit())
+            return EntryKey::Digit;
+        if (c == '.')
+            return EntryKey::Point;
+        if (c == '+')
+            return EntryKey::Plus;
+        if (c == '-')
+            return EntryKey::Minus;
+        return EntryKey::Other;
+    }
+
     // Types text into a box the way the panel forwards it: each key, then the
     // text the box holds after it (when the key went on), then Enter.
     void Type(int box, const QString& text, bool enter = true)
@@ -77,16 +91,7 @@ protected:
         if (!text.isEmpty())
             now.clear();
         for (QChar c : text) {
-            EntryKey key = EntryKey::Other;
-            if (c.isDigit())
-                key = EntryKey::Digit;
-            else if (c == '.')
-                key = EntryKey::Point;
-            else if (c == '+')
-                key = EntryKey::Plus;
-            else if (c == '-')
-                key = EntryKey::Minus;
-            if (controller->KeyPress(box, key)) {
+            if (controller->KeyPress(box, KeyFor(c))) {
                 now += c;
                 controller->SetBoxText(box, now);
             }
