@@ -5,6 +5,8 @@ namespace veltra {
 void DiagnosticsList::append(const QString& line)
 {
     lines_.append(line);
+    if (lines_.size() > kMaxLines)
+        lines_.removeFirst();
     emit lineAppended(line);
 }
 

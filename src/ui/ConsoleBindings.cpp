@@ -46,6 +46,9 @@ void BindDiagnostics(QListWidget* list, DiagnosticsList& diagnostics)
     QObject::connect(&diagnostics, &DiagnosticsList::lineAppended, list,
                      [list](const QString& line) {
                          list->addItem(line);
+                         // As many lines as the diagnostics keep.
+                         while (list->count() > DiagnosticsList::kMaxLines)
+                             delete list->takeItem(0);
                          list->setCurrentRow(list->count() - 1);
                      });
     QObject::connect(&diagnostics, &DiagnosticsList::cleared, list, &QListWidget::clear);

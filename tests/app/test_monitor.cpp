@@ -236,6 +236,17 @@ TEST_F(MonitorTest, WindowShowsItsControlsAndDefaults)
     window.findChild<QPushButton*>("Clear")->click();
     EXPECT_EQ(results->count(), 0);
     EXPECT_TRUE(ctx->diagnostics.lines().isEmpty());
+
+    // Days of searching while offline keep only the newest lines, in the list as in the record.
+    const int kept = DiagnosticsList::kMaxLines;
+    for (int i = 0; i < kept + 3; ++i)
+        ctx->diagnostics.append(QString("line %1").arg(i));
+    EXPECT_EQ(ctx->diagnostics.lines().size(), kept);
+    EXPECT_EQ(ctx->diagnostics.lines().front(), "line 3");
+    ASSERT_EQ(results->count(), kept);
+    EXPECT_EQ(results->item(0)->text(), "line 3");
+    EXPECT_EQ(results->item(kept - 1)->text(), QString("line %1").arg(kept + 2));
+    EXPECT_EQ(results->currentRow(), kept - 1);
 }
 
 TEST_F(MonitorTest, WindowDrivesSwitchesDisplayAndLines)
