@@ -3,8 +3,8 @@
 // this process, pacing its reports like full-speed USB (one per millisecond),
 // dialogs that answer Yes without showing anything, and a wait for a signal
 // that keeps the event loop running.
+#include "QuietDialogs.h"
 #include "emulator/EmulatorThread.h"
-#include "platform/Dialogs.h"
 
 #include <QEventLoop>
 #include <QTemporaryDir>
@@ -14,28 +14,8 @@
 
 namespace veltra::bench {
 
-class YesDialogs : public Dialogs
-{
-public:
-    Answer message(Icon, const QString&, const QString&, Buttons buttons) override
-    {
-        return buttons == Buttons::Ok ? Answer::Ok : Answer::Yes;
-    }
-    std::optional<QString> input(const QString&, const QString&, const QString&) override
-    {
-        return std::nullopt;
-    }
-    std::optional<QString> openFile(const QString&, const QString&, const QString&,
-                                    const QString&) override
-    {
-        return std::nullopt;
-    }
-    std::optional<QString> saveFile(const QString&, const QString&, const QString&,
-                                    const QString&) override
-    {
-        return std::nullopt;
-    }
-};
+// Answers Yes (or Ok) to every message.
+using YesDialogs = QuietDialogs;
 
 class BenchAmplifier
 {

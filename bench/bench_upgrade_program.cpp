@@ -2,6 +2,7 @@
 // reports paced at 1 ms as a full-speed interrupt endpoint paces them. Each block needs two
 // reports (the block out, its acknowledgement in), so the link bound is 2 ms a block; the
 // result is reported as a ratio to that bound ("ratio_to_link_bound").
+#include "QuietDialogs.h"
 #include "emulator/EmulatorThread.h"
 #include "link/SocketHidBackend.h"
 #include "upgrade/HexText.h"
@@ -21,30 +22,6 @@ namespace {
 
 constexpr std::size_t kImageBytes = 64 * 1024;
 constexpr std::size_t kBlocks = kImageBytes / 32;
-
-class SilentDialogs : public Dialogs
-{
-public:
-    Answer message(Icon, const QString&, const QString& text, Buttons) override
-    {
-        std::fprintf(stderr, "message: %s\n", text.toUtf8().constData());
-        return Answer::Ok;
-    }
-    std::optional<QString> input(const QString&, const QString&, const QString&) override
-    {
-        return std::nullopt;
-    }
-    std::optional<QString> openFile(const QString&, const QString&, const QString&,
-                                    const QString&) override
-    {
-        return std::nullopt;
-    }
-    std::optional<QString> saveFile(const QString&, const QString&, const QString&,
-                                    const QString&) override
-    {
-        return std::nullopt;
-    }
-};
 
 // 64 KiB from address 0x08004000 (under 0800, then 0801 past 0xFFFF).
 std::string FirmwareHex(std::vector<std::uint8_t>& image)
@@ -83,7 +60,11 @@ void BM_ProgramFirmware64KiB(benchmark::State& state)
         settings.mode = emulator::AmplifierMode::BootLoader;
         settings.paceMs = 1;
         emulator::EmulatorThread amplifier(settings);
-        SilentDialogs dialogs;
+        // Every message is printed and answered Ok.
+        bench::QuietDialogs dialogs([](const QString& text, Dialogs::Buttons) {
+            std::fprintf(stderr, "message: %s\n", text.toUtf8().constData());
+            return Dialogs::Answer::Ok;
+        });
         upgrade::UpgradeFlow tool(
             std::make_unique<SocketHidBackend>(std::vector<std::string>{settings.socketPath}),
             dialogs, dir.path());
