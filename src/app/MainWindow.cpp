@@ -13,7 +13,6 @@
 #include <QComboBox>
 #include <QFocusEvent>
 #include <QGroupBox>
-#include <QHeaderView>
 #include <QLabel>
 #include <QMenuBar>
 #include <QProgressBar>
@@ -223,10 +222,7 @@ void MainWindow::BuildRegions()
     bandList_ = new QTreeWidget(area_);
     bandList_->setObjectName("ListView2");
     bandList_->setGeometry(TwipsRect(120, 2640, 2640, 5760));
-    bandList_->setHeaderLabels({"Band", "Freq", "Gain", "Q"});
-    bandList_->setRootIsDecorated(false);
-    bandList_->header()->setDefaultSectionSize(TwipsToPixels(600));
-    bandList_->setColumnWidth(0, TwipsToPixels(780));
+    bandList_->setRootIsDecorated(false); // headers, columns and colours: the band editor's
 
     Region("FrameEqualizer", "Equalizer", 2880, 5640, 7335, 2760);
     Region("FrameHighPass", "High pass", 10440, 5640, 2520, 2760);
