@@ -32,7 +32,15 @@ namespace {
 class ChoosingDialogs : public bench::QuietDialogs
 {
 public:
-    explicit ChoosingDialogs(QString file) : file_(std::move(file)) {}
+    // Every message is printed: a load that does not finish says why.
+    explicit ChoosingDialogs(QString file)
+        : QuietDialogs([](const QString& text, Buttons buttons) {
+              std::fprintf(stderr, "message: %s\n", text.toUtf8().constData());
+              return buttons == Buttons::Ok ? Answer::Ok : Answer::Yes;
+          }),
+          file_(std::move(file))
+    {
+    }
     std::optional<QString> openFile(const QString&, const QString&, const QString&,
                                     const QString&) override
     {
