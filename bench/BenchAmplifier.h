@@ -1,6 +1,7 @@
 #pragma once
 // What the control application's benchmarks share: the emulated amplifier in
-// this process, pacing its reports like full-speed USB (one per millisecond),
+// this process, on the frames of a full-speed USB link (one report a millisecond
+// each way, an answer two frames after its request),
 // dialogs that answer Yes without showing anything, and a wait for a signal
 // that keeps the event loop running.
 #include "QuietDialogs.h"
@@ -20,12 +21,15 @@ using YesDialogs = QuietDialogs;
 class BenchAmplifier
 {
 public:
-    explicit BenchAmplifier(int paceMs = 1)
+    // Without USB frames the emulator answers as fast as the socket goes.
+    explicit BenchAmplifier(bool usbFrames = true)
     {
         emulator::EmulatorSettings settings;
         settings.socketPath = (dir_.path() + "/amp.sock").toStdString();
         settings.flashPath = (dir_.path() + "/flash.bin").toStdString();
-        settings.paceMs = paceMs;
+        settings.usbFrames = usbFrames;
+        // Nothing reads them back here, and kept they would count as the program's memory.
+        settings.recordLimit = 0;
         socketPath_ = settings.socketPath;
         emulator_ = std::make_unique<emulator::EmulatorThread>(settings);
     }
@@ -38,6 +42,8 @@ public:
         std::fprintf(stderr, "emulator did not start: %s\n", error.c_str());
         return false;
     }
+    // The amplifier goes away: the connection drops and the socket is gone.
+    void stop() { emulator_->stop(); }
     const std::string& socketPath() const { return socketPath_; }
     // A data folder of the program's own, beside the amplifier's files.
     QString folder() const { return dir_.path(); }

@@ -1,5 +1,5 @@
 #pragma once
-// The emulator at full-speed USB pacing in a private folder, for the end-to-end
+// The emulator on the frames of a full-speed USB link in a private folder, for the end-to-end
 // benchmarks.
 #include "emulator/EmulatorThread.h"
 
@@ -15,7 +15,7 @@ struct PacedEmulator
     {
         settings.socketPath = (dir.path() + "/amp.sock").toStdString();
         settings.flashPath = (dir.path() + "/flash.bin").toStdString();
-        settings.paceMs = 1;
+        settings.usbFrames = true;
         emu = std::make_unique<veltra::emulator::EmulatorThread>(settings);
         started = emu->start();
         if (!started)

@@ -1,7 +1,8 @@
 // The three block transfers of the synchronisation against the emulated
-// amplifier at full-speed pacing (one report per millisecond each way), each
-// against its bound: every block costs two reports, the block and its
-// acknowledgement, so 2 ms a block is as fast as the link allows.
+// amplifier on the frames of a full-speed USB link (a request reaches the
+// amplifier in the frame after its writing, its answer leaves in the frame
+// after that), each against its bound: every block costs two frames, the block
+// and its acknowledgement, so 2 ms a block is as fast as the link allows.
 //   image retrieval:  image request -> 217th block acknowledged      (434 ms)
 //   verified upload:  first block -> 05 2F FD, 218 blocks written and
 //                     217 read back, plus the fixed pause before the
@@ -10,7 +11,7 @@
 // During the retrievals a probe window repaints as fast as the event loop lets it; the
 // longest pause between its paints is how long a window would have waited to react (goal:
 // within a frame, 16 ms).
-// Usage: bench_app_transfers [runs] [pace-ms]   (pace 0: the emulator answers at once; the
+// Usage: bench_app_transfers [runs] [usb|fast]   (fast: the emulator answers at once; the
 // bounds then still show the full-speed figures, the image retrieval's goal is under 150 ms)
 #include "BenchAmplifier.h"
 #include "PaintGapProbe.h"
@@ -24,6 +25,7 @@
 #include <QFile>
 #include <algorithm>
 #include <cstdio>
+#include <string>
 #include <vector>
 
 using namespace veltra;
@@ -59,9 +61,9 @@ int main(int argc, char** argv)
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     const int runs = argc > 1 ? std::max(1, std::atoi(argv[1])) : 3;
-    const int paceMs = argc > 2 ? std::max(0, std::atoi(argv[2])) : 1;
+    const bool usbFrames = argc <= 2 || std::string(argv[2]) != "fast";
 
-    BenchAmplifier amplifier(paceMs);
+    BenchAmplifier amplifier(usbFrames);
     if (!amplifier.start())
         return 1;
     YesDialogs dialogs;
@@ -163,7 +165,8 @@ int main(int argc, char** argv)
         uploadWithoutPause.push_back(ms - timings.verifiedPauseMs);
     }
 
-    std::printf("%d runs against the in-process emulator at %d ms pacing\n", runs, paceMs);
+    std::printf("%d runs against the in-process emulator %s\n", runs,
+                usbFrames ? "on full-speed USB frames" : "answering at once");
     Print("image retrieval", image, kImageBlocks * kPerBlockMs);
     Print("verified upload", upload,
           (kUploadBlocks + kImageBlocks) * kPerBlockMs + timings.verifiedPauseMs);

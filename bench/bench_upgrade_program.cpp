@@ -1,6 +1,6 @@
-// Programming a 64 KiB firmware from its HEX file into the emulated boot loader, with input
-// reports paced at 1 ms as a full-speed interrupt endpoint paces them. Each block needs two
-// reports (the block out, its acknowledgement in), so the link bound is 2 ms a block; the
+// Programming a 64 KiB firmware from its HEX file into the emulated boot loader on the frames
+// of a full-speed USB link: a block reaches the amplifier in the frame after its writing and
+// the acknowledgement leaves in the frame after that, so the link bound is 2 ms a block; the
 // result is reported as a ratio to that bound ("ratio_to_link_bound").
 #include "QuietDialogs.h"
 #include "emulator/EmulatorThread.h"
@@ -58,7 +58,7 @@ void BM_ProgramFirmware64KiB(benchmark::State& state)
         settings.socketPath = (dir.path() + "/amp.sock").toStdString();
         settings.flashPath = (dir.path() + "/flash.bin").toStdString();
         settings.mode = emulator::AmplifierMode::BootLoader;
-        settings.paceMs = 1;
+        settings.usbFrames = true;
         emulator::EmulatorThread amplifier(settings);
         // Every message is printed and answered Ok.
         bench::QuietDialogs dialogs([](const QString& text, Dialogs::Buttons) {

@@ -100,6 +100,9 @@ EmulatorCommandLine ParseEmulatorCommandLine(const QStringList& arguments)
          "app|boot"},
         {"restart-ms", "Time away after a restart command (default 1000).", "MS"},
         {"pace-ms", "Smallest gap between input reports, e.g. 1 like USB full speed.", "MS"},
+        {"usb-frames",
+         "Full-speed USB frames: one report a millisecond each way, a request reaches the "
+         "amplifier in the next frame and its answer leaves in the frame after."},
         {"verbose", "Print every frame received and sent, in hex."},
         {"drop-ack", "Fault: do not send the Nth acknowledgement.", "N"},
         {"delay-ms", "Fault: send every reply MS milliseconds late.", "MS"},
@@ -168,6 +171,7 @@ EmulatorCommandLine ParseEmulatorCommandLine(const QStringList& arguments)
     numbers.read("disconnect-after-blocks", 1, f.disconnectAfterBlocks);
     numbers.readRefusal("refuse-firmware-block", f.refuseFirmware);
     numbers.readRefusal("refuse-database-block", f.refuseDatabase);
+    s.usbFrames = parser.isSet("usb-frames");
     f.fadeInNotice = parser.isSet("fade-in");
     f.obsoleteFirmware = parser.isSet("obsolete-firmware");
     f.mismatchReadBack = parser.isSet("mismatch-read-back");

@@ -83,9 +83,13 @@ EmulatorServer::EmulatorServer(EmulatorSettings settings, QObject* parent)
     : QObject(parent), settings_(std::move(settings)),
       model_(settings_.flashPath, settings_.firmwarePath, settings_.mode, settings_.faults,
              settings_.factoryPath),
-      sendTimer_(this), persistTimer_(this), restartTimer_(this)
+      sendTimer_(this), inboxTimer_(this), persistTimer_(this), restartTimer_(this)
 {
     sendTimer_.setSingleShot(true);
+    sendTimer_.setTimerType(Qt::PreciseTimer);
+    inboxTimer_.setSingleShot(true);
+    inboxTimer_.setTimerType(Qt::PreciseTimer);
+    connect(&inboxTimer_, &QTimer::timeout, this, &EmulatorServer::takeInbox);
     persistTimer_.setSingleShot(true);
     restartTimer_.setSingleShot(true);
     connect(&sendTimer_, &QTimer::timeout, this, &EmulatorServer::pump);
@@ -126,6 +130,7 @@ void EmulatorServer::stop()
         return;
     started_ = false;
     sendTimer_.stop();
+    inboxTimer_.stop();
     restartTimer_.stop();
     persistTimer_.stop();
     closeConnection("emulator stopped");
@@ -225,6 +230,7 @@ void EmulatorServer::acceptPending()
     }
     connectionFd_ = fd;
     parser_.reset();
+    frames_.reset();
     listenNotifier_->setEnabled(false);
     readNotifier_ = new QSocketNotifier(fd, QSocketNotifier::Read, this);
     connect(readNotifier_, &QSocketNotifier::activated, this, &EmulatorServer::readConnection);
@@ -252,7 +258,12 @@ void EmulatorServer::readConnection()
     std::uint8_t report[kMaxReport];
     while (connectionFd_ == fd && fd >= 0) {
         const ssize_t got = ::recv(fd, report, sizeof(report), MSG_DONTWAIT);
-        if (got > 0) {
+        if (got > 0 && settings_.usbFrames) {
+            const std::int64_t frame = frames_.deliver(clock_.nsecsElapsed());
+            inbox_.push_back({{report, report + got}, frame});
+            if (!inboxTimer_.isActive())
+                startAt(inboxTimer_, UsbFrameSchedule::StartOf(inbox_.front().frame));
+        } else if (got > 0) {
             handleReport(report, std::size_t(got));
         } else if (got == 0) {
             closeConnection("closed by the computer");
@@ -292,6 +303,25 @@ void EmulatorServer::handleReport(const std::uint8_t* bytes, std::size_t size)
     }
 }
 
+void EmulatorServer::takeInbox()
+{
+    const std::int64_t frame = UsbFrameSchedule::FrameOf(clock_.nsecsElapsed());
+    while (!inbox_.empty() && inbox_.front().frame <= frame) {
+        const Incoming next = std::move(inbox_.front());
+        inbox_.pop_front();
+        handleReport(next.report.data(), next.report.size());
+    }
+    if (!inbox_.empty())
+        startAt(inboxTimer_, UsbFrameSchedule::StartOf(inbox_.front().frame));
+}
+
+void EmulatorServer::startAt(QTimer& timer, qint64 dueNs)
+{
+    const qint64 waitNs = std::max<qint64>(0, dueNs - clock_.nsecsElapsed());
+    // Rounded up: a timer is never early, so it fires within the frame it is meant for.
+    timer.start(int((waitNs + 999'999) / 1'000'000));
+}
+
 void EmulatorServer::perform(ModelActions actions)
 {
     EmulatorFaults faults;
@@ -299,7 +329,7 @@ void EmulatorServer::perform(ModelActions actions)
         std::lock_guard lock(mutex_);
         faults = model_.faults();
     }
-    const qint64 due = clock_.elapsed() + std::max(0, faults.replyDelayMs);
+    const qint64 due = clock_.nsecsElapsed() + qint64(std::max(0, faults.replyDelayMs)) * 1'000'000;
     for (ModelAction& action : actions) {
         if (action.kind == ModelAction::Note) {
             note(action.note);
@@ -326,9 +356,9 @@ void EmulatorServer::pump()
 {
     while (!queue_.empty()) {
         Outgoing& next = queue_.front();
-        const qint64 now = clock_.elapsed();
-        if (next.due > now) {
-            sendTimer_.start(int(next.due - now));
+        const qint64 now = clock_.nsecsElapsed();
+        if (next.dueNs > now) {
+            startAt(sendTimer_, next.dueNs);
             return;
         }
         if (next.kind == ModelAction::Close) {
@@ -345,8 +375,13 @@ void EmulatorServer::pump()
             queue_.pop_front();
             continue;
         }
-        if (settings_.paceMs > 0 && lastSendMs_ >= 0 && now - lastSendMs_ < settings_.paceMs) {
-            sendTimer_.start(int(settings_.paceMs - (now - lastSendMs_)));
+        const qint64 paceNs = qint64(settings_.paceMs) * 1'000'000;
+        if (paceNs > 0 && lastSendNs_ >= 0 && now - lastSendNs_ < paceNs) {
+            startAt(sendTimer_, lastSendNs_ + paceNs);
+            return;
+        }
+        if (settings_.usbFrames && frames_.earliestSend(next.dueNs) > now) {
+            startAt(sendTimer_, frames_.earliestSend(next.dueNs));
             return;
         }
         const ssize_t sent = ::send(connectionFd_, next.report.data(), next.report.size(),
@@ -361,7 +396,8 @@ void EmulatorServer::pump()
             closeConnection("cannot send");
             continue;
         }
-        lastSendMs_ = now;
+        lastSendNs_ = now;
+        frames_.sent(now);
         const std::size_t frameSize = next.payload.size() + 6;
         note("-> " +
              Hex({next.report.begin() + 1, next.report.begin() + 1 + std::ptrdiff_t(frameSize)}));
@@ -383,6 +419,8 @@ void EmulatorServer::closeConnection(const char* why)
     readNotifier_ = writeNotifier_ = nullptr;
     ::close(connectionFd_);
     connectionFd_ = -1;
+    inbox_.clear();
+    inboxTimer_.stop();
     // Replies for the closed connection are void; a pending restart is not.
     std::erase_if(queue_, [](const Outgoing& o) { return o.kind != ModelAction::Restart; });
     {

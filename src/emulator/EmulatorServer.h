@@ -9,6 +9,7 @@
 #include "emulator/AmplifierModel.h"
 #include "emulator/EmulatorSettings.h"
 #include "emulator/EmulatorState.h"
+#include "emulator/UsbFrameSchedule.h"
 #include "protocol/ReceiveParser.h"
 
 #include <QElapsedTimer>
@@ -64,7 +65,12 @@ private:
         ModelAction::Kind kind;
         std::vector<std::uint8_t> report; // Send: the whole input report
         std::vector<std::uint8_t> payload;
-        qint64 due = 0;
+        qint64 dueNs = 0;
+    };
+    struct Incoming
+    {
+        std::vector<std::uint8_t> report;
+        std::int64_t frame = 0; // when it reaches the amplifier
     };
 
     bool listen(std::string* error);
@@ -72,6 +78,9 @@ private:
     void acceptPending();
     void readConnection();
     void handleReport(const std::uint8_t* bytes, std::size_t size);
+    void takeInbox();
+    // Starts `timer` to fire at `dueNs` on the server's clock, or at once when that has passed.
+    void startAt(QTimer& timer, qint64 dueNs);
     void perform(ModelActions actions);
     void pump();
     void closeConnection(const char* why);
@@ -98,11 +107,14 @@ private:
     ReceiveParser parser_;
 
     std::deque<Outgoing> queue_;
+    std::deque<Incoming> inbox_; // output reports still on their way (USB frames only)
+    UsbFrameSchedule frames_;
     QTimer sendTimer_;
+    QTimer inboxTimer_;
     QTimer persistTimer_;
     QTimer restartTimer_;
     QElapsedTimer clock_;
-    qint64 lastSendMs_ = -1;
+    qint64 lastSendNs_ = -1;
     std::uint8_t sequence_ = 0;
     int framesSent_ = 0;
     bool started_ = false;

@@ -23,6 +23,10 @@ struct EmulatorSettings
     // Smallest gap between two input reports (a full-speed interrupt endpoint
     // delivers one per millisecond); 0 = as fast as the socket takes them.
     int paceMs = 0;
+    // The frame schedule of a full-speed USB link (UsbFrameSchedule): reports reach the
+    // amplifier and leave it one a millisecond frame each way, a request in the frame after
+    // its writing and its answer in the frame after that. Off: as fast as the socket goes.
+    bool usbFrames = false;
     // Frames received and sent that are kept for reading back (the latest);
     // the program on its own keeps none.
     std::size_t recordLimit = 20000;

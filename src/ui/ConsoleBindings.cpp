@@ -4,6 +4,7 @@
 #include "protocol/CommandConsole.h"
 #include "protocol/MonitorState.h"
 #include "protocol/Transmitter.h"
+#include "ui/LazyRefresh.h"
 
 #include <QAbstractButton>
 #include <QCheckBox>
@@ -12,6 +13,7 @@
 #include <QListWidget>
 #include <QSignalBlocker>
 #include <algorithm>
+#include <memory>
 
 namespace veltra {
 
@@ -25,6 +27,7 @@ QFont ConsoleFont()
 void BindFrameDisplay(QListWidget* list, MonitorState& monitor)
 {
     list->setFont(ConsoleFont());
+    list->setUniformItemSizes(true);
     list->clear();
     for (std::size_t i = 0; i < FrameDisplay::kLines; ++i)
         list->addItem(QString());
@@ -35,23 +38,49 @@ void BindFrameDisplay(QListWidget* list, MonitorState& monitor)
         list->scrollToBottom(); // the newest line is the one to see
     };
     refresh();
-    QObject::connect(&monitor, &MonitorState::displayChanged, list, refresh);
+    auto* lazy = new LazyRefresh(list, refresh);
+    QObject::connect(&monitor, &MonitorState::displayChanged, lazy, [lazy] { lazy->request(); });
 }
 
 void BindDiagnostics(QListWidget* list, DiagnosticsList& diagnostics)
 {
+    // One line high each: an append then measures one row, not all of them.
+    list->setUniformItemSizes(true);
     list->clear();
     list->addItems(diagnostics.lines());
     list->setCurrentRow(list->count() - 1);
-    QObject::connect(&diagnostics, &DiagnosticsList::lineAppended, list,
-                     [list](const QString& line) {
-                         list->addItem(line);
-                         // As many lines as the diagnostics keep.
-                         while (list->count() > DiagnosticsList::kMaxLines)
-                             delete list->takeItem(0);
-                         list->setCurrentRow(list->count() - 1);
-                     });
-    QObject::connect(&diagnostics, &DiagnosticsList::cleared, list, &QListWidget::clear);
+    // Lines appended since the binding, and how many of them the list has taken.
+    struct Counts
+    {
+        qint64 appended = 0;
+        qint64 shown = 0;
+    };
+    auto counts = std::make_shared<Counts>();
+    auto refresh = [list, &diagnostics, counts] {
+        const QStringList& lines = diagnostics.lines();
+        const qint64 fresh = counts->appended - counts->shown;
+        counts->shown = counts->appended;
+        if (fresh >= lines.size() || list->count() + fresh < lines.size()) {
+            list->clear();
+            list->addItems(lines);
+        } else {
+            list->addItems(lines.mid(lines.size() - fresh));
+            // As many lines as the diagnostics keep.
+            const int excess = list->count() - int(lines.size());
+            if (excess > 0)
+                list->model()->removeRows(0, excess);
+        }
+        list->setCurrentRow(list->count() - 1);
+    };
+    auto* lazy = new LazyRefresh(list, refresh);
+    QObject::connect(&diagnostics, &DiagnosticsList::lineAppended, lazy, [lazy, counts] {
+        ++counts->appended;
+        lazy->request();
+    });
+    QObject::connect(&diagnostics, &DiagnosticsList::cleared, list, [list, counts] {
+        counts->shown = counts->appended;
+        list->clear();
+    });
 }
 
 void BindMonitorSwitches(const MonitorSwitchBoxes& boxes, MonitorState& monitor,

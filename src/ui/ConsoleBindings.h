@@ -22,11 +22,12 @@ class Transmitter;
 // header, and small, so that a display line of 104 characters fits the list.
 QFont ConsoleFont();
 
-// The ten display lines of `monitor`, oldest first, in the console font.
+// The ten display lines of `monitor`, oldest first, in the console font. Both lists show
+// changes once a display frame, and only while they can be seen (LazyRefresh).
 void BindFrameDisplay(QListWidget* list, MonitorState& monitor);
 
 // The link's diagnostics, those written before the list existed included; the
-// last line is selected after each append.
+// last line is selected after each batch of appends.
 void BindDiagnostics(QListWidget* list, DiagnosticsList& diagnostics);
 
 // Check boxes and the switches they stand for, kept equal both ways: a click

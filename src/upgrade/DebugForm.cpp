@@ -1,6 +1,7 @@
 #include "upgrade/DebugForm.h"
 
 #include "ui/ConsoleBindings.h"
+#include "ui/LazyRefresh.h"
 #include "ui/Twips.h"
 
 #include <QCheckBox>
@@ -50,8 +51,11 @@ DebugForm::DebugForm(UpgradeFlow& flow, QWidget* parent) : QWidget(parent), flow
 
     StatusPanel& panel = flow_.panel();
     connect(&panel, &StatusPanel::statusChanged, status_, &QLabel::setText);
-    connect(&panel, &StatusPanel::progressChanged, progress_,
-            [this](double value) { progress_->setValue(int(value)); });
+    // Shown with the next screen refresh, not painted at once for every block.
+    auto* lazyProgress =
+        new LazyRefresh(progress_, [this] { progress_->setValue(int(flow_.panel().progress())); });
+    connect(&panel, &StatusPanel::progressChanged, lazyProgress,
+            [lazyProgress] { lazyProgress->request(); });
     connect(&panel, &StatusPanel::progressVisibleChanged, progress_, &QWidget::setVisible);
 
     BuildPanel();

@@ -18,10 +18,23 @@ ToolLogProcessor::ToolLogProcessor(ControlChannel& channel, MonitorState& monito
     connect(
         &channel_, &ControlChannel::recordsLogged, this,
         [this] {
-            if (timer_.isActive())
+            if (running_)
                 Tick();
         },
         Qt::QueuedConnection);
+}
+
+void ToolLogProcessor::start()
+{
+    running_ = true;
+    if (!channel_.log().empty())
+        timer_.start();
+}
+
+void ToolLogProcessor::stop()
+{
+    running_ = false;
+    timer_.stop();
 }
 
 void ToolLogProcessor::Tick()
@@ -41,6 +54,12 @@ void ToolLogProcessor::Tick()
     }
     commandLog_.close();
     busy_ = false;
+    // Idle until the channel logs the next record; ticking on an empty log would only
+    // wake the tool 200 times a second while no amplifier is there.
+    if (running_ && !log.empty())
+        timer_.start();
+    else
+        timer_.stop();
 }
 
 void ToolLogProcessor::Process(const MonitorRecord& record)

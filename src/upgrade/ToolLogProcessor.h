@@ -1,5 +1,6 @@
 #pragma once
-// The tool's processing of the monitor log (every 5 ms): the console display line of each
+// The tool's processing of the monitor log (every 5 ms while records wait, and as soon as
+// the channel logs one): the console display line of each
 // logged frame, the optional command log, the version answers that steer the automatic flow
 // and the frames of a read-back.
 #include "protocol/CommandLogFile.h"
@@ -32,7 +33,11 @@ public:
     }
 
     QTimer& timer() { return timer_; } // Timer3
-    void start() { timer_.start(); }
+    // Records are processed from start() until stop(). Timer3 runs only while records
+    // wait: every record the channel logs says so (recordsLogged) and is taken at once.
+    void start();
+    void stop();
+    bool running() const { return running_; }
     void Tick();
 
 private:
@@ -46,6 +51,7 @@ private:
     QTimer timer_;
     CommandLogFile commandLog_;
     bool busy_ = false;
+    bool running_ = false;
 };
 
 } // namespace veltra::upgrade

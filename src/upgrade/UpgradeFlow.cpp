@@ -166,7 +166,7 @@ void UpgradeFlow::EndProgram()
     ended_ = true;
     timer1_.stop();
     timer4_.stop();
-    log_.timer().stop();
+    log_.stop();
     if (endProgram_)
         endProgram_();
 }

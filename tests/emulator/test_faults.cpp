@@ -117,10 +117,26 @@ TEST_F(EmulatorTest, DelaysReplies)
 
 TEST(EmulatorCommandLineTest, ReadsOptionsAndFaultSwitches)
 {
-    const auto line = ParseEmulatorCommandLine(
-        {"veltra-amp-emulator", "--socket", "/tmp/x.sock", "--flash", "/tmp/f.bin", "--mode",
-         "boot", "--restart-ms", "20", "--pace-ms", "1", "--drop-ack", "3", "--fade-in",
-         "--refuse-firmware-block", "5:2", "--refuse-database-block", "7", "--verbose"});
+    const auto line = ParseEmulatorCommandLine({"veltra-amp-emulator",
+                                                "--socket",
+                                                "/tmp/x.sock",
+                                                "--flash",
+                                                "/tmp/f.bin",
+                                                "--mode",
+                                                "boot",
+                                                "--restart-ms",
+                                                "20",
+                                                "--pace-ms",
+                                                "1",
+                                                "--usb-frames",
+                                                "--drop-ack",
+                                                "3",
+                                                "--fade-in",
+                                                "--refuse-firmware-block",
+                                                "5:2",
+                                                "--refuse-database-block",
+                                                "7",
+                                                "--verbose"});
     ASSERT_EQ(line.outcome, EmulatorCommandLine::Run) << line.message;
     const EmulatorSettings& s = line.settings;
     EXPECT_EQ(s.socketPath, "/tmp/x.sock");
@@ -129,6 +145,7 @@ TEST(EmulatorCommandLineTest, ReadsOptionsAndFaultSwitches)
     EXPECT_EQ(s.mode, AmplifierMode::BootLoader);
     EXPECT_EQ(s.restartMs, 20);
     EXPECT_EQ(s.paceMs, 1);
+    EXPECT_TRUE(s.usbFrames);
     EXPECT_EQ(s.faults.dropAck, 3);
     EXPECT_TRUE(s.faults.fadeInNotice);
     EXPECT_FALSE(s.faults.obsoleteFirmware);
@@ -146,10 +163,10 @@ TEST(EmulatorCommandLineTest, ReadsOptionsAndFaultSwitches)
     const auto help = ParseEmulatorCommandLine({"e", "--help"});
     EXPECT_EQ(help.outcome, EmulatorCommandLine::Help);
     for (const char* option :
-         {"--socket", "--flash", "--firmware", "--mode", "--restart-ms", "--pace-ms", "--verbose",
-          "--drop-ack", "--delay-ms", "--corrupt-checksum", "--out-of-order-block", "--fade-in",
-          "--obsolete-firmware", "--disconnect-after-blocks", "--refuse-firmware-block",
-          "--refuse-database-block", "--mismatch-read-back"})
+         {"--socket", "--flash", "--firmware", "--mode", "--restart-ms", "--pace-ms",
+          "--usb-frames", "--verbose", "--drop-ack", "--delay-ms", "--corrupt-checksum",
+          "--out-of-order-block", "--fade-in", "--obsolete-firmware", "--disconnect-after-blocks",
+          "--refuse-firmware-block", "--refuse-database-block", "--mismatch-read-back"})
         EXPECT_NE(help.message.find(option), std::string::npos) << option;
 }
 

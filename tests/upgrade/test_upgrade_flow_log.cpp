@@ -108,6 +108,33 @@ TEST_F(ToolLogTest, DisplayLinesScrollReplaceAndCarryTheToolsReplyTexts)
                        "读取VELTRA控制软件软件日期：2024-05-06 12:34:56");
 }
 
+TEST_F(ToolLogTest, LogProcessingRestsWhileNothingIsLoggedYetShowsEveryFrame)
+{
+    StartAmplifier(Mode::Application);
+    ConnectWithoutFlow();
+    UpgradeFlow& tool = Tool();
+    QTest::qWait(20); // nothing arrives: Timer3 has nothing to do and rests
+    EXPECT_FALSE(tool.logProcessor().timer().isActive());
+    EXPECT_TRUE(tool.logProcessor().running());
+
+    // Frames sent and received while it rests are each shown, in order.
+    const std::pair<std::uint8_t, const char*> sends[] = {
+        {0x0A, "SA2 01 28 FF 0A "}, {0x0B, "SA2 01 28 FF 0B "}, {0x0C, "SA2 01 28 FF 0C "}};
+    for (const auto& [value, sent] : sends) {
+        ASSERT_TRUE(tool.channel().Send({0x01, 0x28, 0xFF, value}));
+        ASSERT_TRUE(WaitUntil([&] { return Line(9) == "R2A FF 01 28 "; }, 2000)) << sent;
+        EXPECT_EQ(Line(8), sent);
+        EXPECT_TRUE(tool.channel().log().empty());
+        tool.monitor().clearDisplay();
+    }
+
+    // Stopped (the end of the program), nothing is processed any more.
+    tool.logProcessor().stop();
+    ASSERT_TRUE(tool.channel().Send({0x01, 0x28, 0xFF, 0x0D}));
+    ASSERT_TRUE(WaitUntil([&] { return tool.channel().log().count() == 2; }, 2000));
+    EXPECT_EQ(Line(9), "");
+}
+
 TEST_F(ToolLogTest, FirmwareDownloadSilencesTheDisplayUntilItIsCleared)
 {
     UpgradeFlow& tool = Tool();

@@ -3,6 +3,7 @@
 #include "session/BannerAnimation.h"
 #include "session/SyncSession.h"
 #include "session/SyncTexts.h"
+#include "ui/LazyRefresh.h"
 #include "ui/Twips.h"
 
 #include <QLabel>
@@ -46,14 +47,21 @@ void ProcessingBanner::showState(bool visible, int barValue)
 
 void BindProgressBar(QProgressBar& bar, SyncSession& session)
 {
-    auto apply = [&bar](bool visible, int value, int maximum) {
+    // A bar paints itself at once for every value; the value of every block is shown with
+    // the next screen refresh instead, the newest one only.
+    auto showValue = [&bar, &session] {
+        bar.setValue(std::clamp(session.progress().value, bar.minimum(), bar.maximum()));
+    };
+    auto* lazy = new LazyRefresh(&bar, showValue);
+    auto apply = [&bar, lazy](bool visible, int, int maximum) {
         bar.setMaximum(maximum);
-        bar.setValue(std::clamp(value, bar.minimum(), maximum));
+        lazy->request();
         bar.setVisible(visible);
     };
     QObject::connect(&session, &SyncSession::progressChanged, &bar, apply);
     const auto state = session.progress();
     apply(state.visible, state.value, state.maximum);
+    showValue();
 }
 
 QProgressBar* CreateRead24C512Progress(QWidget* parent, SyncSession& session)

@@ -230,7 +230,9 @@ TEST_F(MonitorTest, WindowShowsItsControlsAndDefaults)
     ASSERT_GT(before, 1);
     EXPECT_TRUE(ctx->diagnostics.lines().contains("written before the window"));
     EXPECT_EQ(before, ctx->diagnostics.lines().size());
+    window.show();
     ctx->diagnostics.append("after");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return results->count() == before + 1; }));
     EXPECT_EQ(results->item(before)->text(), "after");
     EXPECT_EQ(results->currentRow(), before);
     window.findChild<QPushButton*>("Clear")->click();
@@ -243,7 +245,7 @@ TEST_F(MonitorTest, WindowShowsItsControlsAndDefaults)
         ctx->diagnostics.append(QString("line %1").arg(i));
     EXPECT_EQ(ctx->diagnostics.lines().size(), kept);
     EXPECT_EQ(ctx->diagnostics.lines().front(), "line 3");
-    ASSERT_EQ(results->count(), kept);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return results->count() == kept; }));
     EXPECT_EQ(results->item(0)->text(), "line 3");
     EXPECT_EQ(results->item(kept - 1)->text(), QString("line %1").arg(kept + 2));
     EXPECT_EQ(results->currentRow(), kept - 1);
@@ -270,10 +272,11 @@ TEST_F(MonitorTest, WindowDrivesSwitchesDisplayAndLines)
     // The frame display and its clearing.
     auto* display = window.findChild<QListWidget*>("List_CommandDidp");
     ASSERT_EQ(display->count(), 10);
+    window.show();
     ctx->monitor.addLine("SA2 01 33 01 ");
-    EXPECT_EQ(display->item(9)->text(), "SA2 01 33 01 ");
+    EXPECT_TRUE(QTest::qWaitFor([&] { return display->item(9)->text() == "SA2 01 33 01 "; }));
     window.findChild<QPushButton*>("Comm_Clr")->click();
-    EXPECT_TRUE(display->item(9)->text().isEmpty());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return display->item(9)->text().isEmpty(); }));
 
     // Typed lines are stored under their own box's key and sent by its button.
     auto* line4 = window.findChild<QLineEdit*>("Text_Command4");
@@ -301,6 +304,45 @@ TEST_F(MonitorTest, WindowDrivesSwitchesDisplayAndLines)
     window.findChild<QPushButton*>("Com_SendCommand4")->click();
     ASSERT_EQ(dialogs.shown.size(), 1u);
     EXPECT_EQ(dialogs.shown[0].text, "地址输入错误");
+}
+
+TEST_F(MonitorTest, ListsShowWhatHappenedWhileTheWindowWasClosed)
+{
+    MonitorWindow window(*console, ctx->monitor, ctx->channel);
+    auto* results = window.findChild<QListWidget*>("lstResults");
+    auto* display = window.findChild<QListWidget*>("List_CommandDidp");
+    const auto expectInStep = [&] {
+        QStringList shown;
+        for (int i = 0; i < results->count(); ++i)
+            shown << results->item(i)->text();
+        EXPECT_EQ(shown, ctx->diagnostics.lines());
+        EXPECT_EQ(results->currentRow(), results->count() - 1);
+        const auto& lines = ctx->monitor.display().lines();
+        for (std::size_t i = 0; i < lines.size(); ++i)
+            EXPECT_EQ(display->item(int(i))->text().toStdString(), lines[i]) << i;
+    };
+
+    // A few lines and frames while closed, then more than the lists keep: each time the
+    // window opens it shows every line and frame at once, before anything is painted.
+    for (const int lines : {3, DiagnosticsList::kMaxLines + 5}) {
+        for (int i = 0; i < lines; ++i)
+            ctx->diagnostics.append(QString("closed %1 %2").arg(lines).arg(i));
+        for (int i = 0; i < 12; ++i)
+            ctx->monitor.addLine("SA2 01 33 " + std::to_string(i));
+        window.show();
+        expectInStep();
+        window.hide();
+    }
+    // And in step again after lines arrive in bursts while it is open.
+    window.show();
+    for (int burst = 0; burst < 3; ++burst) {
+        for (int i = 0; i < 40; ++i)
+            ctx->diagnostics.append(QString("open %1 %2").arg(burst).arg(i));
+        ctx->monitor.addLine("RA2 FF " + std::to_string(burst));
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] { return results->currentItem()->text() == ctx->diagnostics.lines().back(); }));
+    }
+    expectInStep();
 }
 
 TEST_F(MonitorTest, DemoSwitchSetsTheConnectedFlagAndStopsPolling)

@@ -85,6 +85,21 @@ TEST_F(SyncOffline, BannerAndProgressBarFollowTheSession)
     EXPECT_EQ(progress->maximum(), 128);
     EXPECT_TRUE(banner->isVisible());
     QTRY_VERIFY_WITH_TIMEOUT(banner->bar()->value() > 0, 1000);
+
+    // Each block moves the bar; it shows the newest value, on screen or not meanwhile.
+    const auto blocks = [&](int from, int to) {
+        for (int b = from; b <= to; ++b)
+            ASSERT_FALSE(h.sync.workingRetrieval().HandleBlock(
+                BlockLogLine(0x02, std::uint8_t(b), PatternBlock(b))));
+    };
+    blocks(0, 99);
+    QTRY_COMPARE_WITH_TIMEOUT(progress->value(), 99, 1000);
+    window.hide();
+    blocks(100, 119);
+    window.show();
+    EXPECT_EQ(progress->value(), 119) << "up to date before it is painted again";
+    blocks(120, 127);
+    QTRY_COMPARE_WITH_TIMEOUT(progress->value(), 127, 1000);
 }
 
 } // namespace

@@ -1,0 +1,35 @@
+#pragma once
+// The control application's start against the emulated amplifier, for the benchmarks that
+// measure it connected: the found reaction opens the main window, then the start-up
+// transfers run (working block, version request) before anything is measured.
+#include "BenchAmplifier.h"
+#include "app/shell/ControlApplication.h"
+#include "session/SyncSession.h"
+
+#include <QElapsedTimer>
+#include <cstdio>
+
+namespace veltra::bench {
+
+// Windows off screen unless the run has a display of its own.
+inline void OffscreenUnlessOnDisplay()
+{
+    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM") && !qEnvironmentVariableIsSet("DISPLAY"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+}
+
+// False when the amplifier was not found.
+inline bool ConnectAndSettle(ControlApplication& program)
+{
+    if (!program.context().link.FindTheHid()) {
+        std::fprintf(stderr, "emulator not found\n");
+        return false;
+    }
+    QElapsedTimer startUp;
+    startUp.start();
+    while (program.sync().versionRequestPending() && startUp.elapsed() < 30000)
+        RunFor(100);
+    return true;
+}
+
+} // namespace veltra::bench

@@ -1,0 +1,50 @@
+#include "ui/LazyRefresh.h"
+
+#include <QEvent>
+#include <QWidget>
+
+namespace veltra {
+
+LazyRefresh::LazyRefresh(QWidget* widget, std::function<void()> refresh)
+    : QObject(widget), widget_(widget), window_(widget->window()), refresh_(std::move(refresh))
+{
+    timer_.setSingleShot(true);
+    timer_.setInterval(kFrameMs);
+    connect(&timer_, &QTimer::timeout, this, &LazyRefresh::flush);
+    // Shown with its window, or uncovered when the window grows (the upgrade tool's panel).
+    widget_->installEventFilter(this);
+    if (window_ && window_ != widget_)
+        window_->installEventFilter(this);
+}
+
+void LazyRefresh::request()
+{
+    stale_ = true;
+    if (seen() && !timer_.isActive())
+        timer_.start();
+}
+
+bool LazyRefresh::seen() const
+{
+    return widget_->isVisible() && !widget_->visibleRegion().isEmpty();
+}
+
+void LazyRefresh::flush()
+{
+    if (!stale_ || !seen())
+        return;
+    stale_ = false;
+    refresh_();
+}
+
+bool LazyRefresh::eventFilter(QObject* watched, QEvent* event)
+{
+    // Brought up to date before the first paint that shows it.
+    if (stale_ && (event->type() == QEvent::Show || event->type() == QEvent::Resize)) {
+        if (watched == widget_ || watched == window_)
+            flush();
+    }
+    return QObject::eventFilter(watched, event);
+}
+
+} // namespace veltra

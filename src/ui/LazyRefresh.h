@@ -1,0 +1,41 @@
+#pragma once
+// Brings a widget up to date with what it shows, at most once a display frame and only
+// while it can be seen. Lists fed by the link change hundreds of times a second and while
+// their window is closed; redrawing them every time cost more than the transfer itself.
+// A change made while the widget cannot be seen shows as soon as it can.
+#include <QObject>
+#include <QPointer>
+#include <QTimer>
+#include <functional>
+
+class QWidget;
+
+namespace veltra {
+
+class LazyRefresh : public QObject
+{
+public:
+    // Owned by `widget`. `refresh` brings the widget up to date in full.
+    LazyRefresh(QWidget* widget, std::function<void()> refresh);
+
+    // What the widget shows has changed.
+    void request();
+
+    // One screen refresh: changes within it are shown together.
+    static constexpr int kFrameMs = 16;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    bool seen() const;
+    void flush();
+
+    QWidget* widget_;
+    QPointer<QWidget> window_;
+    std::function<void()> refresh_;
+    QTimer timer_;
+    bool stale_ = false;
+};
+
+} // namespace veltra
