@@ -2,6 +2,7 @@
 
 #include "device/ImageLayout.h"
 #include "store/AnsiText.h"
+#include "store/EffectFile.h"
 
 #include <array>
 #include <charconv>
@@ -191,7 +192,7 @@ std::optional<int> PresetNumber(const std::string& text)
 std::optional<UsageError> CheckEffectFile(const std::string& file)
 {
     // The window knows an effect file only by this ending, in exactly these letters.
-    if (!file.ends_with(".VELTRA"))
+    if (!HasEffectSuffix(file))
         return UsageError{"\"" + file + "\": an effect file name ends in .VELTRA"};
     return std::nullopt;
 }

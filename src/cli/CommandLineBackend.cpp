@@ -44,21 +44,21 @@ std::vector<std::string> AmplifierPaths(const std::vector<HidInterfaceInfo>& lis
     return paths;
 }
 
-OneDeviceBackend::OneDeviceBackend(HidBackend& inner, std::string path)
-    : inner_(inner), path_(std::move(path))
+OneDeviceBackend::OneDeviceBackend(std::unique_ptr<HidBackend> inner, std::string path)
+    : inner_(std::move(inner)), path_(std::move(path))
 {
 }
 
 std::vector<HidInterfaceInfo> OneDeviceBackend::enumerate()
 {
-    std::vector<HidInterfaceInfo> all = inner_.enumerate();
+    std::vector<HidInterfaceInfo> all = inner_->enumerate();
     std::erase_if(all, [&](const HidInterfaceInfo& info) { return info.path != path_; });
     return all;
 }
 
 std::unique_ptr<HidDevice> OneDeviceBackend::open(const std::string& path, int& errorNumber)
 {
-    return inner_.open(path, errorNumber);
+    return inner_->open(path, errorNumber);
 }
 
 } // namespace veltra::cli

@@ -20,12 +20,12 @@ std::vector<std::string> AmplifierPaths(const std::vector<HidInterfaceInfo>& lis
 class OneDeviceBackend : public HidBackend
 {
 public:
-    OneDeviceBackend(HidBackend& inner, std::string path);
+    OneDeviceBackend(std::unique_ptr<HidBackend> inner, std::string path);
     std::vector<HidInterfaceInfo> enumerate() override;
     std::unique_ptr<HidDevice> open(const std::string& path, int& errorNumber) override;
 
 private:
-    HidBackend& inner_;
+    std::unique_ptr<HidBackend> inner_;
     std::string path_;
 };
 
