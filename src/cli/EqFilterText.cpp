@@ -1,9 +1,7 @@
 #include "cli/EqFilterText.h"
 
-#include "device/ValueCodec.h"
 #include "filters/FilterWriter.h"
-#include "scales/NumberText.h"
-#include "scales/ValueFormats.h"
+#include "filters/FitReport.h"
 
 namespace veltra::cli {
 namespace {
@@ -15,10 +13,10 @@ std::string Pad(std::string text, std::size_t width)
     return text;
 }
 
-std::string Asked(const filters::BandFit& band)
+void AddSentence(std::string& text, const std::string& sentence)
 {
-    return PlainNumberText(band.askedFrequencyHz) + " Hz, " + FormatFixed(band.askedGainDb, 1) +
-           " dB, Q " + FormatFixed(band.askedQ, 2);
+    if (!sentence.empty())
+        text += sentence + "\n";
 }
 
 } // namespace
@@ -28,28 +26,14 @@ std::string ImportReport(const filters::FilterImport& import)
     std::string text;
     for (std::size_t b = 0; b < import.fit.bands.size(); ++b) {
         const filters::BandFit& band = import.fit.bands[b];
-        const EqBandValues& taken = band.taken;
-        text += "band " + Pad(std::to_string(b + 1), 2) + "  " +
-                Pad(EqFrequencyText(taken.frequency), 5) + " Hz  " +
-                Pad(EqGainText(taken.gain - codec::kGainZero), 5) + " dB  Q " +
-                Pad(EqQText(taken.q), 5);
-        if (!band.fromFile())
-            text += "  not in the file: 0 dB";
-        else
-            text += "  line " + std::to_string(band.line) + ": " + Asked(band);
-        if (band.clamped.any())
-            text += " (beyond the amplifier's range, held at its end)";
-        text += "\n";
+        text += "band " + Pad(std::to_string(b + 1), 2) + "  " + filters::TakenText(band) +
+                "   file: " + filters::AskedText(band);
+        const std::string marks = filters::MarksText(band);
+        text += (marks.empty() ? "" : " (" + marks + ")") + std::string("\n");
     }
-    for (const filters::NotTakenFilter& f : import.text.notTaken)
-        text += "line " + std::to_string(f.line) + ": " + f.type +
-                " filter left out (the bands are peaking filters)\n";
-    for (const filters::PreampLine& p : import.text.preamps)
-        text += "line " + std::to_string(p.line) + ": preamp " + FormatFixed(p.gainDb, 1) +
-                " dB not applied (the bands have no overall gain)\n";
-    text += "largest difference from the file's curve: " +
-            FormatFixed(import.response.largestDifferenceDb, 1) + " dB at " +
-            FormatFixed(import.response.largestAtHz(), 0) + " Hz\n";
+    AddSentence(text, filters::NotTakenText(import.text));
+    AddSentence(text, filters::PreampText(import.text));
+    AddSentence(text, filters::DifferenceText(import.response));
     return text;
 }
 

@@ -9,8 +9,9 @@
 
 namespace veltra::cli {
 
-// One line per band, then the filters not taken, the preamp lines not applied
-// and the largest difference from the file's own curve.
+// One line per band (taken, then as the file asked), then the filters not
+// taken, the preamp lines not applied and the largest difference from the
+// file's own curve, in the sentences the window's preview shows.
 std::string ImportReport(const filters::FilterImport& import);
 
 // The channel's bands in the room-measurement ("rew") or system-equaliser

@@ -156,11 +156,11 @@ void LoadIntoControls(LimiterValues& limiter)
     limiter.attack = std::uint8_t(std::max<int>(limiter.attack, AttackIndexMin));
 }
 
-Edit ChannelEdit(const Key& key, ChannelRecord record)
+Edit ChannelEdit(const Key& key, ChannelField field)
 {
     Edit edit;
     edit.kind = Edit::Kind::Channel;
-    edit.record = record;
+    edit.field = field;
     edit.channel = key.both ? 0 : key.channel;
     edit.both = key.both;
     return edit;
@@ -187,7 +187,7 @@ Edit ApplyToBand(EqBandValues& band, const Setting& s)
         band.q = std::uint8_t(QIndexFromQ(s.number));
         break;
     }
-    return ChannelEdit(s.key, ChannelRecord::EqBands);
+    return ChannelEdit(s.key, ChannelField::EqBands);
 }
 
 Edit ApplyToFilter(CrossoverValues& filter, const Setting& s, std::span<const double> table)
@@ -202,13 +202,13 @@ Edit ApplyToFilter(CrossoverValues& filter, const Setting& s, std::span<const do
         filter.bypass = s.on ? 0 : 1;
     const bool highPass = q == Quantity::HighPassFrequency || q == Quantity::HighPassSlope ||
                           q == Quantity::HighPassOn;
-    return ChannelEdit(s.key, highPass ? ChannelRecord::HighPass : ChannelRecord::LowPass);
+    return ChannelEdit(s.key, highPass ? ChannelField::HighPass : ChannelField::LowPass);
 }
 
 Edit ApplyToLimiter(LimiterValues& l, const Setting& s)
 {
     LoadIntoControls(l);
-    Edit edit = ChannelEdit(s.key, ChannelRecord::Limiter);
+    Edit edit = ChannelEdit(s.key, ChannelField::Limiter);
     switch (s.key.quantity) {
     case Quantity::LimiterThreshold:
         l.threshold =
@@ -264,16 +264,16 @@ Edit ApplyToChannel(GroupParameters& g, const Setting& s)
     switch (s.key.quantity) {
     case Quantity::Volume:
         g.volume = float(s.number);
-        return ChannelEdit(s.key, ChannelRecord::OutputVolume);
+        return ChannelEdit(s.key, ChannelField::OutputVolume);
     case Quantity::Phase:
         g.phase = s.on ? 1 : 0;
-        return ChannelEdit(s.key, ChannelRecord::OutputVolume);
+        return ChannelEdit(s.key, ChannelField::OutputVolume);
     case Quantity::Delay:
         g.delay = float(s.number);
-        return ChannelEdit(s.key, ChannelRecord::Delay);
+        return ChannelEdit(s.key, ChannelField::Delay);
     case Quantity::EqOn: {
         g.eqBypass = s.on ? 0 : 1;
-        Edit edit = ChannelEdit(s.key, ChannelRecord::EqBands);
+        Edit edit = ChannelEdit(s.key, ChannelField::EqBands);
         edit.kind = Edit::Kind::EqBypass;
         return edit;
     }

@@ -6,6 +6,7 @@
 // exactly what the window sends for the same change.
 #include "cli/Keys.h"
 #include "device/ChannelParameters.h"
+#include "session/ParameterEditor.h"
 
 #include <string>
 #include <string_view>
@@ -13,28 +14,17 @@
 
 namespace veltra::cli {
 
-// The channel records the editor sends whole, one command each.
-enum class ChannelRecord
-{
-    OutputVolume, // volume and phase
-    Delay,
-    EqBands,
-    HighPass,
-    LowPass,
-    Limiter,
-};
-
 struct Edit
 {
     enum class Kind
     {
-        Channel,      // record of channel (CH1 for both., then copied to CH2)
+        Channel,      // field of channel (CH1 for both., then copied to CH2)
         EqBypass,     // the bypass flags of both channels in one command
         MasterVolume, // system block, one global command
         PinkNoise,    // both generators and the level, one global command
     };
     Kind kind = Kind::Channel;
-    ChannelRecord record = ChannelRecord::OutputVolume;
+    ChannelField field = ChannelField::OutputVolume;
     int channel = 0;
     bool both = false;
     // The limiter's On/Bypass waits shorter than its sliders, as in the window.

@@ -18,13 +18,12 @@ TEST(EqFilterText, ImportReportShowsEachBandAndWhatWasLeftOut)
     ASSERT_TRUE(result.ok()) << result.error;
     const std::string report = ImportReport(result.import);
     for (const char* line :
-         {"band  1    100 Hz   -3.0 dB  Q  1.45  line 2: 100 Hz, -3.0 dB, Q 1.41\n",
-          "band  2  20000 Hz   10.0 dB  Q  2.05  line 4: 30000 Hz, 12.0 dB, Q 2.00 (beyond the "
-          "amplifier's range, held at its end)\n",
-          "band  3   1000 Hz    0.0 dB  Q  1.65  not in the file: 0 dB\n",
-          "line 3: LS filter left out (the bands are peaking filters)\n",
-          "line 1: preamp -6.0 dB not applied (the bands have no overall gain)\n",
-          "largest difference from the file's curve: "})
+         {"band  1  100 Hz  -3.0 dB  Q 1.45   file: 100 Hz  -3 dB  Q 1.41\n",
+          "band  2  20000 Hz  10.0 dB  Q 2.05   file: 30000 Hz  12 dB  Q 2 (frequency out of "
+          "range, gain out of range)\n",
+          "band  3  1000 Hz  0.0 dB  Q 1.65   file: not in the file\n", "Not taken: line 3 (LS).\n",
+          "Preamp -6 dB (line 1) is not applied: the bands have no overall gain.\n",
+          "Largest difference from the file: "})
         EXPECT_NE(report.find(line), std::string::npos) << line << "\nin\n" << report;
 }
 

@@ -136,7 +136,7 @@ struct EditCase
 TEST(Settings, EachKeyGoesThroughTheEditOfItsControl)
 {
     using K = Edit::Kind;
-    using R = ChannelRecord;
+    using R = ChannelField;
     const EditCase cases[] = {
         {"ch2.volume", "3", {K::Channel, R::OutputVolume, 1, false, false}},
         {"ch1.phase", "+", {K::Channel, R::OutputVolume, 0, false, false}},
