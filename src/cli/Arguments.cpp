@@ -20,7 +20,7 @@ enum Option : unsigned
     kDryRun = 32,
 };
 
-struct Spec
+struct CommandForm
 {
     Command command;
     std::string_view words;
@@ -31,7 +31,7 @@ struct Spec
 
 constexpr unsigned kAnyAmplifier = kDevice | kAll;
 
-constexpr std::array<Spec, 11> kSpecs{{
+constexpr std::array<CommandForm, 11> kForms{{
     {Command::List, "list", kJson, "veltra list [--json]",
      "Lists the amplifiers found: path, vendor and product id, firmware version.\n"
      "Emulators named in VELTRA_HID_SOCKETS are listed after the USB devices.\n"},
@@ -84,20 +84,20 @@ constexpr std::string_view kCommon =
     "Exit status: 0 done, 1 the amplifier (not found, no access, no answer,\n"
     "verification failed), 2 bad usage or value.\n";
 
-const Spec* FindSpec(std::string_view words)
+const CommandForm* FindForm(std::string_view words)
 {
-    for (const Spec& spec : kSpecs)
-        if (spec.words == words)
-            return &spec;
+    for (const CommandForm& form : kForms)
+        if (form.words == words)
+            return &form;
     return nullptr;
 }
 
-const Spec& SpecOf(Command command)
+const CommandForm& FormOf(Command command)
 {
-    for (const Spec& spec : kSpecs)
-        if (spec.command == command)
-            return spec;
-    return kSpecs.front();
+    for (const CommandForm& form : kForms)
+        if (form.command == command)
+            return form;
+    return kForms.front();
 }
 
 std::string OptionName(unsigned option)
@@ -199,7 +199,7 @@ std::optional<UsageError> CheckEffectFile(const std::string& file)
 
 std::optional<UsageError> ReadOperands(Invocation& inv, const std::vector<std::string>& ops)
 {
-    const std::string usage = "usage: " + std::string(SpecOf(inv.command).usage);
+    const std::string usage = "usage: " + std::string(FormOf(inv.command).usage);
     auto count = [&](std::size_t n) { return ops.size() == n; };
     switch (inv.command) {
     case Command::List:
@@ -278,19 +278,19 @@ std::optional<UsageError> ReadOperands(Invocation& inv, const std::vector<std::s
 }
 
 // The command named by the first one or two operands, which it removes.
-const Spec* TakeCommand(std::vector<std::string>& ops)
+const CommandForm* TakeCommand(std::vector<std::string>& ops)
 {
     if (ops.empty())
         return nullptr;
     std::size_t used = 1;
-    const Spec* spec = FindSpec(ops[0]);
-    if (!spec && ops.size() > 1) {
-        spec = FindSpec(ops[0] + " " + ops[1]);
+    const CommandForm* form = FindForm(ops[0]);
+    if (!form && ops.size() > 1) {
+        form = FindForm(ops[0] + " " + ops[1]);
         used = 2;
     }
-    if (spec)
+    if (form)
         ops.erase(ops.begin(), ops.begin() + std::ptrdiff_t(used));
-    return spec;
+    return form;
 }
 
 UsageError UnknownCommand(const std::vector<std::string>& ops)
@@ -298,10 +298,10 @@ UsageError UnknownCommand(const std::vector<std::string>& ops)
     const std::string& first = ops.front();
     if (first == "preset" || first == "effect" || first == "eq") {
         std::string subcommands;
-        for (const Spec& spec : kSpecs)
-            if (spec.words.starts_with(first + " "))
+        for (const CommandForm& form : kForms)
+            if (form.words.starts_with(first + " "))
                 subcommands += (subcommands.empty() ? "" : ", ") +
-                               std::string(spec.words.substr(first.size() + 1));
+                               std::string(form.words.substr(first.size() + 1));
         return {first + " needs one of: " + subcommands};
     }
     return {"unknown command \"" + first + "\" (see veltra --help)"};
@@ -341,19 +341,19 @@ std::variant<Invocation, UsageError> ParseArguments(const std::vector<std::strin
             return inv;
         return UsageError{"no command given (see veltra --help)"};
     }
-    const Spec* spec = TakeCommand(ops);
-    if (!spec)
+    const CommandForm* form = TakeCommand(ops);
+    if (!form)
         return UnknownCommand(ops);
     if (split.help || helpCommand) {
         inv.command = Command::Help;
-        inv.helpOn = spec->command;
+        inv.helpOn = form->command;
         return inv;
     }
-    inv.command = spec->command;
+    inv.command = form->command;
     for (unsigned option = 1; option <= kDryRun; option <<= 1)
-        if ((split.seen & option) && !(spec->options & option))
+        if ((split.seen & option) && !(form->options & option))
             return UsageError{OptionName(option) + " is no option of veltra " +
-                              std::string(spec->words)};
+                              std::string(form->words)};
     if (inv.all && inv.device)
         return UsageError{"--device and --all exclude each other"};
     if (std::optional<UsageError> error = ReadOperands(inv, ops))
@@ -372,17 +372,17 @@ std::string KeyListText()
 std::string HelpText(std::optional<Command> command)
 {
     if (command && *command != Command::Help) {
-        const Spec& spec = SpecOf(*command);
-        std::string text = "usage: " + std::string(spec.usage) + "\n\n" + std::string(spec.help);
+        const CommandForm& form = FormOf(*command);
+        std::string text = "usage: " + std::string(form.usage) + "\n\n" + std::string(form.help);
         if (*command == Command::Get || *command == Command::Set)
             text += "\n" + KeysHelp();
-        if (spec.options & kAnyAmplifier)
+        if (form.options & kAnyAmplifier)
             text += "\n" + std::string(kCommon);
         return text;
     }
     std::string text = "veltra: the VELTRAMKII amplifier from the command line\n\n";
-    for (const Spec& spec : kSpecs)
-        text += "  " + std::string(spec.usage) + "\n";
+    for (const CommandForm& form : kForms)
+        text += "  " + std::string(form.usage) + "\n";
     text += "  veltra help COMMAND | veltra COMMAND --help\n  veltra help keys\n\n";
     text += KeysHelp();
     return text + "\n" + std::string(kCommon);
