@@ -1,6 +1,7 @@
 #include "link/CombinedHidBackend.h"
 
 #include "link/HidapiBackend.h"
+#include "link/LockingHidBackend.h"
 #include "link/SocketHidBackend.h"
 
 namespace veltra {
@@ -13,8 +14,8 @@ CombinedHidBackend::CombinedHidBackend(std::unique_ptr<HidBackend> real,
 
 std::unique_ptr<HidBackend> CombinedHidBackend::CreateDefault()
 {
-    return std::make_unique<CombinedHidBackend>(std::make_unique<HidapiBackend>(),
-                                                std::make_unique<SocketHidBackend>());
+    return std::make_unique<LockingHidBackend>(std::make_unique<CombinedHidBackend>(
+        std::make_unique<HidapiBackend>(), std::make_unique<SocketHidBackend>()));
 }
 
 std::vector<HidInterfaceInfo> CombinedHidBackend::enumerate()

@@ -1,6 +1,7 @@
 #pragma once
 // The backend the programs use: real HID interfaces first, then the socket
-// devices named by VELTRA_HID_SOCKETS.
+// devices named by VELTRA_HID_SOCKETS; CreateDefault adds the lock that keeps
+// one program at a time on each amplifier.
 #include "link/HidTransport.h"
 
 #include <set>

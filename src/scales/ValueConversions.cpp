@@ -43,6 +43,21 @@ int LowPassCornerByte(int cornerIndex)
     return CornerByte(LowPassFrequency(cornerIndex));
 }
 
+int NearestTableIndex(std::span<const double> table, int first, int last, double value)
+{
+    const double wanted = Log10OrLowest(value);
+    int best = first;
+    double bestDistance = HUGE_VAL;
+    for (int i = first; i <= last; ++i) {
+        const double distance = std::fabs(std::log10(table[std::size_t(i)]) - wanted);
+        if (distance < bestDistance) {
+            best = i;
+            bestDistance = distance;
+        }
+    }
+    return best;
+}
+
 int GainStepFromDb(double gainDb)
 {
     return ClampToInt(RoundHalfEven(gainDb * 5), EqGainStepMin, EqGainStepMax);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <span>
+
 // Typed values and corner frequencies to the indices the amplifier stores. All of these round
 // ties to the even neighbour.
 
@@ -16,6 +18,11 @@ int LogFrequencyIndex(double frequencyHz);
 int CornerByte(double frequencyHz);
 int HighPassCornerByte(int cornerIndex);
 int LowPassCornerByte(int cornerIndex);
+
+// Index first..last of the table entry nearest to a value, measured on the
+// scale's own logarithmic spacing (every table here holds positive values); a
+// tie goes to the lower index.
+int NearestTableIndex(std::span<const double> table, int first, int last, double value);
 
 // Gain step of a typed gain in dB: dB x 5, limited to -50..50.
 int GainStepFromDb(double gainDb);

@@ -3,93 +3,22 @@
 #include "scales/NumberText.h"
 #include "scales/ValueTables.h"
 #include "store/AnsiText.h"
+#include "tools/JsonWriter.h"
 #include "tools/ValueText.h"
 
 #include <cmath>
-#include <cstdio>
 
 namespace veltra::tools {
 namespace {
 
 using namespace layout;
 
-std::string JsonString(const std::string& utf8)
-{
-    std::string out = "\"";
-    for (char c : utf8) {
-        const auto b = static_cast<unsigned char>(c);
-        if (c == '"' || c == '\\') {
-            out += '\\';
-            out += c;
-        } else if (b < 0x20) {
-            char escaped[8];
-            std::snprintf(escaped, sizeof escaped, "\\u%04x", b);
-            out += escaped;
-        } else {
-            out += c;
-        }
-    }
-    return out + "\"";
-}
-
-std::string Bool(bool value)
-{
-    return value ? "true" : "false";
-}
-
 std::string Float(float value)
 {
     return std::isfinite(value) ? FloatText(value) : "null";
 }
 
-// Small JSON writer with two-space indentation.
-class Writer
-{
-public:
-    void Open(const std::string& key, char bracket)
-    {
-        Key(key);
-        out_ += bracket;
-        first_ = true;
-        ++depth_;
-    }
-    void Close(char bracket)
-    {
-        --depth_;
-        if (!first_) {
-            out_ += '\n';
-            Indent();
-        }
-        out_ += bracket;
-        first_ = false;
-    }
-    void Value(const std::string& key, const std::string& json)
-    {
-        Key(key);
-        out_ += json;
-        first_ = false;
-    }
-    std::string Take() { return out_ + "\n"; }
-
-private:
-    void Key(const std::string& key)
-    {
-        if (depth_ > 0) {
-            out_ += first_ ? "\n" : ",\n";
-            Indent();
-        }
-        first_ = false;
-        if (!key.empty())
-            out_ += JsonString(key) + ": ";
-    }
-    void Indent() { out_.append(std::size_t(2 * depth_), ' '); }
-
-    std::string out_;
-    int depth_ = 0;
-    bool first_ = true;
-};
-
-void Crossover(Writer& w, const std::string& key, const CrossoverValues& c, bool highPass)
+void Crossover(JsonWriter& w, const std::string& key, const CrossoverValues& c, bool highPass)
 {
     w.Open(key, '{');
     w.Value("cornerHz", c.corner > CornerIndexMax
@@ -97,14 +26,14 @@ void Crossover(Writer& w, const std::string& key, const CrossoverValues& c, bool
                             : PlainNumberText(highPass ? HighPassFrequency(c.corner)
                                                        : LowPassFrequency(c.corner)));
     w.Value("slope", JsonString(SlopeName(c.slope)));
-    w.Value("bypassed", Bool(c.bypassed()));
+    w.Value("bypassed", JsonBool(c.bypassed()));
     w.Close('}');
 }
 
-void Group(Writer& w, const GroupParameters& p)
+void Group(JsonWriter& w, const GroupParameters& p)
 {
     w.Open("", '{');
-    w.Value("eqBypassed", Bool(p.eqBypass == 1));
+    w.Value("eqBypassed", JsonBool(p.eqBypass == 1));
     w.Open("bands", '[');
     for (const EqBandValues& band : p.bands) {
         w.Open("", '{');
@@ -126,7 +55,7 @@ void Group(Writer& w, const GroupParameters& p)
     w.Value("attackMs", PlainNumberText(AttackMs(l.attack)));
     w.Value("releaseMs", PlainNumberText(ReleaseMs(l.release)));
     w.Value("kneeDb", FormatFixed(KneeDb(l.knee), 1));
-    w.Value("on", Bool(l.off == 0));
+    w.Value("on", JsonBool(l.off == 0));
     w.Close('}');
     w.Close('}');
 }
@@ -135,17 +64,17 @@ void Group(Writer& w, const GroupParameters& p)
 
 std::string ImageToJson(const DecodedImage& image)
 {
-    Writer w;
+    JsonWriter w;
     w.Open("", '{');
     const SystemValues& s = image.system;
     w.Open("system", '{');
     w.Value("currentPreset", std::to_string(s.currentPreset));
     w.Value("selectedGroup", std::to_string(s.selectedGroup));
-    w.Value("linked", Bool(s.link == 1));
+    w.Value("linked", JsonBool(s.link == 1));
     w.Value("masterVolume", std::to_string(s.masterVolume));
     w.Value("masterVolumeLimit", std::to_string(s.masterVolumeLimit));
-    w.Value("pinkNoise1On", Bool(s.pinkNoise1 == 0));
-    w.Value("pinkNoise2On", Bool(s.pinkNoise2 == 0));
+    w.Value("pinkNoise1On", JsonBool(s.pinkNoise1 == 0));
+    w.Value("pinkNoise2On", JsonBool(s.pinkNoise2 == 0));
     w.Value("pinkNoiseLevelDb", std::to_string(PinkNoiseLevelDb(s.pinkNoiseLevel)));
     w.Close('}');
     w.Value("databaseStamp", JsonString(AnsiToUtf8(image.databaseStamp)));

@@ -1,0 +1,291 @@
+#include "cli/AmplifierSession.h"
+
+#include "device/ReplyKind.h"
+#include "link/LockingHidBackend.h"
+#include "protocol/CommandPayloads.h"
+#include "session/ChannelSelection.h"
+#include "session/EffectFileController.h"
+#include "session/PresetController.h"
+#include "store/StagedReplace.h"
+
+#include <QDir>
+
+namespace veltra::cli {
+namespace {
+
+// The amplifier answers the version request at once.
+constexpr int kVersionAnswerLimitMs = 1000;
+constexpr std::size_t kVersionNameBytes = 14;
+
+ChannelSelection SelectionFor(const Edit& edit)
+{
+    if (edit.both)
+        return ChannelSelection::Both;
+    return edit.channel == 0 ? ChannelSelection::CH1 : ChannelSelection::CH2;
+}
+
+} // namespace
+
+SyncTimings AmplifierSession::CommandLineTimings()
+{
+    SyncTimings timings;
+    timings.retrievalPauseMs = 0;
+    return timings;
+}
+
+AmplifierSession::AmplifierSession(std::unique_ptr<HidBackend> backend, std::string path,
+                                   QString dataFolder, SyncTimings timings)
+    : path_(std::move(path))
+{
+    QDir().mkpath(dataFolder);
+    session_ = std::make_unique<Session>(
+        dialogs_, std::move(backend), dataFolder, [this] { Ended(); }, timings);
+}
+
+AmplifierSession::~AmplifierSession()
+{
+    session_->Halt();
+    session_->context().link.Release();
+}
+
+void AmplifierSession::Ended()
+{
+    // The window would end here (a block out of order, the fade-in notice):
+    // nothing more goes to the amplifier and the command stops.
+    ended_ = true;
+    session_->Halt();
+    Wake();
+}
+
+void AmplifierSession::Wake()
+{
+    if (waiting_)
+        waiting_->quit();
+}
+
+void AmplifierSession::Wait(const std::function<bool()>& done)
+{
+    while (!done() && !ended_) {
+        QEventLoop loop;
+        waiting_ = &loop;
+        loop.exec();
+    }
+    waiting_ = nullptr;
+}
+
+Outcome AmplifierSession::AmplifierFailure(const std::string& what) const
+{
+    const std::string said = dialogs_.lastMessage();
+    return {1, said.empty() ? what : what + ": " + said};
+}
+
+Outcome AmplifierSession::Open()
+{
+    const QString holder = DeviceLockHolder(path_);
+    if (!holder.isEmpty())
+        return {1, "the amplifier " + path_ + " is in use by " + holder.toStdString() +
+                       "; veltra does not share it (close the other program first)"};
+    // The image as the window loads it; the amplifier's working block replaces
+    // its live part.
+    session_->image().LoadImage();
+    session_->image().RecallSlot(0);
+    if (!session_->Connect()) {
+        if (const auto& refused = session_->context().link.inaccessible())
+            return {1, InaccessibleDeviceText(*refused).replace("\r\n", "\n").toStdString()};
+        return {1, "no amplifier at " + path_};
+    }
+    return {};
+}
+
+Outcome AmplifierSession::RetrievalAfter(const std::function<void()>& ask)
+{
+    bool retrieved = false, stalled = false;
+    QObject guard;
+    QObject::connect(&session_->sync(), &SyncSession::workingBlockRetrieved, &guard, [&] {
+        retrieved = true;
+        Wake();
+    });
+    QObject::connect(&session_->sync(), &SyncSession::transferStalled, &guard, [&] {
+        stalled = true;
+        Wake();
+    });
+    ask();
+    Wait([&] { return retrieved || stalled; });
+    if (!retrieved)
+        return AmplifierFailure("no answer from the amplifier " + path_);
+    return {};
+}
+
+Outcome AmplifierSession::RetrieveWorkingBlock()
+{
+    return RetrievalAfter([this] {
+        // Asked for at once: the window's countdown before it only keeps its
+        // controls still while it opens.
+        session_->context().locks.begin();
+        session_->sync().workingRetrieval().Start();
+    });
+}
+
+AmplifierStatus AmplifierSession::Status() const
+{
+    AmplifierStatus status;
+    status.parameters = session_->image().parameters();
+    // The names as the amplifier sent them with the working block; the image
+    // reads names from its file, which is only this program's copy.
+    const auto memory = session_->image().memory();
+    for (int k = 1; k <= layout::kPresetCount; ++k) {
+        const auto name = memory.subspan(layout::PresetNameAddress(k), layout::kPresetNameSize);
+        status.presetNames[std::size_t(k - 1)] = PresetNameText(
+            std::string_view(reinterpret_cast<const char*>(name.data()), name.size()));
+    }
+    return status;
+}
+
+Outcome AmplifierSession::Apply(const std::vector<Setting>& settings,
+                                std::vector<std::string>& said)
+{
+    ParameterEditor& editor = session_->editor();
+    for (const Setting& setting : settings) {
+        const Applied applied = ApplySetting(session_->image().parameters(), setting);
+        const Edit& edit = applied.edit;
+        // The window's channel buttons decide whether CH1's edits go to CH2 too.
+        StoreSelection(session_->image(), SelectionFor(edit));
+        switch (edit.kind) {
+        case Edit::Kind::Channel:
+            if (edit.limiterSwitch)
+                editor.Send(edit.field, editor.Store(edit.field, edit.channel),
+                            cmd::kLimiterSwitchWait);
+            else
+                editor.Edit(edit.field, edit.channel);
+            break;
+        case Edit::Kind::EqBypass:
+            editor.EditEqBypass(edit.channel);
+            break;
+        case Edit::Kind::MasterVolume:
+            editor.EditMasterVolume();
+            break;
+        case Edit::Kind::PinkNoise:
+            editor.EditPinkNoise();
+            break;
+        }
+        if (ended_)
+            return AmplifierFailure("the amplifier " + path_ + " ended the session");
+        said.push_back(applied.said);
+    }
+    return {};
+}
+
+Outcome AmplifierSession::ApplyBands(const filters::EqBands& bands, int channel, bool both)
+{
+    const int edited = both ? 0 : channel;
+    session_->image().parameters().groups[std::size_t(edited)].bands = bands;
+    Edit edit;
+    edit.channel = edited;
+    edit.both = both;
+    StoreSelection(session_->image(), SelectionFor(edit));
+    session_->editor().Edit(ChannelField::EqBands, edited);
+    if (ended_)
+        return AmplifierFailure("the amplifier " + path_ + " ended the session");
+    return {};
+}
+
+Outcome AmplifierSession::RecallPreset(int preset)
+{
+    // What the amplifier runs now comes back as the working block.
+    return RetrievalAfter([&] {
+        PresetController presets(session_->context(), session_->sync(), PresetWindowHooks{});
+        presets.Recall(preset);
+    });
+}
+
+Outcome AmplifierSession::StorePreset(int preset, const QString& name)
+{
+    dialogs_.setName(name);
+    const qsizetype before = dialogs_.messages().size();
+    PresetController presets(session_->context(), session_->sync(), PresetWindowHooks{});
+    presets.Store(preset);
+    if (dialogs_.messages().size() != before)
+        return AmplifierFailure("preset " + std::to_string(preset) + " was not stored");
+    return {};
+}
+
+Outcome AmplifierSession::SaveEffect(const QString& file)
+{
+    bool read = false, saved = false, stalled = false;
+    QObject guard;
+    QObject::connect(&session_->sync(), &SyncSession::imageRetrieved, &guard, [&](bool ok) {
+        read = true;
+        saved = ok;
+        Wake();
+    });
+    QObject::connect(&session_->sync(), &SyncSession::transferStalled, &guard, [&] {
+        stalled = true;
+        Wake();
+    });
+    session_->ReadImage(); // its question is answered yes
+    Wait([&] { return read || stalled; });
+    if (!read)
+        return AmplifierFailure("no answer from the amplifier " + path_);
+    if (!saved)
+        return AmplifierFailure("the database read from " + path_ + " could not be kept");
+    EffectFileController effects(session_->context(), session_->sync(), PresetWindowHooks{});
+    const FileResult copied = ReplaceFileThrough(session_->image().filePath(), file.toStdString(),
+                                                 effects.stagingFolder().toStdString());
+    if (!copied)
+        return {1, "the database could not be written to " + file.toStdString() + ": " +
+                       copied.error()};
+    return {};
+}
+
+Outcome AmplifierSession::LoadEffect(const QString& file)
+{
+    bool finished = false, equal = false;
+    QObject guard;
+    auto stop = [&] {
+        finished = true;
+        Wake();
+    };
+    QObject::connect(&session_->sync(), &SyncSession::verificationFinished, &guard, [&](bool same) {
+        equal = same;
+        stop();
+    });
+    QObject::connect(&session_->sync(), &SyncSession::uploadFailed, &guard, stop);
+    QObject::connect(&session_->sync(), &SyncSession::transferStalled, &guard, stop);
+    dialogs_.setFile(file);
+    const qsizetype before = dialogs_.messages().size();
+    EffectFileController effects(session_->context(), session_->sync(), PresetWindowHooks{});
+    effects.LoadEffectFile();
+    // A refused file ends the load before anything is sent.
+    if (dialogs_.messages().size() != before && !finished)
+        return {2, dialogs_.lastMessage()};
+    Wait([&] { return finished; });
+    if (!equal)
+        return AmplifierFailure("the effect database was not taken by " + path_);
+    return {};
+}
+
+Outcome AmplifierSession::ReadFirmwareVersion(std::string& version)
+{
+    AppContext& ctx = session_->context();
+    ControlChannel& channel = ctx.channel;
+    channel.DiscardReplies();
+    ctx.SendAndWait(payload::ReadVersion());
+    const auto isAnswer = [](const ReplyBuffer& reply) {
+        return cmd::ClassifyReply(std::span(reply.payload.data(), reply.length)) ==
+               cmd::ReplyKind::VersionAnswer;
+    };
+    if (!channel.AwaitReply(kVersionAnswerLimitMs, isAnswer))
+        return {1, "no version answer from the amplifier " + path_};
+    const ReplyBuffer& reply = channel.replyBuffer();
+    version.clear();
+    for (std::size_t i = 3; i < std::size_t(reply.length) && i < 3 + kVersionNameBytes; ++i) {
+        if (reply.payload[i] == 0)
+            break;
+        version += char(reply.payload[i]);
+    }
+    // The name follows a blank ("read ver: VELTRAV01.hex" in the monitor).
+    version = QString::fromLatin1(version).trimmed().toStdString();
+    return {};
+}
+
+} // namespace veltra::cli

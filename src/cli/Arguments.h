@@ -1,0 +1,62 @@
+#pragma once
+// The command line of `veltra`: which command, its operands and options,
+// checked completely before anything reaches an amplifier. Only words that
+// begin with "--" (and -h) are options, so values such as -3 or - (phase) are
+// operands.
+#include "cli/Keys.h"
+#include "cli/Settings.h"
+
+#include <optional>
+#include <string>
+#include <variant>
+#include <vector>
+
+namespace veltra::cli {
+
+enum class Command
+{
+    Help,
+    List,
+    Status,
+    Get,
+    Set,
+    PresetList,
+    PresetRecall,
+    PresetStore,
+    EffectSave,
+    EffectLoad,
+    EqImport,
+    EqExport,
+};
+
+struct Invocation
+{
+    Command command = Command::Help;
+    std::optional<Command> helpOn; // Help: the command asked about; none = overview
+    bool keyList = false;          // Help: "help keys", every key name one a line
+    bool json = false;
+    bool all = false;
+    std::optional<std::string> device;
+    Key key;                       // Get
+    std::vector<Setting> settings; // Set, in the order given
+    int preset = 0;                // PresetRecall, PresetStore: 1..10
+    std::string presetName;        // PresetStore, UTF-8, at most 16 single-byte characters
+    std::string file;              // EffectSave, EffectLoad, EqImport
+    std::string channel;           // Eq: "1", "2" or "both" (import only)
+    std::string format = "rew";    // EqExport: "rew" or "apo"
+    bool dryRun = false;           // EqImport
+};
+
+struct UsageError
+{
+    std::string message;
+};
+
+std::variant<Invocation, UsageError> ParseArguments(const std::vector<std::string>& args);
+
+// The help of one command, and the overview of all of them.
+std::string HelpText(std::optional<Command> command);
+// Every key name, one a line (for completion and scripts).
+std::string KeyListText();
+
+} // namespace veltra::cli

@@ -1,0 +1,264 @@
+#include "cli/CommandRunner.h"
+
+#include "cli/AmplifierChoice.h"
+#include "cli/AmplifierSession.h"
+#include "cli/CommandLineBackend.h"
+#include "cli/DataFolder.h"
+#include "cli/EqFilterText.h"
+#include "cli/KeyValues.h"
+#include "cli/TransferMeter.h"
+#include "filters/FilterImport.h"
+#include "store/EffectFile.h"
+#include "tools/JsonWriter.h"
+
+#include <QFileInfo>
+#include <sstream>
+
+namespace veltra::cli {
+namespace {
+
+using tools::JsonString;
+using tools::JsonWriter;
+
+// What one amplifier gave: its text, and its members of the JSON document.
+struct Report
+{
+    Outcome outcome;
+    std::string text;
+    std::function<void(JsonWriter&)> json = [](JsonWriter&) {};
+};
+
+std::string Hex4(unsigned value)
+{
+    char buffer[8];
+    std::snprintf(buffer, sizeof buffer, "%04X", value);
+    return buffer;
+}
+
+// Checks that need no amplifier: a bad file refuses the command before any
+// amplifier is touched.
+std::optional<std::string> CheckFiles(const Invocation& inv)
+{
+    if (inv.command == Command::EffectLoad) {
+        if (FileResult r = CheckImageFile(inv.file); !r)
+            return "\"" + inv.file + "\" cannot be an effect database: " + r.error();
+    }
+    if (inv.command == Command::EffectSave) {
+        const QFileInfo folder(QFileInfo(QString::fromStdString(inv.file)).absolutePath());
+        if (!folder.isDir() || !folder.isWritable())
+            return "\"" + inv.file + "\" cannot be written: its folder " +
+                   folder.filePath().toStdString() + " is missing or not writable";
+    }
+    if (inv.command == Command::EqImport) {
+        const auto checked = filters::ImportFilterFile(inv.file, filters::EqBands{});
+        if (!checked.ok())
+            return "\"" + inv.file + "\": " + checked.error;
+    }
+    return std::nullopt;
+}
+
+bool NeedsWorkingBlock(Command command)
+{
+    switch (command) {
+    case Command::Status:
+    case Command::Get:
+    case Command::Set:
+    case Command::PresetList:
+    case Command::PresetRecall:
+    case Command::PresetStore:
+    case Command::EqImport:
+    case Command::EqExport:
+        return true;
+    default:
+        return false;
+    }
+}
+
+std::string Lines(const std::vector<std::string>& lines)
+{
+    std::string text;
+    for (const std::string& line : lines)
+        text += line + "\n";
+    return text;
+}
+
+void ReportList(AmplifierSession& s, Report& r)
+{
+    std::string version;
+    r.outcome = s.ReadFirmwareVersion(version);
+    const std::string ids = Hex4(DeviceLink::kVendorId) + ":" + Hex4(DeviceLink::kProductId);
+    r.text = s.path() + "  " + ids + "  " + version + "\n";
+    r.json = [version](JsonWriter& w) {
+        w.Value("vendorId", JsonString(Hex4(DeviceLink::kVendorId)));
+        w.Value("productId", JsonString(Hex4(DeviceLink::kProductId)));
+        w.Value("firmware", JsonString(version));
+    };
+}
+
+void ReportEqImport(const Invocation& inv, AmplifierSession& s, Report& r)
+{
+    const int channel = inv.channel == "2" ? 1 : 0;
+    const bool both = inv.channel == "both";
+    const auto imported = filters::ImportFilterFile(
+        inv.file, s.Status().parameters.groups[std::size_t(channel)].bands);
+    if (!imported.ok()) {
+        r.outcome = {2, "\"" + inv.file + "\": " + imported.error};
+        return;
+    }
+    r.text = ImportReport(imported.import);
+    if (inv.dryRun) {
+        r.text += "dry run: nothing was sent\n";
+        return;
+    }
+    r.outcome = s.ApplyBands(filters::TakenBands(imported.import.fit), channel, both);
+    r.text += both ? "set on CH1 and CH2\n" : "set on CH" + inv.channel + "\n";
+}
+
+Report RunOn(const Invocation& inv, const std::string& path, const RunEnvironment& env,
+             std::ostream& err)
+{
+    auto backend = std::make_unique<OneDeviceBackend>(env.backend(inv.device), path);
+    AmplifierSession s(std::move(backend), path, AmplifierDataFolder(env.dataBase, path),
+                       env.timings.value_or(AmplifierSession::CommandLineTimings()));
+    Report r;
+    r.outcome = s.Open();
+    if (!r.outcome.ok())
+        return r;
+    if (NeedsWorkingBlock(inv.command)) {
+        r.outcome = s.RetrieveWorkingBlock();
+        if (!r.outcome.ok())
+            return r;
+    }
+    TransferMeter meter(err, env.progressOnErr, "transfer");
+    QObject::connect(&s.session(), &Session::progressChanged, &s.session(),
+                     [&meter](bool, int value, int maximum) { meter.Update(value, maximum); });
+    switch (inv.command) {
+    case Command::List:
+        ReportList(s, r);
+        break;
+    case Command::Status: {
+        const AmplifierStatus status = s.Status();
+        r.text = StatusText(status);
+        r.json = [status](JsonWriter& w) { WriteStatusJson(w, status); };
+        break;
+    }
+    case Command::Get: {
+        const KeyValue value = ReadKey(s.Status().parameters, inv.key);
+        r.text = value.text + "\n";
+        r.json = [value, key = inv.key.name](JsonWriter& w) {
+            w.Value("key", JsonString(key));
+            w.Value("value", value.json);
+            w.Value("unit", value.unit.empty() ? "null" : JsonString(value.unit));
+        };
+        break;
+    }
+    case Command::Set: {
+        std::vector<std::string> said;
+        r.outcome = s.Apply(inv.settings, said);
+        r.text = Lines(said);
+        break;
+    }
+    case Command::PresetList: {
+        const AmplifierStatus status = s.Status();
+        r.text = PresetListText(status);
+        r.json = [status](JsonWriter& w) { WritePresetListJson(w, status); };
+        break;
+    }
+    case Command::PresetRecall:
+        r.outcome = s.RecallPreset(inv.preset);
+        r.text = "preset " + std::to_string(inv.preset) +
+                 " recalled: " + s.Status().presetNames[std::size_t(inv.preset - 1)] + "\n";
+        break;
+    case Command::PresetStore:
+        r.outcome = s.StorePreset(inv.preset, QString::fromStdString(inv.presetName));
+        r.text = "preset " + std::to_string(inv.preset) +
+                 " stored; the amplifier keeps its old name (it takes names only with a whole "
+                 "effect database), veltra's image has \"" +
+                 inv.presetName + "\"\n";
+        break;
+    case Command::EffectSave:
+        r.outcome = s.SaveEffect(QString::fromStdString(inv.file));
+        r.text = "effect database of " + path + " saved in " + inv.file + "\n";
+        break;
+    case Command::EffectLoad:
+        r.outcome = s.LoadEffect(QString::fromStdString(inv.file));
+        r.text = inv.file + " uploaded to " + path + " and verified\n";
+        break;
+    case Command::EqImport:
+        ReportEqImport(inv, s, r);
+        break;
+    case Command::EqExport:
+        r.text = ExportText(s.Status().parameters.groups[inv.channel == "2" ? 1 : 0], inv.format);
+        break;
+    case Command::Help:
+        break;
+    }
+    return r;
+}
+
+} // namespace
+
+int RunCommand(const Invocation& inv, const RunEnvironment& env, std::ostream& out,
+               std::ostream& err)
+{
+    if (inv.command == Command::Help) {
+        out << (inv.keyList ? KeyListText() : HelpText(inv.helpOn));
+        return 0;
+    }
+    if (const std::optional<std::string> bad = CheckFiles(inv)) {
+        err << "veltra: " << *bad << "\n";
+        return 2;
+    }
+    const std::vector<std::string> found = AmplifierPaths(env.backend(inv.device)->enumerate());
+    const bool every = inv.all || inv.command == Command::List;
+    const AmplifierChoice choice = ChooseAmplifiers(found, inv.device, every);
+    if (choice.paths.empty()) {
+        if (inv.command == Command::List && choice.exitStatus == 1) {
+            // Nothing found is an answer of its own for a listing.
+            out << (inv.json ? "{\n  \"amplifiers\": []\n}\n" : "");
+            err << "veltra: " << choice.error << "\n";
+            return 1;
+        }
+        err << "veltra: " << choice.error << "\n";
+        return choice.exitStatus;
+    }
+
+    // One document for all, each amplifier its entry, when several may answer.
+    const bool entries = every;
+    JsonWriter json;
+    json.Open("", '{');
+    if (entries)
+        json.Open("amplifiers", '[');
+    int status = 0;
+    for (const std::string& path : choice.paths) {
+        const Report r = RunOn(inv, path, env, err);
+        status = std::max(status, r.outcome.status);
+        if (entries)
+            json.Open("", '{');
+        if (entries)
+            json.Value("device", JsonString(path));
+        if (r.outcome.ok())
+            r.json(json);
+        if (entries) {
+            json.Value("error", r.outcome.ok() ? "null" : JsonString(r.outcome.error));
+            json.Close('}');
+        }
+        if (!r.outcome.ok())
+            err << "veltra: " << (entries ? path + ": " : "") << r.outcome.error << "\n";
+        if (!inv.json && !r.outcome.ok() && inv.command == Command::List)
+            out << path << "  -  not available\n";
+        if (!inv.json && (r.outcome.ok() || inv.command == Command::Set)) {
+            if (entries && inv.command != Command::List)
+                out << "[" << path << "]\n";
+            out << r.text;
+        }
+    }
+    if (entries)
+        json.Close(']');
+    json.Close('}');
+    if (inv.json && (entries || status == 0))
+        out << json.Take();
+    return status;
+}
+
+} // namespace veltra::cli

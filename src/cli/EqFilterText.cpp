@@ -1,0 +1,47 @@
+#include "cli/EqFilterText.h"
+
+#include "filters/FilterWriter.h"
+#include "filters/FitReport.h"
+
+namespace veltra::cli {
+namespace {
+
+std::string Pad(std::string text, std::size_t width)
+{
+    if (text.size() < width)
+        text.insert(0, width - text.size(), ' ');
+    return text;
+}
+
+void AddSentence(std::string& text, const std::string& sentence)
+{
+    if (!sentence.empty())
+        text += sentence + "\n";
+}
+
+} // namespace
+
+std::string ImportReport(const filters::FilterImport& import)
+{
+    std::string text;
+    for (std::size_t b = 0; b < import.fit.bands.size(); ++b) {
+        const filters::BandFit& band = import.fit.bands[b];
+        text += "band " + Pad(std::to_string(b + 1), 2) + "  " + filters::TakenText(band) +
+                "   file: " + filters::AskedText(band);
+        const std::string marks = filters::MarksText(band);
+        text += (marks.empty() ? "" : " (" + marks + ")") + std::string("\n");
+    }
+    AddSentence(text, filters::NotTakenText(import.text));
+    AddSentence(text, filters::PreampText(import.text));
+    AddSentence(text, filters::DifferenceText(import.response));
+    return text;
+}
+
+std::string ExportText(const GroupParameters& channel, const std::string& format)
+{
+    const bool bypassed = channel.eqBypass == 1;
+    return format == "apo" ? filters::WriteApoFilters(channel.bands, bypassed)
+                           : filters::WriteRewFilters(channel.bands, bypassed);
+}
+
+} // namespace veltra::cli

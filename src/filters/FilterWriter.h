@@ -1,0 +1,21 @@
+#pragma once
+
+// Writing a channel's bands as the filter text that measurement programs read, and that
+// ReadFilterText reads back band for band: every band is written, numbered 1..11, as a peaking
+// filter with the exact table frequency, 0.2 dB gain step and Q step it holds.
+
+#include "filters/FilterFit.h"
+
+#include <string>
+
+namespace veltra::filters {
+
+// The room-measurement layout ("Filter  1: ON  PK       Fc 1000 Hz  Gain -3.0 dB  Q 1.450")
+// under a short title. A bypassed equaliser writes every filter OFF.
+std::string WriteRewFilters(const EqBands& bands, bool bypassed);
+
+// The system-wide equaliser's configuration layout ("Filter 1: ON PK Fc 1000 Hz Gain -3.0 dB
+// Q 1.45").
+std::string WriteApoFilters(const EqBands& bands, bool bypassed);
+
+} // namespace veltra::filters

@@ -1,0 +1,29 @@
+#pragma once
+// One program at a time on an amplifier. Whoever opens a device through this
+// backend holds a lock named after the device in the user's runtime folder for
+// as long as the device stays open, so the control application, the upgrade
+// tool and the command line never interleave frames on one amplifier. A device
+// whose lock another live process holds fails to open with EBUSY.
+#include "link/HidTransport.h"
+
+#include <QString>
+
+namespace veltra {
+
+class LockingHidBackend : public HidBackend
+{
+public:
+    explicit LockingHidBackend(std::unique_ptr<HidBackend> inner);
+
+    std::vector<HidInterfaceInfo> enumerate() override;
+    std::unique_ptr<HidDevice> open(const std::string& path, int& errorNumber) override;
+
+private:
+    std::unique_ptr<HidBackend> inner_;
+};
+
+// Who holds the lock of the device at path: "VELTRAMKII (process 1234)"; empty
+// when nobody does.
+QString DeviceLockHolder(const std::string& path);
+
+} // namespace veltra

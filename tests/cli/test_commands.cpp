@@ -1,0 +1,373 @@
+// veltra's commands against emulated amplifiers: what they print, what the
+// amplifier receives, and the exit status.
+#include "CommandFixture.h"
+#include "cli/StatusReport.h"
+#include "emulator/FactoryFlash.h"
+#include "link/LockingHidBackend.h"
+#include "link/SocketHidBackend.h"
+#include "store/ImageDecode.h"
+
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+
+namespace veltra::cli {
+namespace {
+
+using Bytes = std::vector<uint8_t>;
+using test::InProcessAmplifier;
+
+// Everything the amplifier received has arrived once our connection is gone.
+void Settled(const InProcessAmplifier& amp)
+{
+    ASSERT_TRUE(amp.emu->waitFor(emulator::Disconnected(), 5000));
+}
+
+Bytes Slice(const Bytes& bytes, std::size_t at, std::size_t count)
+{
+    return Bytes(bytes.begin() + std::ptrdiff_t(at), bytes.begin() + std::ptrdiff_t(at + count));
+}
+
+Bytes Concat(Bytes head, const Bytes& tail)
+{
+    head.insert(head.end(), tail.begin(), tail.end());
+    return head;
+}
+
+QJsonObject JsonOf(const std::string& text)
+{
+    QJsonParseError error;
+    const QJsonDocument doc = QJsonDocument::fromJson(QByteArray::fromStdString(text), &error);
+    EXPECT_EQ(error.error, QJsonParseError::NoError) << text;
+    return doc.object();
+}
+
+using Commands = CommandFixture;
+
+TEST_F(Commands, ListFindsEveryEmulator)
+{
+    InProcessAmplifier first, second;
+    SocketsInEnvironment sockets({first.socketPath(), second.socketPath()});
+    const CommandResult r = Run({"list", "--json"});
+    EXPECT_EQ(r.status, 0) << r.err;
+    const QJsonArray found = JsonOf(r.out)["amplifiers"].toArray();
+    ASSERT_EQ(found.size(), 2);
+    for (int i = 0; i < 2; ++i) {
+        EXPECT_EQ(found[i]["device"].toString().toStdString(),
+                  (i == 0 ? first : second).socketPath());
+        EXPECT_EQ(found[i]["vendorId"].toString(), "0483");
+        EXPECT_EQ(found[i]["productId"].toString(), "5750");
+        EXPECT_EQ(found[i]["firmware"].toString(), "VELTRAV01.hex");
+        EXPECT_TRUE(found[i]["error"].isNull());
+    }
+    const CommandResult text = Run({"list"});
+    EXPECT_NE(text.out.find(first.socketPath() + "  0483:5750  VELTRAV01.hex\n"), std::string::npos)
+        << text.out;
+}
+
+TEST_F(Commands, StatusIsWhatTheAmplifierHolds)
+{
+    Bytes flash = emulator::FactoryFlash();
+    flash[9] = 33;                       // master volume
+    flash[512 + 33 + 3 * 2] = 0xF4;      // CH2 band 3: -2.4 dB
+    flash[512 + 192 + 4 * 1 + 2] = 0x48; // CH2 delay 12.5 ms
+    flash[512 + 192 + 4 * 1 + 3] = 0x41;
+    flash[512 + 192 + 4 * 1 + 0] = flash[512 + 192 + 4 * 1 + 1] = 0;
+    flash[512 + 228 + 0] = 45;                         // CH1 threshold -30 dB
+    flash[1] = 4;                                      // current preset
+    std::copy_n("Jazz", 4, flash.begin() + 3584 + 16); // preset 2's name
+    std::fill_n(flash.begin() + 3584 + 20, 12, 0);
+    InProcessAmplifier amp({}, flash);
+
+    const CommandResult r = Run({"status", "--json", "--device", amp.socketPath()});
+    ASSERT_EQ(r.status, 0) << r.err;
+    // What the flash holds, decoded as the image decodes it.
+    AmplifierStatus held;
+    held.parameters.system = DecodeSystemValues(std::span(flash).first(512));
+    for (int g = 0; g < 4; ++g)
+        held.parameters.groups[std::size_t(g)] = DecodeGroup(std::span(flash).subspan(512, 256), g);
+    for (int k = 1; k <= 10; ++k)
+        held.presetNames[std::size_t(k - 1)] = PresetNameText(
+            std::string_view(reinterpret_cast<const char*>(flash.data()) + 3568 + 16 * k, 16));
+    EXPECT_EQ(r.out, StatusJson(held));
+
+    const QJsonObject doc = JsonOf(r.out);
+    EXPECT_EQ(doc["master"].toInt(), 33);
+    EXPECT_DOUBLE_EQ(doc["ch2"]["eq"]["bands"][2]["gain"].toDouble(), -2.4);
+    EXPECT_DOUBLE_EQ(doc["ch2"]["delay"].toDouble(), 12.5);
+    EXPECT_EQ(doc["ch1"]["limiter"]["threshold"].toInt(), -30);
+    EXPECT_EQ(doc["preset"]["current"].toInt(), 4);
+    EXPECT_EQ(doc["preset"]["names"][1].toString(), "Jazz");
+
+    const CommandResult get = Run({"get", "ch2.eq.3.gain", "--device", amp.socketPath()});
+    EXPECT_EQ(get.out, "-2.4\n");
+    Settled(amp);
+    // Reading sends the working-block request and its acknowledgements, nothing else.
+    EXPECT_TRUE(ParameterCommands(amp).empty());
+}
+
+struct SetCase
+{
+    std::vector<std::string> args;
+    // The parameter commands expected, built from the factory flash.
+    std::function<std::vector<Bytes>(const Bytes& flash)> sent;
+    std::string said;
+};
+
+TEST_F(Commands, EachSetSendsWhatTheWindowSends)
+{
+    const Bytes factory = emulator::FactoryFlash();
+    // The records of CH1 (group 0) and CH2 (group 1) in the working slot at 512.
+    auto limiter = [](const Bytes& f, int g) { return Slice(f, 512 + 228 + 6 * g, 6); };
+    auto eq = [](const Bytes& f, int g) { return Slice(f, 512 + 33 * g, 33); };
+    const SetCase cases[] = {
+        {{"ch2.delay", "12.5"},
+         [](const Bytes&) {
+             return std::vector<Bytes>{{0x01, 0x2C, 0x01, 0x00, 0x00, 0x48, 0x41}};
+         },
+         "ch2.delay set to 12.5 ms\n"},
+        {{"ch1.volume", "80", "ch1.phase", "-"},
+         [](const Bytes& f) {
+             const uint8_t phase = f[512 + 224] == 1 ? 1 : 0;
+             return std::vector<Bytes>{{0x01, 0x28, 0x00, 0x00, 0x00, 0xA0, 0x42, phase},
+                                       {0x01, 0x28, 0x00, 0x00, 0x00, 0xA0, 0x42, 0x01}};
+         },
+         "ch1.volume set to 80 dB\nch1.phase set to -\n"},
+        {{"both.delay", "3"},
+         [](const Bytes&) {
+             return std::vector<Bytes>{{0x01, 0x2C, 0x00, 0x00, 0x00, 0x40, 0x40},
+                                       {0x01, 0x2C, 0x01, 0x00, 0x00, 0x40, 0x40}};
+         },
+         "both.delay set to 3 ms on CH1 and CH2\n"},
+        {{"both.limiter.threshold", "-30"},
+         [&](const Bytes& f) {
+             Bytes record = limiter(f, 0);
+             record[0] = 0x2D;
+             return std::vector<Bytes>{Concat({0x01, 0x2D, 0x00}, record),
+                                       Concat({0x01, 0x2D, 0x01}, record)};
+         },
+         "both.limiter.threshold set to -30 dB on CH1 and CH2\n"},
+        {{"ch2.limiter.on", "bypass"},
+         [&](const Bytes& f) {
+             Bytes record = limiter(f, 1);
+             record[5] = 0x01;
+             return std::vector<Bytes>{Concat({0x01, 0x2D, 0x01}, record)};
+         },
+         "ch2.limiter.on set to bypass\n"},
+        {{"ch1.hp.freq", "1025"},
+         [](const Bytes& f) {
+             const uint8_t slope = f[512 + 132 + 1] > 3 ? 0 : f[512 + 132 + 1];
+             const uint8_t flag = f[512 + 132 + 2] == 1 ? 1 : 0;
+             return std::vector<Bytes>{{0x01, 0x26, 0x00, 0x13, slope, flag, 0x03}};
+         },
+         "ch1.hp.freq set to 1025 Hz\n"},
+        {{"ch1.eq.1.gain", "-0.2"},
+         [&](const Bytes& f) {
+             Bytes bands = eq(f, 0);
+             bands[0] = 0xFF;
+             return std::vector<Bytes>{Concat({0x01, 0x1A, 0x00}, bands)};
+         },
+         "ch1.eq.1.gain set to -0.2 dB\n"},
+        {{"both.eq.2.freq", "19000"},
+         [&](const Bytes& f) {
+             Bytes bands = eq(f, 0);
+             bands[3 + 1] = 254;
+             return std::vector<Bytes>{Concat({0x01, 0x1A, 0x00}, bands),
+                                       Concat({0x01, 0x1A, 0x01}, bands)};
+         },
+         "both.eq.2.freq set to 19460 Hz (nearest step to 19000) on CH1 and CH2\n"},
+        {{"both.eq", "bypass"},
+         [](const Bytes&) {
+             return std::vector<Bytes>{{0x01, 0x1A, 0xFF, 0x01, 0x01}};
+         },
+         "both.eq set to bypass on CH1 and CH2\n"},
+        {{"master", "70"},
+         [](const Bytes& f) {
+             return std::vector<Bytes>{{0x01, 0x28, 0xFF, uint8_t(std::min<int>(70, f[10]))}};
+         },
+         ""},
+        {{"pink.2.on", "on", "pink.level", "-12"},
+         [](const Bytes& f) {
+             const uint8_t first = f[12] == 0 ? 0 : 1;
+             return std::vector<Bytes>{{0x01, 0x28, 0xFE, first, 0x00, f[14]},
+                                       {0x01, 0x28, 0xFE, first, 0x00, 48}};
+         },
+         "pink.2.on set to on\npink.level set to -12 dB\n"},
+    };
+    for (const SetCase& c : cases) {
+        std::string line = "set";
+        for (const std::string& a : c.args)
+            line += " " + a;
+        SCOPED_TRACE(line);
+        InProcessAmplifier amp;
+        std::vector<std::string> args{"set"};
+        args.insert(args.end(), c.args.begin(), c.args.end());
+        args.insert(args.end(), {"--device", amp.socketPath()});
+        const CommandResult r = Run(args);
+        EXPECT_EQ(r.status, 0) << r.err;
+        if (!c.said.empty())
+            EXPECT_EQ(r.out, c.said);
+        Settled(amp);
+        EXPECT_EQ(ParameterCommands(amp), c.sent(factory));
+    }
+}
+
+TEST_F(Commands, EffectLoadUploadsEveryBlockAndVerifies)
+{
+    InProcessAmplifier amp;
+    Bytes database = emulator::FactoryFlash();
+    database.resize(6912);
+    database[9] = 21;
+    const std::string file = Written("night.VELTRA", database);
+    const CommandResult r = Run({"effect", "load", file, "--device", amp.socketPath()});
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out, file + " uploaded to " + amp.socketPath() + " and verified\n");
+    Settled(amp);
+    EXPECT_EQ(amp.count({0x05, 0x2F, 0x01}), 218u);
+    EXPECT_EQ(amp.count({0x05, 0x2F, 0xFD}), 1u);
+    EXPECT_EQ(Slice(amp.emu->flash(), 0, 6912), database);
+}
+
+TEST_F(Commands, EffectLoadThatDoesNotReadBackFails)
+{
+    emulator::EmulatorFaults faults;
+    faults.mismatchReadBack = true;
+    InProcessAmplifier amp(faults);
+    Bytes database = emulator::FactoryFlash();
+    database.resize(6912);
+    const std::string file = Written("a.VELTRA", database);
+    const CommandResult r = Run({"effect", "load", file, "--device", amp.socketPath()});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_NE(r.err.find("PC和机器数据库效验失败，请重新下载!"), std::string::npos) << r.err;
+    Settled(amp);
+    EXPECT_EQ(amp.count({0x05, 0x2F, 0xFD}), 0u);
+}
+
+TEST_F(Commands, EffectSaveWritesTheAmplifiersDatabase)
+{
+    Bytes flash = emulator::FactoryFlash();
+    flash[5000] = 0x5A; // in the second copy of the slots
+    InProcessAmplifier amp({}, flash);
+    const std::string file = data.file("backup.VELTRA");
+    const CommandResult r = Run({"effect", "save", file, "--device", amp.socketPath()});
+    EXPECT_EQ(r.status, 0) << r.err;
+    QFile saved(QString::fromStdString(file));
+    ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
+    const QByteArray bytes = saved.readAll();
+    ASSERT_GE(bytes.size(), 6912);
+    EXPECT_EQ(Bytes(bytes.begin(), bytes.begin() + 6912), Slice(flash, 0, 6912));
+}
+
+TEST_F(Commands, PresetRecallSendsTheRecallAndReadsWhatItBrought)
+{
+    InProcessAmplifier amp;
+    const CommandResult r = Run({"preset", "recall", "3", "--device", amp.socketPath()});
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out.rfind("preset 3 recalled", 0), 0u) << r.out;
+    Settled(amp);
+    const auto sent = ParameterCommands(amp);
+    ASSERT_FALSE(sent.empty());
+    EXPECT_EQ(sent.back(), (Bytes{0x01, 0x29, 0x03}));
+    // Two working-block requests: before the recall and for what it brought.
+    EXPECT_EQ(amp.count({0x05, 0x2F, 0x02}), 2u);
+    EXPECT_EQ(amp.emu->flash()[1], 3);
+}
+
+TEST_F(Commands, EqImportSendsTheFittedBandsUnlessADryRun)
+{
+    InProcessAmplifier amp;
+    const std::string text = "Filter 1: ON PK Fc 100 Hz Gain -3.0 dB Q 1.41\n";
+    const std::string file = Written("room.txt", Bytes(text.begin(), text.end()));
+    const CommandResult dry =
+        Run({"eq", "import", file, "--channel", "2", "--dry-run", "--device", amp.socketPath()});
+    EXPECT_EQ(dry.status, 0) << dry.err;
+    EXPECT_NE(dry.out.find("band  1  100 Hz  -3.0 dB  Q 1.45   file: 100 Hz  -3 dB  Q 1.41\n"),
+              std::string::npos)
+        << dry.out;
+    Settled(amp);
+    EXPECT_TRUE(ParameterCommands(amp).empty());
+
+    const CommandResult r =
+        Run({"eq", "import", file, "--channel", "2", "--device", amp.socketPath()});
+    EXPECT_EQ(r.status, 0) << r.err;
+    Settled(amp);
+    const auto sent = ParameterCommands(amp);
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(Slice(sent[0], 0, 6), (Bytes{0x01, 0x1A, 0x01, 0xF1, 60, 12}));
+
+    const CommandResult exported =
+        Run({"eq", "export", "--channel", "2", "--device", amp.socketPath()});
+    EXPECT_NE(exported.out.find(" 100 Hz"), std::string::npos) << exported.out;
+}
+
+TEST_F(Commands, TheAmplifierInUseIsRefusedAndTheOthersStillAnswer)
+{
+    InProcessAmplifier held, free;
+    SocketsInEnvironment sockets({held.socketPath(), free.socketPath()});
+    // Another program holds the first one, as the window does while connected.
+    LockingHidBackend window(
+        std::make_unique<SocketHidBackend>(std::vector<std::string>{held.socketPath()}));
+    int error = 0;
+    auto open = window.open(held.socketPath(), error);
+    ASSERT_TRUE(open);
+
+    const CommandResult r = Run({"status", "--all", "--json"});
+    EXPECT_EQ(r.status, 1);
+    const QJsonArray entries = JsonOf(r.out)["amplifiers"].toArray();
+    ASSERT_EQ(entries.size(), 2);
+    EXPECT_TRUE(entries[0]["error"].toString().contains("is in use by"));
+    EXPECT_FALSE(entries[0].toObject().contains("ch1"));
+    EXPECT_TRUE(entries[1]["error"].isNull());
+    EXPECT_TRUE(entries[1]["ch1"].isObject());
+    EXPECT_NE(r.err.find("veltra: " + held.socketPath() + ": the amplifier " + held.socketPath() +
+                         " is in use by"),
+              std::string::npos)
+        << r.err;
+    // Nothing reached the held amplifier from the command.
+    EXPECT_EQ(held.emu->state().receivedPayloads().size(), 0u);
+}
+
+TEST_F(Commands, MissingAmplifiersAndBadFilesAreRefused)
+{
+    InProcessAmplifier first, second;
+    {
+        const CommandResult none = Run({"status"});
+        EXPECT_EQ(none.status, 1);
+        EXPECT_EQ(none.err, "veltra: no amplifier found\n");
+    }
+    {
+        const CommandResult gone = Run({"status", "--device", data.file("gone.sock")});
+        EXPECT_EQ(gone.status, 1);
+        EXPECT_EQ(gone.err, "veltra: no amplifier at " + data.file("gone.sock") + "\n");
+    }
+    SocketsInEnvironment sockets({first.socketPath(), second.socketPath()});
+    {
+        const CommandResult several = Run({"get", "master"});
+        EXPECT_EQ(several.status, 2);
+        EXPECT_EQ(several.err, "veltra: several amplifiers found; name one with --device PATH or "
+                               "use --all:\n  " +
+                                   first.socketPath() + "\n  " + second.socketPath() + "\n");
+    }
+    {
+        const CommandResult missing =
+            Run({"effect", "load", data.file("none.VELTRA"), "--device", first.socketPath()});
+        EXPECT_EQ(missing.status, 2);
+        EXPECT_EQ(missing.err.rfind("veltra: \"" + data.file("none.VELTRA") +
+                                        "\" cannot be an effect database: ",
+                                    0),
+                  0u)
+            << missing.err;
+    }
+    {
+        const CommandResult noFolder =
+            Run({"effect", "save", data.file("no/such/x.VELTRA"), "--device", first.socketPath()});
+        EXPECT_EQ(noFolder.status, 2);
+    }
+    // None of it reached an amplifier.
+    EXPECT_EQ(first.emu->state().connections, 0);
+    EXPECT_EQ(second.emu->state().connections, 0);
+}
+
+} // namespace
+} // namespace veltra::cli

@@ -1,0 +1,137 @@
+// Writing bands as filter text: the exact layouts, and that reading an export back gives the
+// same bands byte for byte.
+#include "filters/FilterWriter.h"
+#include "filters/FilterImport.h"
+
+#include <gtest/gtest.h>
+
+#include <random>
+#include <string>
+
+namespace veltra::filters {
+namespace {
+
+EqBands SampleBands()
+{
+    EqBands bands{};
+    for (int b = 0; b < int(bands.size()); ++b)
+        bands[std::size_t(b)] = {50, std::uint8_t(17 + 20 * b), 14};
+    bands[0] = {35, 60, 12};   // 100 Hz, -3.0 dB, Q 1.45
+    bands[1] = {100, 17, 4};   // 31.5 Hz, +10.0 dB, Q 0.65
+    bands[10] = {0, 255, 100}; // 20000 Hz, -10.0 dB, Q 10.25
+    return bands;
+}
+
+std::string LineOf(const std::string& text, int index)
+{
+    std::size_t start = 0;
+    for (int i = 0; i < index; ++i)
+        start = text.find('\n', start) + 1;
+    return text.substr(start, text.find('\n', start) - start);
+}
+
+TEST(FilterWriter, WritesBothLayoutsExactly)
+{
+    const EqBands bands = SampleBands();
+    const struct
+    {
+        const char* what;
+        std::string text;
+        std::vector<std::pair<int, std::string>> lines; // line index, text
+        int lineCount;
+    } cases[] = {
+        {"measurement layout",
+         WriteRewFilters(bands, false),
+         {{0, "Filter Settings file"},
+          {1, ""},
+          {2, "Equaliser: Generic"},
+          {3, "Filter  1: ON  PK       Fc 100 Hz  Gain -3.0 dB  Q 1.450"},
+          {4, "Filter  2: ON  PK       Fc 31.5 Hz  Gain 10.0 dB  Q 0.650"},
+          {5, "Filter  3: ON  PK       Fc 93 Hz  Gain 0.0 dB  Q 1.650"},
+          {13, "Filter 11: ON  PK       Fc 20000 Hz  Gain -10.0 dB  Q 10.250"}},
+         14},
+        {"measurement layout, bypassed",
+         WriteRewFilters(bands, true),
+         {{3, "Filter  1: OFF PK       Fc 100 Hz  Gain -3.0 dB  Q 1.450"},
+          {13, "Filter 11: OFF PK       Fc 20000 Hz  Gain -10.0 dB  Q 10.250"}},
+         14},
+        {"configuration layout",
+         WriteApoFilters(bands, false),
+         {{0, "Filter 1: ON PK Fc 100 Hz Gain -3.0 dB Q 1.45"},
+          {1, "Filter 2: ON PK Fc 31.5 Hz Gain 10.0 dB Q 0.65"},
+          {10, "Filter 11: ON PK Fc 20000 Hz Gain -10.0 dB Q 10.25"}},
+         11},
+        {"configuration layout, bypassed",
+         WriteApoFilters(bands, true),
+         {{0, "Filter 1: OFF PK Fc 100 Hz Gain -3.0 dB Q 1.45"}},
+         11},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(std::count(c.text.begin(), c.text.end(), '\n'), c.lineCount);
+        EXPECT_EQ(c.text.back(), '\n');
+        for (const auto& [index, line] : c.lines)
+            EXPECT_EQ(LineOf(c.text, index), line) << "line " << index + 1;
+    }
+}
+
+// Any band set on the amplifier's grid, frequencies in no particular order.
+EqBands RandomBands(std::mt19937& random)
+{
+    std::uniform_int_distribution<int> gain(0, 100), frequency(17, 255), q(4, 100);
+    EqBands bands{};
+    for (EqBandValues& band : bands)
+        band = {gain(random), std::uint8_t(frequency(random)), std::uint8_t(q(random))};
+    return bands;
+}
+
+TEST(FilterWriter, ExportThenImportGivesTheSameBands)
+{
+    std::mt19937 random(20);
+    std::vector<EqBands> sets = {SampleBands()};
+    EqBands extremes{};
+    extremes.fill({0, 17, 4});
+    sets.push_back(extremes);
+    extremes.fill({100, 255, 100});
+    sets.push_back(extremes);
+    for (int i = 0; i < 200; ++i)
+        sets.push_back(RandomBands(random));
+
+    EqBands elsewhere{};
+    elsewhere.fill({50, 145, 14});
+    for (const EqBands& bands : sets)
+        for (const std::string& text :
+             {WriteRewFilters(bands, false), WriteApoFilters(bands, false)}) {
+            SCOPED_TRACE(text);
+            const FilterImportResult result = ImportFilterText(text, elsewhere);
+            ASSERT_TRUE(result.ok()) << result.error;
+            const EqBands back = TakenBands(result.import.fit);
+            for (std::size_t b = 0; b < bands.size(); ++b) {
+                ASSERT_EQ(back[b].gain, bands[b].gain) << "band " << b + 1;
+                ASSERT_EQ(back[b].frequency, bands[b].frequency) << "band " << b + 1;
+                ASSERT_EQ(back[b].q, bands[b].q) << "band " << b + 1;
+                ASSERT_FALSE(result.import.fit.bands[b].clamped.any()) << "band " << b + 1;
+            }
+            ASSERT_LT(result.import.response.largestDifferenceDb, 1e-4);
+        }
+}
+
+TEST(FilterWriter, ABypassedExportImportsAsFlatBands)
+{
+    // Every filter of a bypassed equaliser is written OFF, and OFF filters are passed over: the
+    // file asks for no peaking at all, so every band keeps its place and width at 0 dB.
+    const EqBands bands = SampleBands();
+    EqBands current{};
+    current.fill({70, 200, 30});
+    const FilterImportResult result = ImportFilterText(WriteRewFilters(bands, true), current);
+    ASSERT_TRUE(result.ok()) << result.error;
+    EXPECT_TRUE(result.import.text.peaking.empty());
+    for (const EqBandValues& band : TakenBands(result.import.fit)) {
+        EXPECT_EQ(band.gain, 50);
+        EXPECT_EQ(band.frequency, 200);
+        EXPECT_EQ(band.q, 30);
+    }
+}
+
+} // namespace
+} // namespace veltra::filters
