@@ -225,8 +225,11 @@ TEST(ControlApplication, NotFoundOffersRetryAndDemoAndDemoSendsNothing)
     EXPECT_EQ(f.app.context().image.ReadByte(8), 1);
     f.app.context().locks.finish();
 
-    QTest::qWait(300);
-    EXPECT_TRUE(other.reports().empty()); // nothing ever went out
+    // Once the window's load countdown is over (when a connected window would ask
+    // for the version), nothing was written and nothing went out.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !f.app.sync().versionRequestPending(); }, 3000));
+    EXPECT_EQ(f.app.context().channel.transmitter().framesWritten(), 0u);
+    EXPECT_TRUE(other.reports().empty());
 }
 
 TEST(ControlApplication, ClosingTheNotFoundMessageLeavesRetryAndDemoOpen)
