@@ -48,7 +48,8 @@ WidgetScaler::Base& WidgetScaler::BaseOf(QWidget* widget)
         return it->second;
     // First seen: nothing has scaled it yet, so what it has is its 100 % look.
     Base base{widget->geometry(), widget->minimumSize(), widget->maximumSize(), std::nullopt};
-    if (widget == root_ || widget->testAttribute(Qt::WA_SetFont))
+    // A widget with a style sheet does not follow its parent's font: it is given its own.
+    if (widget == root_ || widget->testAttribute(Qt::WA_SetFont) || !widget->styleSheet().isEmpty())
         base.font = widget->font();
     connect(widget, &QObject::destroyed, this, [this, widget] { bases_.erase(widget); });
     return bases_.emplace(widget, base).first->second;

@@ -68,6 +68,21 @@ TEST(WidgetScaler, ScalesPositionsSizesLimitsAndFontsAndComesBackExactly)
     EXPECT_DOUBLE_EQ(w.root.font().pointSizeF(), rootPoints);
 }
 
+TEST(WidgetScaler, StyledLabelsGrowTooThoughTheyDoNotFollowTheirParentsFont)
+{
+    Window w;
+    auto* styled = new QLabel("PEQ1", w.frame);
+    styled->setStyleSheet("color: blue; font-weight: bold;");
+    styled->ensurePolished();
+    const double points = styled->font().pointSizeF();
+    WidgetScaler scaler(&w.root);
+    scaler.Apply(2.0);
+    EXPECT_DOUBLE_EQ(styled->font().pointSizeF(), 2 * points);
+    EXPECT_TRUE(styled->font().bold());
+    scaler.Apply(1.0);
+    EXPECT_DOUBLE_EQ(styled->font().pointSizeF(), points);
+}
+
 TEST(WidgetScaler, ShiftMovesOnlyTheTopLevelPlacesBeforeScaling)
 {
     Window w;
