@@ -133,6 +133,7 @@ void ControlApplication::NotFound()
 void ControlApplication::Demo()
 {
     OpenMainWindow();
+    main_->ShowDemonstration();
     CloseStartWindow();
 }
 
