@@ -34,6 +34,16 @@ int Round(double v)
 
 } // namespace
 
+bool WidgetScaler::Styled(const QWidget* widget) const
+{
+    // A widget under a style sheet (its own or a parent's) does not follow its parent's font:
+    // it is given its own.
+    for (; widget && widget != root_; widget = widget->parentWidget())
+        if (!widget->styleSheet().isEmpty())
+            return true;
+    return false;
+}
+
 WidgetScaler::WidgetScaler(QWidget* root) : QObject(root), root_(root) {}
 
 void WidgetScaler::KeepChildren(QWidget* widget)
@@ -48,8 +58,7 @@ WidgetScaler::Base& WidgetScaler::BaseOf(QWidget* widget)
         return it->second;
     // First seen: nothing has scaled it yet, so what it has is its 100 % look.
     Base base{widget->geometry(), widget->minimumSize(), widget->maximumSize(), std::nullopt};
-    // A widget with a style sheet does not follow its parent's font: it is given its own.
-    if (widget == root_ || widget->testAttribute(Qt::WA_SetFont) || !widget->styleSheet().isEmpty())
+    if (widget == root_ || widget->testAttribute(Qt::WA_SetFont) || Styled(widget))
         base.font = widget->font();
     connect(widget, &QObject::destroyed, this, [this, widget] { bases_.erase(widget); });
     return bases_.emplace(widget, base).first->second;

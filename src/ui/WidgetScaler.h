@@ -47,6 +47,7 @@ private:
         std::optional<QFont> font; // only where the widget has a font of its own
     };
     Base& BaseOf(QWidget* widget);
+    bool Styled(const QWidget* widget) const;
     void Visit(QWidget* widget, bool directChild, int shift);
     void Scale(QWidget* widget, const Base& base, int shift);
     QFont ScaledFont(const QFont& font) const;

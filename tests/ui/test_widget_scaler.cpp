@@ -73,14 +73,21 @@ TEST(WidgetScaler, StyledLabelsGrowTooThoughTheyDoNotFollowTheirParentsFont)
     Window w;
     auto* styled = new QLabel("PEQ1", w.frame);
     styled->setStyleSheet("color: blue; font-weight: bold;");
-    styled->ensurePolished();
+    auto* banner = new QGroupBox("Banner", &w.root);
+    banner->setStyleSheet("QGroupBox QLabel { color: red; }");
+    auto* inside = new QLabel("Processing", banner); // styled by its parent's sheet
+    for (QWidget* each : {static_cast<QWidget*>(styled), static_cast<QWidget*>(inside)})
+        each->ensurePolished();
     const double points = styled->font().pointSizeF();
+    const double insidePoints = inside->font().pointSizeF();
     WidgetScaler scaler(&w.root);
     scaler.Apply(2.0);
     EXPECT_DOUBLE_EQ(styled->font().pointSizeF(), 2 * points);
     EXPECT_TRUE(styled->font().bold());
+    EXPECT_DOUBLE_EQ(inside->font().pointSizeF(), 2 * insidePoints);
     scaler.Apply(1.0);
     EXPECT_DOUBLE_EQ(styled->font().pointSizeF(), points);
+    EXPECT_DOUBLE_EQ(inside->font().pointSizeF(), insidePoints);
 }
 
 TEST(WidgetScaler, ShiftMovesOnlyTheTopLevelPlacesBeforeScaling)
