@@ -103,6 +103,9 @@ CrossoverPanel::CrossoverPanel(CrossoverController& controller, PassKind kind, A
                                                                            : LowPassSlopeText(s)));
     PlaceAt(slopes_, 780, 1350, 1500, 330);
     slopes_->installEventFilter(this);
+    // On the accessibility bus a list is named by its text and by the label it is labelled by.
+    slopeCaption->setAccessibleName(spoken + QStringLiteral(" slope"));
+    slopeCaption->setBuddy(slopes_);
 
     auto* on = new QPushButton(QStringLiteral("On"), this);
     on->setObjectName(QStringLiteral("Command3_%1").arg(text.onCommand));

@@ -76,6 +76,7 @@ MainWindow::MainWindow(AppContext& ctx, MainController& controller, QWidget* par
     scroller_ = new QScrollArea(this);
     scroller_->setObjectName("Form1Scroller");
     scroller_->setFrameShape(QFrame::NoFrame);
+    scroller_->setFocusPolicy(Qt::NoFocus); // not a stop for Tab: the controls inside are
     scroller_->setWidgetResizable(true);
     scroller_->setWidget(area_);
     setCentralWidget(scroller_);
@@ -90,6 +91,7 @@ MainWindow::MainWindow(AppContext& ctx, MainController& controller, QWidget* par
     if (const QScreen* screen = this->screen())
         minimum = minimum.boundedTo(screen->availableSize());
     setMinimumSize(minimum);
+    FitWindowToZoom();
 
     // Ends the program as closing the window does.
     auto* quit = new QShortcut(QKeySequence("Ctrl+Q"), this);
@@ -211,14 +213,19 @@ void MainWindow::SetZoom(Zoom zoom)
         choice->setChecked(choice->data().toInt() == int(zoom));
     QSettings settings(kSettingsOrganisation, kSettingsApplication);
     settings.setValue(kZoomKey, ZoomKey(zoom));
-    if (zoom != Zoom::FitToWindow && !isMaximized() && !isFullScreen()) {
-        // The window takes the zoomed layout's size, as far as the screen has room.
-        QSize wanted = Times(DesignedSize(), ZoomFactor(zoom));
-        if (const QScreen* screen = this->screen())
-            wanted = wanted.boundedTo(screen->availableSize());
-        resize(wanted.expandedTo(minimumSize()));
-    }
+    FitWindowToZoom();
     ArrangeControls();
+}
+
+void MainWindow::FitWindowToZoom()
+{
+    if (zoom_ == Zoom::FitToWindow || isMaximized() || isFullScreen())
+        return;
+    // The window takes the zoomed layout's size, as far as the screen has room.
+    QSize wanted = Times(DesignedSize(), ZoomFactor(zoom_));
+    if (const QScreen* screen = this->screen())
+        wanted = wanted.boundedTo(screen->availableSize());
+    resize(wanted.expandedTo(minimumSize()));
 }
 
 double MainWindow::zoomFactor() const

@@ -97,6 +97,7 @@ protected:
 private:
     void BuildMenus();
     void BuildViewMenu();
+    void FitWindowToZoom();
     void BuildRegions();
     QWidget* Region(const QString& name, const QString& title, int left, int top, int width,
                     int height);

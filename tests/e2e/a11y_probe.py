@@ -41,12 +41,9 @@ def describe(node):
     parts = [node.get_role_name(), repr(node.get_name())]
     if node.get_description():
         parts.append("desc=" + repr(node.get_description()))
-    value = node.get_value_iface() if hasattr(node, "get_value_iface") else None
+    value = node.get_value_iface()
     if value:
-        parts.append("value=%s" % value.get_current_value())
-        text = getattr(value, "get_text", None)
-        if text:
-            parts.append("valuetext=%r" % text())
+        parts.append("value=%s" % Atspi.Value.get_current_value(value))
     try:
         text = node.get_text_iface()
         if text and node.get_role_name() in ("label", "text", "status bar"):
@@ -89,10 +86,14 @@ def find(root, name):
 
 
 def focused(root):
-    for node, _ in walk(root):
-        if node.get_state_set().contains(Atspi.StateType.FOCUSED):
+    # A list's current cell counts as focused even when the list is not: the cell only if
+    # nothing else is.
+    found = [node for node, _ in walk(root)
+             if node.get_state_set().contains(Atspi.StateType.FOCUSED)]
+    for node in found:
+        if node.get_role_name() != "table cell":
             return node
-    return None
+    return found[0] if found else None
 
 
 def settle(seconds=14):
@@ -112,6 +113,9 @@ def main(argv):
             for node, depth in walk(a.get_child_at_index(i)):
                 print("  " * depth + describe(node))
     elif mode == "tab":
+        # No window manager on the virtual screen: the window gets the keyboard by hand.
+        subprocess.run("xdotool search --name 'VELTRAMKII Ver' | head -1 | "
+                       "xargs -I{} xdotool windowfocus --sync {}", shell=True, check=False)
         start = find(w, "Select CH1")
         start.get_component_iface().grab_focus()
         time.sleep(0.3)
