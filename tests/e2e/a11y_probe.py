@@ -137,6 +137,7 @@ def main(argv):
             if node.get_role_name() in ("label",) and node.get_name():
                 print(describe(node))
     elif mode == "shot":
+        time.sleep(10)  # the retrieval that follows the welcome message, with its banner
         subprocess.run(["/usr/bin/import", "-window", "root", argv[1]], check=True)
         print("screenshot", argv[1])
 
