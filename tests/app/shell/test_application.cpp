@@ -292,6 +292,19 @@ TEST(ControlApplication, ClosingSavesSystemBlockAndWorkingSlot)
     EXPECT_EQ(uint8_t(bytes[767]), 5);
 }
 
+TEST(ControlApplication, DemonstrationSaysSoInTheWindow)
+{
+    AppFixture f({});
+    f.app.Start(false);
+    f.app.Demo();
+    auto* status = f.app.mainWindow()->findChild<QLabel*>("Label_LinkStatus");
+    ASSERT_NE(status, nullptr);
+    EXPECT_FALSE(status->isHidden());
+    EXPECT_EQ(status->text(), "Demonstration — not connected");
+    EXPECT_EQ(status->accessibleName(), "Link status: Demonstration — not connected");
+    EXPECT_LE(status->heightForWidth(status->width()), status->height()) << "shown in full";
+}
+
 TEST(ControlApplication, UpgradeLaunchAsksFirstAndStartsTheToolDirectly)
 {
     AppFixture f({});
@@ -387,6 +400,9 @@ TEST(ControlApplication, LostLinkShowsOfflineLooksQuietlyAndReconnects)
     amp.emu->stop(); // unplugged
     ASSERT_TRUE(QTest::qWaitFor([&] { return !status->isHidden(); }, 5000));
     EXPECT_FALSE(ctx.connected());
+    EXPECT_EQ(status->text(), "Offline: looking for the device…");
+    EXPECT_EQ(status->accessibleName(), "Link status: Offline: looking for the device…");
+    EXPECT_LE(status->heightForWidth(status->width()), status->height()) << "shown in full";
     // It goes on looking, without a message box.
     ASSERT_TRUE(
         QTest::qWaitFor([&] { return ctx.diagnostics.lines().count("设备联接失败") >= 3; }, 5000));
