@@ -5,7 +5,9 @@
 #include "scales/ValueFormats.h"
 #include "scales/ValueTables.h"
 #include "session/AppContext.h"
+#include "ui/SliderValueText.h"
 #include "ui/Twips.h"
+#include "ui/ValueLabel.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -59,9 +61,8 @@ CrossoverPanel::CrossoverPanel(CrossoverController& controller, PassKind kind, A
 
     auto* f = new QLabel(QStringLiteral("f"), this);
     PlaceAt(f, 240, 300, 200, 300);
-    caption_ = new QLabel(this);
+    caption_ = new ValueLabel(spoken + QStringLiteral(" corner frequency"), this);
     caption_->setObjectName(prefix + QStringLiteral("CornerFrequencyLabel"));
-    caption_->setAccessibleName(spoken + QStringLiteral(" corner frequency"));
     caption_->setStyleSheet(QStringLiteral("color: blue;"));
     PlaceAt(caption_, 480, 300, 1500, 300);
 
@@ -76,6 +77,14 @@ CrossoverPanel::CrossoverPanel(CrossoverController& controller, PassKind kind, A
     slider_->setRange(0, CornerIndexMax);
     slider_->setPageStep(1);
     PlaceAt(slider_, 420, 720, 1680, 300);
+    if (kind == PassKind::HighPass)
+        SpeakSliderInUnits(slider_, {HighPassFrequency, [](int i) {
+                                         return QString::fromStdString(HighPassCaption(i));
+                                     }});
+    else
+        SpeakSliderInUnits(slider_, {LowPassFrequency, [](int i) {
+                                         return QString::fromStdString(LowPassCaption(i));
+                                     }});
     right_ = new ArrowButton(ArrowButton::Direction::Right, this);
     right_->setObjectName(QStringLiteral("MainRight_%1").arg(text.arrow));
     right_->setAccessibleName(QStringLiteral("Raise ") + spoken.toLower() +
@@ -97,6 +106,9 @@ CrossoverPanel::CrossoverPanel(CrossoverController& controller, PassKind kind, A
                                                                            : LowPassSlopeText(s)));
     PlaceAt(slopes_, 780, 1350, 1500, 330);
     slopes_->installEventFilter(this);
+    // On the accessibility bus a list is named by its text and by the label it is labelled by.
+    slopeCaption->setAccessibleName(spoken + QStringLiteral(" slope"));
+    slopeCaption->setBuddy(slopes_);
 
     auto* on = new QPushButton(QStringLiteral("On"), this);
     on->setObjectName(ObjectNameOf(text.on));
@@ -145,10 +157,13 @@ CrossoverPanel::CrossoverPanel(CrossoverController& controller, PassKind kind, A
 
 bool CrossoverPanel::eventFilter(QObject* watched, QEvent* event)
 {
-    // The list is chosen from, never typed into: a typed letter would pick an entry.
-    if (watched == slopes_ && event->type() == QEvent::KeyPress &&
-        !static_cast<QKeyEvent*>(event)->text().isEmpty())
-        return true;
+    // The list is chosen from, never typed into: a typed letter would pick an entry. Keys that
+    // move the focus or open the list (Tab, Return, Space, the arrows) still work.
+    if (watched == slopes_ && event->type() == QEvent::KeyPress) {
+        const QString typed = static_cast<QKeyEvent*>(event)->text();
+        if (!typed.isEmpty() && typed.at(0).isPrint() && !typed.at(0).isSpace())
+            return true;
+    }
     return QWidget::eventFilter(watched, event);
 }
 
@@ -158,7 +173,7 @@ void CrossoverPanel::Render()
         const QSignalBlocker quiet(slider_);
         slider_->setValue(controller_.corner(kind_));
     }
-    caption_->setText(controller_.caption(kind_));
+    caption_->setValue(controller_.caption(kind_));
     {
         const QSignalBlocker quiet(slopes_);
         slopes_->setCurrentIndex(controller_.slope(kind_));

@@ -21,6 +21,7 @@ namespace veltra {
 class AppContext;
 class ArrowButton;
 class Lamp;
+class ValueLabel;
 
 class CrossoverPanel : public QWidget
 {
@@ -43,7 +44,7 @@ private:
 
     CrossoverController& controller_;
     const PassKind kind_;
-    QLabel* caption_ = nullptr;
+    ValueLabel* caption_ = nullptr;
     QSlider* slider_ = nullptr;
     ArrowButton* left_ = nullptr;
     ArrowButton* right_ = nullptr;

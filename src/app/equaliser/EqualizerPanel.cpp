@@ -3,9 +3,13 @@
 #include "app/widgets/ArrowButton.h"
 #include "app/widgets/EntryKeys.h"
 #include "app/widgets/Lamp.h"
+#include "scales/ValueFormats.h"
+#include "scales/ValueTables.h"
 #include "session/AppContext.h"
 #include "ui/Colour.h"
+#include "ui/SliderValueText.h"
 #include "ui/Twips.h"
+#include "ui/ValueLabel.h"
 
 #include <QCheckBox>
 #include <QFontMetrics>
@@ -33,14 +37,17 @@ struct RowText
     const char* heading; // left of the row
     const char* low;     // range captions under the slider
     const char* high;
-    const char* spoken; // accessible name of the slider and its box
+    const char* spoken;   // accessible name of the slider and its box
+    double (*value)(int); // what a slider position stands for, in the unit shown
+    std::string (*shown)(int);
 };
 
 // Top to bottom, in the order of Slider and of the arrows' indices.
 const RowText kRows[kSliderCount] = {
-    {"Frequency", "Freq", "31.5(Hz)", "20000(Hz)", "Band frequency (Hz)"},
-    {"Gain", "Gain", "-10(dB)", "+10(dB)", "Band gain (dB)"},
-    {"Qfactor", "Q", "0.25", "10.25", "Band Q"},
+    {"Frequency", "Freq", "31.5(Hz)", "20000(Hz)", "Band frequency (Hz)", EqFrequency,
+     EqFrequencyCaption},
+    {"Gain", "Gain", "-10(dB)", "+10(dB)", "Band gain (dB)", EqGainDb, EqGainCaption},
+    {"Qfactor", "Q", "0.25", "10.25", "Band Q", EqQValue, EqQText},
 };
 
 // Layout in twips, inside the region.
@@ -111,9 +118,8 @@ EqualizerPanel::EqualizerPanel(EqualizerController& controller, AppContext& ctx,
     previous->setObjectName(QStringLiteral("MainLeft_10"));
     previous->setAccessibleName(QStringLiteral("Previous band"));
     PlaceAt(previous, 240, 330, kArrowSize, kArrowSize);
-    title_ = new QLabel(this);
+    title_ = new ValueLabel(QStringLiteral("Edited band"), this);
     title_->setObjectName(QStringLiteral("Label5"));
-    title_->setAccessibleName(QStringLiteral("Edited band"));
     title_->setAlignment(Qt::AlignCenter);
     title_->setStyleSheet(QStringLiteral("font-weight: bold;"));
     PlaceAt(title_, 540, 300, 840, kRowHeight);
@@ -161,7 +167,10 @@ EqualizerPanel::EqualizerPanel(EqualizerController& controller, AppContext& ctx,
                                     QStringLiteral("gain"), QStringLiteral("Q")});
         bandList_->setAccessibleName(QStringLiteral("Equaliser bands"));
         bandList_->setSelectionMode(QAbstractItemView::NoSelection);
-        bandList_->setFocusPolicy(Qt::NoFocus);
+        // Up and Down choose the edited band; the list's current row follows it, so a screen
+        // reader says which band is edited.
+        bandList_->setFocusPolicy(Qt::StrongFocus);
+        bandList_->installEventFilter(this);
         // Rows are all one line high: a changed value then repaints its cell without
         // measuring the rows again.
         bandList_->setUniformRowHeights(true);
@@ -203,6 +212,9 @@ void EqualizerPanel::AddRow(int index)
     slider->setRange(range.min, range.max);
     slider->setPageStep(1);
     PlaceAt(slider, kSliderLeft, top, kSliderWidth, kRowHeight);
+    SpeakSliderInUnits(slider, {text.value, [shown = text.shown](int i) {
+                                    return QString::fromStdString(shown(i));
+                                }});
     // Filled with the window colour, so moving it repaints the slider alone and not the frames
     // behind it.
     slider->setAutoFillBackground(true);
@@ -251,8 +263,13 @@ void EqualizerPanel::AddRow(int index)
 
 bool EqualizerPanel::eventFilter(QObject* watched, QEvent* event)
 {
+    // Zoomed, the list comes in a larger font and size: its columns are measured again.
+    if (watched == bandList_ && event->type() == QEvent::Resize)
+        FitBandListColumns(*bandList_);
     if (event->type() != QEvent::KeyPress)
         return QWidget::eventFilter(watched, event);
+    if (watched == bandList_)
+        return BandListKey(*static_cast<QKeyEvent*>(event));
     const auto found = std::find(boxes_.begin(), boxes_.end(), watched);
     if (found == boxes_.end())
         return QWidget::eventFilter(watched, event);
@@ -261,10 +278,36 @@ bool EqualizerPanel::eventFilter(QObject* watched, QEvent* event)
                          [&](EntryKey key) { return controller_.KeyPress(box, key); });
 }
 
+bool EqualizerPanel::BandListKey(const QKeyEvent& key)
+{
+    const int last = bandList_->topLevelItemCount() - 1;
+    const int band = controller_.currentBand();
+    int wanted = band;
+    switch (key.key()) {
+    case Qt::Key_Up:
+        wanted = band - 1;
+        break;
+    case Qt::Key_Down:
+        wanted = band + 1;
+        break;
+    case Qt::Key_Home:
+        wanted = 0;
+        break;
+    case Qt::Key_End:
+        wanted = last;
+        break;
+    default:
+        return false; // Tab and the rest as in any list
+    }
+    if (wanted >= 0 && wanted <= last && wanted != band)
+        controller_.SelectBand(wanted);
+    return true;
+}
+
 void EqualizerPanel::Render()
 {
     const bool enabled = controller_.editable() && !locked_;
-    title_->setText(controller_.bandTitle());
+    title_->setValue(controller_.bandTitle());
     for (int i = 0; i < kSliderCount; ++i) {
         const auto s = Slider(i);
         QSlider* slider = sliders_[std::size_t(i)];
@@ -299,6 +342,9 @@ void EqualizerPanel::RenderList()
     if (!bandList_)
         return;
     bandList_->setEnabled(controller_.editable() && !locked_);
+    if (QTreeWidgetItem* current = bandList_->topLevelItem(controller_.currentBand());
+        current && bandList_->currentItem() != current)
+        bandList_->setCurrentItem(current);
     const QColor text = controller_.editable() ? kListActive : kListBypassed;
     for (int b = 0; b < bandList_->topLevelItemCount() && b < 11; ++b) {
         QTreeWidgetItem* item = bandList_->topLevelItem(b);

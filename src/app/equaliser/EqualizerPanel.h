@@ -14,6 +14,7 @@
 #include <array>
 
 class QCheckBox;
+class QKeyEvent;
 class QLabel;
 class QLineEdit;
 class QSlider;
@@ -24,6 +25,7 @@ namespace veltra {
 class AppContext;
 class ArrowButton;
 class Lamp;
+class ValueLabel;
 
 class EqualizerPanel : public QWidget
 {
@@ -46,12 +48,14 @@ protected:
 
 private:
     void AddRow(int index);
+    // Up/Down/Home/End in the band list; true when the key was the list's.
+    bool BandListKey(const QKeyEvent& key);
     void Render();
     void RenderList();
 
     EqualizerController& controller_;
     QTreeWidget* bandList_;
-    QLabel* title_ = nullptr;
+    ValueLabel* title_ = nullptr;
     std::array<QSlider*, eq::kSliderCount> sliders_{};
     std::array<QLineEdit*, eq::kSliderCount> boxes_{};
     std::array<QLabel*, eq::kSliderCount> captions_{};

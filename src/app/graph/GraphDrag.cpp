@@ -2,6 +2,9 @@
 
 #include "scales/Rounding.h"
 #include "scales/ValueFormats.h"
+#include "scales/ValueTables.h"
+
+#include <algorithm>
 
 namespace veltra {
 
@@ -74,6 +77,44 @@ void GraphDrag::Move(int code, double offsetX, double offsetY)
         MoveSide(code - RightHandleCodeBase, false, point, place);
     else
         MoveSide(code - LeftHandleCodeBase, true, point, place);
+}
+
+void GraphDrag::Step(HandleStep step)
+{
+    const int band = model_.currentBand();
+    if (dragging_ || band < 0 || band >= kBandHandleCount || !model_.mid(band).visible)
+        return;
+    const HandlePosition mid = model_.mid(band).position;
+    int index = static_cast<int>(RoundHalfAway(HandleIndexForLeft(mid.left)));
+    int gain = 150 - static_cast<int>(RoundHalfAway(mid.top / HandleTwipsPerGainStep));
+    int q = model_.placedQ(band);
+    switch (step) {
+    case HandleStep::FrequencyDown:
+    case HandleStep::FrequencyUp:
+        index += step == HandleStep::FrequencyUp ? 1 : -1;
+        break;
+    case HandleStep::GainDown:
+    case HandleStep::GainUp:
+        gain += step == HandleStep::GainUp ? 1 : -1;
+        break;
+    case HandleStep::QDown:
+    case HandleStep::QUp: {
+        // The right side handle taken to where that Q puts it (10 twips a step); its drag
+        // limits keep Q within 4..100.
+        q += step == HandleStep::QUp ? 1 : -1;
+        const HandlePosition right = SideHandlesForQ(mid, q).right;
+        MoveSide(band, false, {right.left, mid.top}, right);
+        return;
+    }
+    }
+    // The mid handle taken to the grid place of the new values, the pointer on its corner;
+    // kept within the sliders' ranges, so that a handle never stands where no value is.
+    const HandlePosition place =
+        BandMidHandle(std::clamp(index, EqFrequencyIndexMin, EqFrequencyIndexMax),
+                      std::clamp(gain, EqGainStepMin, EqGainStepMax));
+    const GraphPoint point{place.left, place.top};
+    if (DragPointOnGraph(point))
+        MoveBand(band, point, DraggedHandlePosition(point, 0, 0));
 }
 
 void GraphDrag::MoveBand(int band, GraphPoint point, HandlePosition place)

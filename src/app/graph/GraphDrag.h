@@ -21,6 +21,17 @@ struct GraphSliders
     std::function<void(PassKind kind, int cornerIndex)> setCorner;
 };
 
+// A keyboard step of the edited band's handle on a focused graph.
+enum class HandleStep
+{
+    FrequencyDown, // Left
+    FrequencyUp,   // Right
+    GainDown,      // Down
+    GainUp,        // Up
+    QDown,         // Page Down: wider
+    QUp            // Page Up: narrower
+};
+
 class GraphDrag
 {
 public:
@@ -31,6 +42,9 @@ public:
     void Press(int code, double offsetX, double offsetY);
     void Move(int code, double offsetX, double offsetY);
     void Release(int code);
+    // Moves the edited band's handle one frequency index, gain step or Q index, as a drag to
+    // that place would: the same rules, the same slider values, the same bytes sent.
+    void Step(HandleStep step);
 
     bool dragging() const { return dragging_; }
     int code() const { return code_; }

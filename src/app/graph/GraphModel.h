@@ -64,6 +64,8 @@ public:
     const HandleState& left(int band) const { return lefts_[Index(band, kBandHandleCount)]; }
     const HandleState& right(int band) const { return rights_[Index(band, kBandHandleCount)]; }
     SideOffsets offsets(int band) const { return offsets_[Index(band, kBandHandleCount)]; }
+    // The Q index a band's side handles were last placed for.
+    int placedQ(int band) const { return placedQ_[Index(band, kBandHandleCount)]; }
     bool eqBypassed() const { return eqBypassed_; }
     int currentBand() const { return currentBand_; }
     void setCurrentBand(int band) { currentBand_ = band; }

@@ -4,7 +4,9 @@
 #include "app/widgets/StaticLabel.h"
 #include "scales/GraphLayout.h"
 #include "scales/HandleGeometry.h"
+#include "ui/WidgetScaler.h"
 
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPaintEvent>
 #include <QPainter>
@@ -17,7 +19,7 @@ namespace veltra {
 namespace {
 
 constexpr int Border = 1;
-// Handles stay big enough to grab however small the graph is drawn.
+// Handles stay big enough to grab however small the graph is drawn (at 100 %).
 constexpr int MinHandlePixels = 7;
 const QColor GridColour(55, 55, 55);
 const QColor ZeroLineColour(110, 110, 110);
@@ -39,10 +41,16 @@ std::size_t At(int i)
 } // namespace
 
 GraphView::GraphView(GraphModel& model, GraphDrag& drag, QWidget* parent)
-    : QWidget(parent), model_(model), drag_(drag)
+    : QWidget(parent), model_(model), drag_(drag), minHandlePixels_(MinHandlePixels)
 {
     setObjectName("Picture1");
     setAccessibleName("Response graph");
+    setAccessibleDescription("Arrow keys move the edited band: Left and Right its frequency, Up "
+                             "and Down its gain, Page Up and Page Down its Q");
+    setFocusPolicy(Qt::StrongFocus);
+    // A zoom scales the graph as a whole; the handles and labels over it are placed from
+    // their values at whatever size it has.
+    WidgetScaler::KeepChildren(this);
     setAttribute(Qt::WA_OpaquePaintEvent);
     // Labels over the graph take their colours from palettes: style sheets would make every
     // repaint of the curve behind them go through the style sheet engine.
@@ -125,6 +133,15 @@ QPointF GraphView::ToTwips(QPointF pixels) const
         return {};
     return {(pixels.x() - inner.left()) * GraphInnerWidth / inner.width(),
             (pixels.y() - inner.top()) * GraphInnerHeight / inner.height()};
+}
+
+void GraphView::SetZoom(double factor)
+{
+    const int least = int(std::lround(MinHandlePixels * factor));
+    if (least == minHandlePixels_)
+        return;
+    minHandlePixels_ = least;
+    PlaceHandles();
 }
 
 void GraphView::resizeEvent(QResizeEvent* event)
@@ -224,8 +241,8 @@ void GraphView::PlaceHandle(GraphHandle* handle, const HandleState& state, int w
 {
     const QPointF at = ToPixels(state.position.left, state.position.top);
     const QPointF end = ToPixels(state.position.left + width, state.position.top + height);
-    const int w = std::max(MinHandlePixels, int(std::lround(end.x() - at.x())));
-    const int h = std::max(MinHandlePixels, int(std::lround(end.y() - at.y())));
+    const int w = std::max(minHandlePixels_, int(std::lround(end.x() - at.x())));
+    const int h = std::max(minHandlePixels_, int(std::lround(end.y() - at.y())));
     handle->setGeometry(int(std::lround(at.x())), int(std::lround(at.y())), w, h);
     handle->setPicture(state.picture);
     handle->setVisible(state.visible);
@@ -256,6 +273,33 @@ void GraphView::ShowReadout()
     readout_->raise();
 }
 
+void GraphView::keyPressEvent(QKeyEvent* event)
+{
+    static const std::pair<int, HandleStep> kKeys[] = {
+        {Qt::Key_Left, HandleStep::FrequencyDown}, {Qt::Key_Right, HandleStep::FrequencyUp},
+        {Qt::Key_Down, HandleStep::GainDown},      {Qt::Key_Up, HandleStep::GainUp},
+        {Qt::Key_PageDown, HandleStep::QDown},     {Qt::Key_PageUp, HandleStep::QUp},
+    };
+    for (const auto& [key, step] : kKeys)
+        if (event->key() == key && event->modifiers() == Qt::NoModifier) {
+            drag_.Step(step);
+            return;
+        }
+    QWidget::keyPressEvent(event);
+}
+
+void GraphView::focusInEvent(QFocusEvent* event)
+{
+    QWidget::focusInEvent(event);
+    update();
+}
+
+void GraphView::focusOutEvent(QFocusEvent* event)
+{
+    QWidget::focusOutEvent(event);
+    update();
+}
+
 void GraphView::paintEvent(QPaintEvent* event)
 {
     ++paints_;
@@ -276,6 +320,14 @@ void GraphView::paintEvent(QPaintEvent* event)
         pen.setColor(s.colour);
         p.setPen(pen);
         p.drawLine(s.from, s.to);
+    }
+    if (hasFocus()) {
+        // Over the grey border: the graph is where the keys go.
+        p.setClipping(false);
+        p.setRenderHint(QPainter::Antialiasing, false);
+        p.setPen(QPen(palette().color(QPalette::Highlight), 2));
+        p.setBrush(Qt::NoBrush);
+        p.drawRect(QRectF(rect()).adjusted(1, 1, -1, -1));
     }
 }
 

@@ -26,6 +26,8 @@ public:
     // Twips of the inner area to pixels of this widget and back.
     QPointF ToPixels(double x, double y) const;
     QPointF ToTwips(QPointF pixels) const;
+    // The window's zoom: the handles' smallest size grows with it, so they stay easy to grab.
+    void SetZoom(double factor);
     // How many times the background grid has been drawn (once per size).
     int backgroundDraws() const { return backgroundDraws_; }
     // How many times the graph itself has been painted.
@@ -35,6 +37,9 @@ protected:
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void changeEvent(QEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
 
 private:
     QRectF Inner() const;
@@ -71,6 +76,7 @@ private:
     std::array<GraphHandle*, kBandHandleCount> rights_{};
     std::array<QLabel*, kMidHandleCount> numbers_{};
     QLabel* readout_ = nullptr;
+    int minHandlePixels_;
 };
 
 } // namespace veltra

@@ -2,8 +2,12 @@
 
 #include "app/widgets/ArrowButton.h"
 #include "app/widgets/Lamp.h"
+#include "scales/ValueFormats.h"
+#include "scales/ValueTables.h"
 #include "session/AppContext.h"
+#include "ui/SliderValueText.h"
 #include "ui/Twips.h"
+#include "ui/ValueLabel.h"
 
 #include <QLabel>
 #include <QPointer>
@@ -24,16 +28,24 @@ struct ColumnText
     const char* heading; // shown above the caption
     const char* top;     // end captions beside the slider
     const char* bottom;
-    const char* spoken; // accessible name of the slider
+    const char* spoken;   // accessible name of the slider
+    double (*value)(int); // what a slider position stands for, in the unit shown
+    std::string (*shown)(int);
 };
+
+double Threshold(int value)
+{
+    return ThresholdDb(value);
+}
 
 // Left to right, in the order of Slider and of the arrows' indices.
 const ColumnText kColumns[kSliderCount] = {
-    {"Threshold", "Threshold", "0", "-75", "Limiter threshold (dB)"},
-    {"AttackTime", "Attack", "+220", "1", "Limiter attack time (ms)"},
-    {"ReleaseTime", "Release", "+2000", "10", "Limiter release time (ms)"},
-    {"Ratio", "Ratio", "+10", "1", "Limiter ratio (:1)"},
-    {"Knee", "Knee", "+10", "0", "Limiter knee (dB)"},
+    {"Threshold", "Threshold", "0", "-75", "Limiter threshold (dB)", Threshold, ThresholdCaption},
+    {"AttackTime", "Attack", "+220", "1", "Limiter attack time (ms)", AttackMs, AttackCaption},
+    {"ReleaseTime", "Release", "+2000", "10", "Limiter release time (ms)", ReleaseMs,
+     ReleaseCaption},
+    {"Ratio", "Ratio", "+10", "1", "Limiter ratio (:1)", Ratio, RatioCaption},
+    {"Knee", "Knee", "+10", "0", "Limiter knee (dB)", KneeDb, KneeCaption},
 };
 
 // Layout in twips, inside the region.
@@ -120,14 +132,14 @@ void LimiterPanel::AddColumn(int index)
     heading->setAlignment(Qt::AlignCenter);
     heading->setGeometry(TwipsRect(left, kHeadingTop, kColumnPitch, kLabelHeight));
 
-    auto* caption = new QLabel(this);
+    const QString lower = spoken.left(spoken.indexOf(QLatin1String(" ("))).toLower();
+    auto* caption = new ValueLabel(spoken.left(spoken.indexOf(QLatin1String(" ("))), this);
     caption->setObjectName(QStringLiteral("MIC1%1Label").arg(name));
     caption->setAlignment(Qt::AlignCenter);
     caption->setStyleSheet(QStringLiteral("color: blue;"));
     caption->setGeometry(TwipsRect(left, kCaptionTop, kColumnPitch, kLabelHeight));
     captions_[std::size_t(index)] = caption;
 
-    const QString lower = spoken.left(spoken.indexOf(QLatin1String(" ("))).toLower();
     auto* up = new ArrowButton(ArrowButton::Direction::Up, this);
     up->setObjectName(QStringLiteral("MainUp_%1").arg(index));
     up->setAccessibleName(QStringLiteral("Raise %1").arg(lower));
@@ -139,6 +151,9 @@ void LimiterPanel::AddColumn(int index)
     const SliderRange range = RangeOf(Slider(index));
     slider->setRange(range.min, range.max);
     slider->setPageStep(1);
+    SpeakSliderInUnits(slider, {text.value, [shown = text.shown](int i) {
+                                    return QString::fromStdString(shown(i));
+                                }});
     slider->setGeometry(
         TwipsRect(centre - kSliderWidth / 2, kSliderTop, kSliderWidth, kSliderHeight));
     sliders_[std::size_t(index)] = slider;
@@ -175,7 +190,7 @@ void LimiterPanel::Render()
         // must not run it again.
         const QSignalBlocker quiet(slider);
         slider->setValue(controller_.value(Slider(i)));
-        captions_[std::size_t(i)]->setText(controller_.caption(Slider(i)));
+        captions_[std::size_t(i)]->setValue(controller_.caption(Slider(i)));
     }
     onLamp_->setLit(controller_.onLit());
     bypassLamp_->setLit(controller_.bypassLit());

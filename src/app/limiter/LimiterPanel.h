@@ -22,6 +22,7 @@ namespace veltra {
 class AppContext;
 class ArrowButton;
 class Lamp;
+class ValueLabel;
 
 class LimiterPanel : public QWidget
 {
@@ -42,7 +43,7 @@ private:
 
     LimiterController& controller_;
     std::array<QSlider*, limiter::kSliderCount> sliders_{};
-    std::array<QLabel*, limiter::kSliderCount> captions_{};
+    std::array<ValueLabel*, limiter::kSliderCount> captions_{};
     std::array<ArrowButton*, limiter::kSliderCount> up_{};
     std::array<ArrowButton*, limiter::kSliderCount> down_{};
     Lamp* onLamp_ = nullptr;

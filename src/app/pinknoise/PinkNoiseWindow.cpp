@@ -120,6 +120,13 @@ PinkNoiseWindow::PinkNoiseWindow(PinkNoiseController& controller, QWidget* owner
     connect(right, &ArrowButton::released, this,
             [this] { controller_.ArrowReleased(ArrowSide::Right); });
 
+    // Its own way out for the keyboard: Escape, or Tab to "Close".
+    auto* close = new QPushButton(QStringLiteral("Close"), this);
+    close->setObjectName(QStringLiteral("cmdClose"));
+    close->setAccessibleName(QStringLiteral("Close pink noise window"));
+    close->setGeometry(TwipsRect(5040, top, 1200, 400));
+    connect(close, &QPushButton::clicked, this, &QWidget::close);
+
     connect(&controller_, &PinkNoiseController::changed, this, &PinkNoiseWindow::Render);
 }
 
@@ -144,10 +151,23 @@ void PinkNoiseWindow::Load()
     Render();
 }
 
+void PinkNoiseWindow::keyPressEvent(QKeyEvent* event)
+{
+    if (event->key() == Qt::Key_Escape)
+        close();
+    else
+        QWidget::keyPressEvent(event);
+}
+
 bool PinkNoiseWindow::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched != box_ || event->type() != QEvent::KeyPress)
         return QWidget::eventFilter(watched, event);
+    // The box takes no Escape: it closes the window from there too.
+    if (static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape) {
+        close();
+        return true;
+    }
     const std::optional<EntryKey> key = LevelKey(*static_cast<QKeyEvent*>(event));
     if (!key)
         return false;

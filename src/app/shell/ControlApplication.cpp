@@ -134,6 +134,7 @@ void ControlApplication::NotFound()
 void ControlApplication::Demo()
 {
     OpenMainWindow();
+    main_->ShowDemonstration();
     CloseStartWindow();
 }
 

@@ -6,9 +6,12 @@
 #include "app/widgets/Layout.h"
 #include "session/PresetNames.h"
 #include "ui/Twips.h"
+#include "ui/ValueLabel.h"
+#include "ui/WidgetScaler.h"
 
 #include <QAbstractItemView>
 #include <QAction>
+#include <QActionGroup>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QFocusEvent>
@@ -17,14 +20,37 @@
 #include <QMenuBar>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScreen>
+#include <QScrollArea>
+#include <QSettings>
 #include <QShortcut>
 #include <QTreeWidget>
 #include <QWidgetAction>
+#include <cmath>
 #include <stdexcept>
 
 namespace veltra {
 
 namespace {
+
+// The zoom is the user's, kept beside the program's other per-user settings.
+const QString kSettingsOrganisation = QStringLiteral("VELTRA");
+const QString kSettingsApplication = QStringLiteral("VELTRAMKII");
+const QString kZoomKey = QStringLiteral("View/Zoom");
+
+const QString kOfflineText = QStringLiteral("Offline: looking for the device…");
+const QString kDemonstrationText = QStringLiteral("Demonstration — not connected");
+
+// The window as designed, menu bar included.
+QSize DesignedSize()
+{
+    return {TwipsToPixels(15780), TwipsToPixels(10740)};
+}
+
+QSize Times(QSize size, double factor)
+{
+    return {int(std::lround(size.width() * factor)), int(std::lround(size.height() * factor))};
+}
 
 // 15 twips a pixel at 96 dpi, the other way round.
 int PixelsToTwips(int pixels)
@@ -47,11 +73,30 @@ MainWindow::MainWindow(AppContext& ctx, MainController& controller, QWidget* par
     QPalette pal = area_->palette();
     pal.setColor(QPalette::Window, QColor(212, 208, 200));
     area_->setPalette(pal);
-    setCentralWidget(area_);
+    // Zoomed larger than the screen, the layout scrolls; at its own size no scroll bar shows.
+    scroller_ = new QScrollArea(this);
+    scroller_->setObjectName("Form1Scroller");
+    scroller_->setFrameShape(QFrame::NoFrame);
+    scroller_->setFocusPolicy(Qt::NoFocus); // not a stop for Tab: the controls inside are
+    scroller_->setWidgetResizable(true);
+    scroller_->setWidget(area_);
+    setCentralWidget(scroller_);
+    zoom_ = ZoomFromKey(
+        QSettings(kSettingsOrganisation, kSettingsApplication).value(kZoomKey).toString());
     BuildMenus();
     BuildRegions();
-    resize(TwipsToPixels(15780), TwipsToPixels(10740));
-    setMinimumSize(TwipsToPixels(15780), TwipsToPixels(10740));
+    scaler_ = new WidgetScaler(area_);
+    resize(DesignedSize());
+    // A screen smaller than the design (or the desktop's own scaling) scrolls instead of cutting.
+    QSize minimum = DesignedSize();
+    if (const QScreen* screen = this->screen())
+        minimum = minimum.boundedTo(screen->availableSize());
+    setMinimumSize(minimum);
+    FitWindowToZoom();
+
+    // Ends the program as closing the window does.
+    auto* quit = new QShortcut(QKeySequence("Ctrl+Q"), this);
+    connect(quit, &QShortcut::activated, this, &QWidget::close);
 
     // Service staff open the transmission monitor from here; no menu shows it.
     auto* monitorKey = new QShortcut(QKeySequence("Ctrl+Shift+M"), this);
@@ -59,7 +104,7 @@ MainWindow::MainWindow(AppContext& ctx, MainController& controller, QWidget* par
 
     // Connected first, so the lamps are lit before any panel hears of the selection.
     connect(&controller_, &MainController::selectionShown, this, &MainWindow::ShowSelection);
-    connect(&controller_, &MainController::presetLabelChanged, presetLabel_, &QLabel::setText);
+    connect(&controller_, &MainController::presetLabelChanged, presetLabel_, &ValueLabel::setValue);
 }
 
 MainWindow::~MainWindow() = default;
@@ -110,6 +155,8 @@ void MainWindow::BuildMenus()
     manual->addSeparator();
     item(manual, "m_About", "About(&A)");
 
+    BuildViewMenu();
+
     // The clock is a label inside the bar: its text changes every second, and a changed item
     // text would lay out and repaint the whole bar each time.
     clockLabel_ = new QLabel(bar);
@@ -126,6 +173,65 @@ void MainWindow::BuildMenus()
         about.exec();
     });
     setMenuAction("m_FirmwareUpgrade", [this] { controller_.LaunchUpgrade(); });
+}
+
+void MainWindow::BuildViewMenu()
+{
+    QMenu* view = menuBar()->addMenu("View(&V)");
+    view->setObjectName("m_View");
+    zoomChoices_ = new QActionGroup(this);
+    for (Zoom zoom : {Zoom::Percent100, Zoom::Percent125, Zoom::Percent150, Zoom::Percent200,
+                      Zoom::FitToWindow}) {
+        QAction* choice = view->addAction(ZoomText(zoom));
+        choice->setObjectName("m_Zoom_" + ZoomKey(zoom));
+        choice->setCheckable(true);
+        choice->setChecked(zoom == zoom_);
+        choice->setData(int(zoom));
+        zoomChoices_->addAction(choice);
+        connect(choice, &QAction::triggered, this, [this, zoom] { SetZoom(zoom); });
+    }
+    view->addSeparator();
+    QAction* in = view->addAction("Zoom in");
+    in->setObjectName("m_ZoomIn");
+    // "+" is a shifted key on many keyboards: Ctrl+= does the same.
+    in->setShortcuts(
+        {QKeySequence(Qt::CTRL | Qt::Key_Plus), QKeySequence(Qt::CTRL | Qt::Key_Equal)});
+    connect(in, &QAction::triggered, this, [this] { SetZoom(ZoomIn(zoomFactor())); });
+    QAction* out = view->addAction("Zoom out");
+    out->setObjectName("m_ZoomOut");
+    out->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Minus));
+    connect(out, &QAction::triggered, this, [this] { SetZoom(ZoomOut(zoomFactor())); });
+    QAction* actual = view->addAction("Actual size");
+    actual->setObjectName("m_ZoomReset");
+    actual->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_0));
+    connect(actual, &QAction::triggered, this, [this] { SetZoom(Zoom::Percent100); });
+}
+
+void MainWindow::SetZoom(Zoom zoom)
+{
+    zoom_ = zoom;
+    for (QAction* choice : zoomChoices_->actions())
+        choice->setChecked(choice->data().toInt() == int(zoom));
+    QSettings settings(kSettingsOrganisation, kSettingsApplication);
+    settings.setValue(kZoomKey, ZoomKey(zoom));
+    FitWindowToZoom();
+    ArrangeControls();
+}
+
+void MainWindow::FitWindowToZoom()
+{
+    if (zoom_ == Zoom::FitToWindow || isMaximized() || isFullScreen())
+        return;
+    // The window takes the zoomed layout's size, as far as the screen has room.
+    QSize wanted = Times(DesignedSize(), ZoomFactor(zoom_));
+    if (const QScreen* screen = this->screen())
+        wanted = wanted.boundedTo(screen->availableSize());
+    resize(wanted.expandedTo(minimumSize()));
+}
+
+double MainWindow::zoomFactor() const
+{
+    return scaler_->factor();
 }
 
 void MainWindow::ShowClock(const QString& text)
@@ -190,9 +296,8 @@ void MainWindow::BuildRegions()
         connect(list, &QComboBox::activated, this,
                 [this, list](int index) { PresetListChosen(list, index); });
     }
-    presetLabel_ = new QLabel(presets);
+    presetLabel_ = new ValueLabel("Current preset", presets);
     presetLabel_->setObjectName("Label14");
-    presetLabel_->setAccessibleName("Current preset");
     presetLabel_->setGeometry(TwipsRect(240, 900, 2160, 360));
     presetLabel_->setStyleSheet("color: blue;");
 
@@ -244,17 +349,26 @@ void MainWindow::BuildRegions()
     auto* kind = new QLabel("2-Channel Amplifer", area_);
     kind->setObjectName("Label_Kind");
     kind->setGeometry(TwipsRect(12960, 9180, 2640, 360));
-    linkStatus_ = new QLabel("Offline: looking for the device...", area_);
+    linkStatus_ = new ValueLabel("Link status", area_);
     linkStatus_->setObjectName("Label_LinkStatus");
-    linkStatus_->setAccessibleName("Link status");
     linkStatus_->setStyleSheet("color: red; font-weight: bold;");
-    linkStatus_->setGeometry(TwipsRect(12960, 9600, 2640, 360));
+    // Two lines: the texts are longer than the captions above them are wide.
+    linkStatus_->setWordWrap(true);
+    linkStatus_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    linkStatus_->setGeometry(TwipsRect(12960, 9600, 2640, 600));
     linkStatus_->hide();
 }
 
 void MainWindow::ShowLinkLost(bool lost)
 {
+    linkStatus_->setValue(lost ? kOfflineText : QString());
     linkStatus_->setVisible(lost);
+}
+
+void MainWindow::ShowDemonstration()
+{
+    linkStatus_->setValue(kDemonstrationText);
+    linkStatus_->show();
 }
 
 void MainWindow::Load()
@@ -320,7 +434,7 @@ void MainWindow::Command3Click(Command3 button)
         return;
     if (button == Command3::RecallPreset || button == Command3::StorePreset) {
         QComboBox* list = button == Command3::RecallPreset ? recallList_ : storeList_;
-        list->resize(TwipsToPixels(5000), list->height());
+        scaler_->ResizeBase(list, {TwipsToPixels(5000), TwipsToPixels(315)});
         list->show();
         list->raise();
         // Holding the focus, the list hides again when the operator goes elsewhere.
@@ -336,7 +450,7 @@ void MainWindow::Command3Click(Command3 button)
 void MainWindow::HidePresetLists()
 {
     for (QComboBox* list : {recallList_, storeList_}) {
-        list->resize(TwipsToPixels(100), list->height());
+        scaler_->ResizeBase(list, {TwipsToPixels(100), TwipsToPixels(315)});
         list->hide();
     }
 }
@@ -357,7 +471,7 @@ void MainWindow::PresetListChosen(QComboBox* list, int index)
 {
     const bool recall = list == recallList_;
     if (recall)
-        list->resize(TwipsToPixels(2500), list->height());
+        scaler_->ResizeBase(list, {TwipsToPixels(2500), TwipsToPixels(315)});
     if (const auto& action = recall ? recallAction_ : storeAction_; action && index >= 0)
         action(index + 1);
     HidePresetLists();
@@ -384,17 +498,21 @@ void MainWindow::mousePressEvent(QMouseEvent* event)
 
 void MainWindow::ArrangeControls()
 {
-    const int offset = WidthOffset(PixelsToTwips(width()), widthOffset_);
-    widthOffset_ = offset;
-    for (QObject* child : area_->children()) {
-        auto* w = qobject_cast<QWidget*>(child);
-        if (!w)
-            continue;
-        auto it = designedLeft_.find(w);
-        if (it == designedLeft_.end())
-            it = designedLeft_.emplace(w, w->x()).first;
-        w->move(it->second + TwipsToPixels(offset), w->y());
-    }
+    // Scaling resizes the area, which may lay the window out again: once is enough.
+    if (arranging_)
+        return;
+    arranging_ = true;
+    // The area as designed: the window's designed size less its menu bar.
+    const QSize base = DesignedSize() - (size() - scroller_->size());
+    const double factor =
+        zoom_ == Zoom::FitToWindow ? FitFactor(scroller_->size(), base) : ZoomFactor(zoom_);
+    area_->setMinimumSize(Times(base, factor));
+    // The width offset follows the room there is, measured at 100 %.
+    const int room = int(std::lround(scroller_->width() / factor));
+    widthOffset_ = WidthOffset(PixelsToTwips(room), widthOffset_);
+    scaler_->Apply(factor, TwipsToPixels(widthOffset_));
+    graph_->SetZoom(factor);
+    arranging_ = false;
 }
 
 void MainWindow::resizeEvent(QResizeEvent* event)

@@ -8,6 +8,7 @@
 #include "app/widgets/Command3.h"
 #include "session/AppContext.h"
 #include "session/ChannelSelection.h"
+#include "ui/Zoom.h"
 
 #include <QMainWindow>
 #include <array>
@@ -16,7 +17,9 @@
 #include <optional>
 
 class QAction;
+class QActionGroup;
 class QComboBox;
+class QScrollArea;
 class QLabel;
 class QProgressBar;
 class QPushButton;
@@ -27,6 +30,8 @@ namespace veltra {
 
 class GraphView;
 class Lamp;
+class ValueLabel;
+class WidgetScaler;
 
 class MainWindow : public QMainWindow
 {
@@ -53,14 +58,23 @@ public:
     // std::logic_error instead of silently replacing the first.
     void setCommand3Action(Command3 button, std::function<void()> action);
     void setMenuAction(const QString& objectName, std::function<void()> action);
+    // Lays the controls out for the window's size and the zoom: the centring width offset of
+    // the fixed layout, then everything scaled by the zoom's factor.
     void ArrangeControls();
     int widthOffset() const { return widthOffset_; }
+    // The View menu's zoom, kept in the settings.
+    void SetZoom(Zoom zoom);
+    Zoom zoom() const { return zoom_; }
+    // What the layout is scaled by now (for "Fit to window", what the window's size gives).
+    double zoomFactor() const;
     void FillPresetLists(bool clearFirst);
     // What choosing preset k (1..10) in the recall or the store list does.
     void setPresetListActions(std::function<void(int)> recall, std::function<void(int)> store);
     void showPresetName(const QString& name);
     // The link to the amplifier is lost (true) or back (false).
     void ShowLinkLost(bool lost);
+    // Running without an amplifier: the window says so.
+    void ShowDemonstration();
 
     QWidget* area() const { return area_; }
     QWidget* outputArea() const { return outputArea_; }
@@ -85,6 +99,8 @@ protected:
 
 private:
     void BuildMenus();
+    void BuildViewMenu();
+    void FitWindowToZoom();
     void BuildRegions();
     QWidget* Region(const QString& name, const QString& title, int left, int top, int width,
                     int height);
@@ -105,8 +121,13 @@ private:
     QTreeWidget* bandList_ = nullptr;
     QComboBox* recallList_ = nullptr;
     QComboBox* storeList_ = nullptr;
-    QLabel* presetLabel_ = nullptr;
-    QLabel* linkStatus_ = nullptr;
+    ValueLabel* presetLabel_ = nullptr;
+    ValueLabel* linkStatus_ = nullptr;
+    QScrollArea* scroller_ = nullptr;
+    WidgetScaler* scaler_ = nullptr;
+    QActionGroup* zoomChoices_ = nullptr;
+    Zoom zoom_ = Zoom::Percent100;
+    bool arranging_ = false;
     QWidgetAction* clock_ = nullptr;
     QLabel* clockLabel_ = nullptr;
     std::array<QPushButton*, 3> channelButtons_{};
@@ -115,7 +136,6 @@ private:
     std::function<void(int)> recallAction_;
     std::function<void(int)> storeAction_;
     std::map<QString, std::function<void()>> menuActions_;
-    std::map<QWidget*, int> designedLeft_;
     int widthOffset_ = 0;
 };
 

@@ -1,5 +1,8 @@
 #include "app/widgets/ArrowButton.h"
 
+#include "app/widgets/ArrowButtonAccessible.h"
+
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPolygonF>
@@ -11,6 +14,30 @@ ArrowButton::ArrowButton(Direction direction, QWidget* parent)
 {
     setFixedSize(sizeHint());
     setCursor(Qt::PointingHandCursor);
+    // Reached with Tab, but a click leaves the focus where it was (in a box being typed in).
+    setFocusPolicy(Qt::TabFocus);
+    ExposeAsButton(this);
+}
+
+namespace {
+
+bool PressKey(const QKeyEvent& event)
+{
+    return event.key() == Qt::Key_Space || event.key() == Qt::Key_Return ||
+           event.key() == Qt::Key_Enter;
+}
+
+} // namespace
+
+void ArrowButton::click()
+{
+    if (!isEnabled())
+        return;
+    setBright(true);
+    emit pressed();
+    emit dragged();
+    setBright(false);
+    emit released();
 }
 
 QColor ArrowButton::color() const
@@ -51,6 +78,34 @@ void ArrowButton::paintEvent(QPaintEvent*)
     painter.setPen(QPen(color().darker(170), 1));
     painter.setBrush(color());
     painter.drawPolygon(shape);
+    if (hasFocus()) {
+        painter.setRenderHint(QPainter::Antialiasing, false);
+        painter.setBrush(Qt::NoBrush);
+        painter.setPen(QPen(palette().color(QPalette::Highlight), 1));
+        painter.drawRect(rect().adjusted(0, 0, -1, -1));
+    }
+}
+
+void ArrowButton::keyPressEvent(QKeyEvent* event)
+{
+    if (!PressKey(*event)) {
+        QWidget::keyPressEvent(event);
+        return;
+    }
+    // A held key repeats as press and release pairs: each pair is a step.
+    setBright(true);
+    emit pressed();
+}
+
+void ArrowButton::keyReleaseEvent(QKeyEvent* event)
+{
+    if (!PressKey(*event) || !bright_) {
+        QWidget::keyReleaseEvent(event);
+        return;
+    }
+    emit dragged();
+    setBright(false);
+    emit released();
 }
 
 void ArrowButton::mousePressEvent(QMouseEvent* event)

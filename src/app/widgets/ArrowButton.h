@@ -1,7 +1,9 @@
 #pragma once
 // A small arrow picture that steps a value. Pressing the left mouse button shows
 // the bright form, releasing it the grey form; the owner decides what a press,
-// a release or a move with the button held means.
+// a release or a move with the button held means. From the keyboard (Tab to it,
+// Space or Return) and for assistive tools (a push button with a press action) it is
+// pressed like a button: one step each time, repeating while the key is held.
 #include <QWidget>
 
 namespace veltra {
@@ -27,6 +29,10 @@ public:
 
     QSize sizeHint() const override { return {16, 16}; }
 
+    // One press as the keyboard and assistive tools make it: bright, one pointer move's
+    // worth, released.
+    void click();
+
 signals:
     void pressed();
     // After the grey picture is back.
@@ -40,6 +46,8 @@ protected:
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void keyReleaseEvent(QKeyEvent* event) override;
     void changeEvent(QEvent* event) override;
     void hideEvent(QHideEvent* event) override;
 

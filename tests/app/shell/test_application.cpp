@@ -225,8 +225,11 @@ TEST(ControlApplication, NotFoundOffersRetryAndDemoAndDemoSendsNothing)
     EXPECT_EQ(f.app.context().image.ReadByte(8), 1);
     f.app.context().locks.finish();
 
-    QTest::qWait(300);
-    EXPECT_TRUE(other.reports().empty()); // nothing ever went out
+    // Once the window's load countdown is over (when a connected window would ask
+    // for the version), nothing was written and nothing went out.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !f.app.sync().versionRequestPending(); }, 3000));
+    EXPECT_EQ(f.app.context().channel.transmitter().framesWritten(), 0u);
+    EXPECT_TRUE(other.reports().empty());
 }
 
 TEST(ControlApplication, ClosingTheNotFoundMessageLeavesRetryAndDemoOpen)
@@ -287,6 +290,19 @@ TEST(ControlApplication, ClosingSavesSystemBlockAndWorkingSlot)
     EXPECT_EQ(uint8_t(bytes[9]), 42);
     EXPECT_EQ(uint8_t(bytes[600]), 77);
     EXPECT_EQ(uint8_t(bytes[767]), 5);
+}
+
+TEST(ControlApplication, DemonstrationSaysSoInTheWindow)
+{
+    AppFixture f({});
+    f.app.Start(false);
+    f.app.Demo();
+    auto* status = f.app.mainWindow()->findChild<QLabel*>("Label_LinkStatus");
+    ASSERT_NE(status, nullptr);
+    EXPECT_FALSE(status->isHidden());
+    EXPECT_EQ(status->text(), "Demonstration — not connected");
+    EXPECT_EQ(status->accessibleName(), "Link status: Demonstration — not connected");
+    EXPECT_LE(status->heightForWidth(status->width()), status->height()) << "shown in full";
 }
 
 TEST(ControlApplication, UpgradeLaunchAsksFirstAndStartsTheToolDirectly)
@@ -384,6 +400,9 @@ TEST(ControlApplication, LostLinkShowsOfflineLooksQuietlyAndReconnects)
     amp.emu->stop(); // unplugged
     ASSERT_TRUE(QTest::qWaitFor([&] { return !status->isHidden(); }, 5000));
     EXPECT_FALSE(ctx.connected());
+    EXPECT_EQ(status->text(), "Offline: looking for the device…");
+    EXPECT_EQ(status->accessibleName(), "Link status: Offline: looking for the device…");
+    EXPECT_LE(status->heightForWidth(status->width()), status->height()) << "shown in full";
     // It goes on looking, without a message box.
     ASSERT_TRUE(
         QTest::qWaitFor([&] { return ctx.diagnostics.lines().count("设备联接失败") >= 3; }, 5000));

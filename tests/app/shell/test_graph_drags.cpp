@@ -7,7 +7,6 @@
 #include "app/shell/ControlApplication.h"
 #include "app/shell/MainWindow.h"
 #include "link/SocketHidBackend.h"
-#include "protocol/CommandPayloads.h"
 #include "session/SyncSession.h"
 #include "support/InProcessAmplifier.h"
 #include "support/ScriptedDialogs.h"
@@ -112,9 +111,18 @@ TEST_F(GraphDrags, BandHandleFollowsThePointerAndStopsAtTheEndsOfItsSliders)
     ASSERT_TRUE(amp.hasAllSentBy(app->context().channel));
     Bytes lastEq;
     for (const Bytes& p : amp.emu->state().receivedPayloads())
-        if (p.size() > 2 && p[1] == payload::SetEqBands(0, Ch1().bands)[1])
+        if (p.size() > 2 && p[0] == 0x01 && p[1] == 0x1A && p[2] == 0x00)
             lastEq = p;
-    EXPECT_EQ(lastEq, payload::SetEqBands(0, Ch1().bands));
+    // Class 0x01, equaliser 0x1A, CH1; then per band the gain step as a signed
+    // byte, the frequency index and the Q index. Band 1 was left at -10 dB (0xCE).
+    ASSERT_EQ(lastEq.size(), 3u + 3u * 11u);
+    EXPECT_EQ(Bytes(lastEq.begin(), lastEq.begin() + 4), (Bytes{0x01, 0x1A, 0x00, 0xCE}));
+    for (std::size_t b = 0; b < 11; ++b) {
+        const EqBandValues& band = Ch1().bands[b];
+        EXPECT_EQ(lastEq[3 + 3 * b], std::uint8_t(std::int8_t(band.gain - 50))) << b;
+        EXPECT_EQ(lastEq[4 + 3 * b], band.frequency) << b;
+        EXPECT_EQ(lastEq[5 + 3 * b], band.q) << b;
+    }
 }
 
 TEST_F(GraphDrags, SideHandlesSetQBetweenTheirInnerAndOuterLimits)

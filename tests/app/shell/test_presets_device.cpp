@@ -17,6 +17,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 namespace veltra::test {
@@ -206,7 +207,10 @@ TEST_F(PresetsOnDevice, AnEffectFileThatCannotReplaceTheImageIsNotUploaded)
     dialogs.texts = {chosen};
     dialogs.answers = {Dialogs::Answer::Yes};
     window().Command3Click(Command3::LoadEffectFile);
-    QTest::qWait(200);
+    // No upload was armed, and of everything sent so far no block went out.
+    EXPECT_FALSE(app->sync().findChild<QTimer*>("DownLoadTimer")->isActive());
+    ASSERT_TRUE(emu->waitFor(
+        emulator::ReceivedSinceStartAtLeast(ctx().channel.transmitter().framesWritten()), 5000));
     EXPECT_EQ(Count({0x05, 0x2F}), 0u);
     EXPECT_FALSE(ctx().locks.busy());
     EXPECT_FALSE(ctx().locks.locked());

@@ -1,0 +1,260 @@
+// The main window used by keyboard alone and through the accessibility interfaces that screen
+// readers use, against the emulated amplifier.
+#include "RunningApplication.h"
+#include "app/graph/GraphView.h"
+#include "app/widgets/ArrowButton.h"
+#include "device/ImageLayout.h"
+
+#include <QAccessible>
+#include <QAccessibleValueInterface>
+#include <QApplication>
+#include <QComboBox>
+#include <QFile>
+#include <QLabel>
+#include <QPushButton>
+#include <QSlider>
+#include <QTreeWidget>
+#include <set>
+
+namespace veltra::test {
+namespace {
+
+class KeyboardAccess : public RunningApplication
+{
+protected:
+    QWidget* Focused() const { return QApplication::focusWidget(); }
+
+    // Presses Tab on the focused control; what has the focus then.
+    QWidget* Tab(bool back = false)
+    {
+        QTest::keyClick(Focused(), back ? Qt::Key_Backtab : Qt::Key_Tab);
+        return Focused();
+    }
+
+    void FocusOn(const char* objectName)
+    {
+        auto* w = main->findChild<QWidget*>(objectName);
+        ASSERT_NE(w, nullptr) << objectName;
+        main->activateWindow();
+        w->setFocus(Qt::TabFocusReason);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return Focused() == w; }, 2000)) << objectName;
+    }
+
+    // Payloads the amplifier got that begin with head, once all that was sent is there.
+    std::vector<std::vector<uint8_t>> Received(const std::vector<uint8_t>& head)
+    {
+        EXPECT_TRUE(amp.hasAllSentBy(app->context().channel));
+        std::vector<std::vector<uint8_t>> found;
+        for (const auto& p : amp.emu->state().receivedPayloads())
+            if (p.size() >= head.size() && std::equal(head.begin(), head.end(), p.begin()))
+                found.push_back(p);
+        return found;
+    }
+};
+
+TEST_F(KeyboardAccess, TabFromTheChannelButtonsReachesEveryControlAndComesBack)
+{
+    FocusOn("Command1_0");
+    QWidget* start = Focused();
+    std::set<QWidget*> reached;
+    for (int presses = 0; presses < 300; ++presses) {
+        QWidget* now = Tab();
+        ASSERT_NE(now, nullptr);
+        if (now == start)
+            break;
+        reached.insert(now);
+    }
+    ASSERT_EQ(Focused(), start) << "the focus never came round: trapped somewhere";
+    std::set<QString> names;
+    for (QWidget* w : reached)
+        names.insert(w->accessibleName());
+    for (const char* name :
+         {"Low-pass bypass", "High-pass slope", "Low-pass slope", "Limiter bypass",
+          "Equaliser bands", "Response graph", "Previous band", "Next band", "Raise band gain"})
+        EXPECT_TRUE(names.count(name)) << name;
+    for (ArrowButton* arrow : main->findChildren<ArrowButton*>()) {
+        if (arrow->isVisibleTo(main) && arrow->isEnabled()) {
+            EXPECT_TRUE(reached.count(arrow)) << arrow->objectName().toStdString();
+        }
+    }
+}
+
+TEST_F(KeyboardAccess, SlopeListStillTakesNoTypedLetters)
+{
+    auto* slopes = main->findChild<QComboBox*>("HPFSlopeCombo");
+    FocusOn("HPFSlopeCombo");
+    const int before = slopes->currentIndex();
+    QTest::keyClicks(slopes, "-2x");
+    EXPECT_EQ(slopes->currentIndex(), before);
+    EXPECT_EQ(Focused(), slopes);
+    EXPECT_NE(Tab(), slopes);
+}
+
+TEST_F(KeyboardAccess, ArrowsPressWithSpaceAndReturn)
+{
+    auto* gain = main->findChild<QSlider*>("Band1GainSlider");
+    const int before = gain->value();
+    FocusOn("MainRight_1");
+    QTest::keyClick(Focused(), Qt::Key_Space);
+    QTest::keyClick(Focused(), Qt::Key_Return);
+    EXPECT_EQ(gain->value(), before + 2);
+    FocusOn("MainRight_10");
+    QTest::keyClick(Focused(), Qt::Key_Space);
+    EXPECT_EQ(main->findChild<QLabel*>("Label5")->text(), "PEQ2");
+}
+
+TEST_F(KeyboardAccess, FifthBandsGainChangedByKeysAloneSendsItsBlock)
+{
+    const ParameterImage& image = app->context().image;
+    const auto block = [&] {
+        const auto& m = image.memory();
+        const auto at = m.begin() + layout::Working(layout::slot::EqBand(0, 0));
+        return std::vector<uint8_t>(at, at + 33);
+    };
+    const std::vector<uint8_t> before = block();
+
+    // Tab from the channel buttons to the band list, four bands down, back to the graph.
+    FocusOn("Command1_0");
+    auto* list = main->findChild<QTreeWidget*>("ListView2");
+    for (int i = 0; i < 40 && Focused() != list; ++i)
+        Tab();
+    ASSERT_EQ(Focused(), list);
+    for (int i = 0; i < 4; ++i)
+        QTest::keyClick(list, Qt::Key_Down);
+    EXPECT_EQ(main->findChild<QLabel*>("Label5")->text(), "PEQ5");
+    EXPECT_EQ(list->currentItem(), list->topLevelItem(4)) << "the reader is told the band";
+    auto* graph = main->findChild<GraphView*>("Picture1");
+    Tab(true);
+    ASSERT_EQ(Focused(), graph);
+
+    ClearReceived();
+    QTest::keyClick(graph, Qt::Key_Up); // one gain step up
+    const auto sent = Received({0x01, 0x1A});
+    ASSERT_EQ(sent.size(), 1u);
+    std::vector<uint8_t> expected = before;
+    expected[4 * 3] = uint8_t(int8_t(before[4 * 3]) + 1);
+    std::vector<uint8_t> payload{0x01, 0x1A, 0x00};
+    payload.insert(payload.end(), expected.begin(), expected.end());
+    EXPECT_EQ(sent[0], payload);
+    // The factory's band block (gain step, frequency index, Q index per band) with band 5
+    // raised from 0.0 to 0.2 dB.
+    const std::vector<uint8_t> stated{0x01, 0x1A, 0x00, //
+                                      0x00, 0x11, 0x0E, 0x00, 0x2B, 0x0E, 0x00, 0x44, 0x0E,
+                                      0x00, 0x5E, 0x0E, 0x01, 0x77, 0x0E, 0x00, 0x91, 0x0E,
+                                      0x00, 0xAB, 0x0E, 0x00, 0xC4, 0x0E, 0x00, 0xDE, 0x0E,
+                                      0x00, 0xEF, 0x0E, 0x00, 0xF8, 0x0E};
+    EXPECT_EQ(sent[0], stated);
+    EXPECT_EQ(block(), expected);
+}
+
+TEST_F(KeyboardAccess, GraphKeysStepFrequencyAndQAsADragWouldAndStopAtTheEnds)
+{
+    auto* graph = main->findChild<GraphView*>("Picture1");
+    auto* frequency = main->findChild<QSlider*>("Band1FrequencySlider");
+    auto* q = main->findChild<QSlider*>("Band1QfactorSlider");
+    FocusOn("Picture1");
+    const int f = frequency->value();
+    QTest::keyClick(graph, Qt::Key_Right);
+    QTest::keyClick(graph, Qt::Key_Right);
+    QTest::keyClick(graph, Qt::Key_Left);
+    EXPECT_EQ(frequency->value(), f + 1);
+    const int width = q->value();
+    QTest::keyClick(graph, Qt::Key_PageUp);
+    EXPECT_EQ(q->value(), width + 1);
+    QTest::keyClick(graph, Qt::Key_PageDown);
+    QTest::keyClick(graph, Qt::Key_PageDown);
+    EXPECT_EQ(q->value(), width - 1);
+    for (int i = 0; i < 300; ++i)
+        QTest::keyClick(graph, Qt::Key_Left);
+    EXPECT_EQ(frequency->value(), 17);
+    for (int i = 0; i < 120; ++i)
+        QTest::keyClick(graph, Qt::Key_PageDown);
+    EXPECT_EQ(q->value(), 4) << "the widest a side handle goes";
+}
+
+TEST_F(KeyboardAccess, ArrowsAreButtonsThatPressThroughTheAccessibilityInterface)
+{
+    auto* arrow = main->findChild<ArrowButton*>("MainRight_1");
+    QAccessibleInterface* spoken = QAccessible::queryAccessibleInterface(arrow);
+    ASSERT_NE(spoken, nullptr);
+    EXPECT_EQ(spoken->role(), QAccessible::Button);
+    EXPECT_EQ(spoken->text(QAccessible::Name), "Raise band gain");
+    QAccessibleActionInterface* action = spoken->actionInterface();
+    ASSERT_NE(action, nullptr);
+    ASSERT_TRUE(action->actionNames().contains(QAccessibleActionInterface::pressAction()));
+    auto* gain = main->findChild<QSlider*>("Band1GainSlider");
+    const int before = gain->value();
+    ClearReceived();
+    action->doAction(QAccessibleActionInterface::pressAction());
+    EXPECT_EQ(gain->value(), before + 1);
+    EXPECT_EQ(Received({0x01, 0x1A}).size(), 1u);
+    EXPECT_FALSE(arrow->bright()) << "back to its grey picture";
+}
+
+TEST_F(KeyboardAccess, LabelsAndSlidersSayTheirValuesInTheirUnits)
+{
+    auto* corner = main->findChild<QSlider*>("HPFCornerFrequencySlider");
+    corner->setValue(19);
+    QAccessibleInterface* caption =
+        QAccessible::queryAccessibleInterface(main->findChild<QLabel*>("HPFCornerFrequencyLabel"));
+    EXPECT_EQ(caption->text(QAccessible::Name), "High-pass corner frequency: 1025(Hz)");
+    QAccessibleInterface* slider = QAccessible::queryAccessibleInterface(corner);
+    EXPECT_EQ(slider->text(QAccessible::Value), "1025(Hz)");
+    EXPECT_DOUBLE_EQ(slider->valueInterface()->currentValue().toDouble(), 1025);
+
+    auto* attack = main->findChild<QSlider*>("MIC1AttackTimeSlider");
+    attack->setValue(6);
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(attack)->text(QAccessible::Value), "1.3(ms)");
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(main->findChild<QLabel*>("MIC1AttackTimeLabel"))
+                  ->text(QAccessible::Name),
+              "Limiter attack time: 1.3(ms)");
+
+    QTest::keyClick(main->findChild<QWidget*>("MainRight_10"), Qt::Key_Space);
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(main->findChild<QLabel*>("Label5"))
+                  ->text(QAccessible::Name),
+              "Edited band: PEQ2");
+    auto* gain = main->findChild<QSlider*>("Band1GainSlider");
+    gain->setValue(-12);
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(gain)->text(QAccessible::Value), "-2.4(dB)");
+}
+
+TEST_F(KeyboardAccess, PinkNoiseWindowClosesWithEscapeOrItsOwnButton)
+{
+    const auto open = [&] {
+        main->findChild<QAction*>("m_PinkNoise")->trigger();
+        auto* window = main->findChild<QWidget*>("Form2");
+        EXPECT_NE(window, nullptr);
+        return window;
+    };
+    QWidget* window = open();
+    ASSERT_TRUE(window->isVisible());
+    auto* box = window->findChild<QWidget*>("Text1_0");
+    box->setFocus();
+    QTest::keyClick(box, Qt::Key_Escape);
+    EXPECT_FALSE(window->isVisible());
+
+    window = open();
+    ASSERT_TRUE(window->isVisible());
+    auto* close = window->findChild<QPushButton*>("cmdClose");
+    ASSERT_NE(close, nullptr);
+    EXPECT_EQ(close->accessibleName(), "Close pink noise window");
+    EXPECT_TRUE(close->focusPolicy() & Qt::TabFocus);
+    QTest::keyClick(close, Qt::Key_Space);
+    EXPECT_FALSE(window->isVisible());
+    EXPECT_TRUE(main->isVisible());
+}
+
+TEST_F(KeyboardAccess, CtrlQClosesTheWindowWithItsExitSave)
+{
+    ParameterImage& image = app->context().image;
+    image.SetByte(600, 77);
+    main->activateWindow();
+    QTest::keyClick(main, Qt::Key_Q, Qt::ControlModifier);
+    EXPECT_FALSE(main->isVisible());
+    QFile file(folder.path() + "/SST25VF04.bin");
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(uint8_t(file.readAll().at(600)), 77);
+}
+
+} // namespace
+} // namespace veltra::test
