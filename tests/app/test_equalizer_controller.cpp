@@ -190,9 +190,9 @@ TEST_F(EqualizerFixture, RefreshTakesOutOfRangeBandsAsTheNearestEnd)
     // The next block carries the ends: step +50 (0x32), Q 100 (0x64), step -50 (0xCE).
     ClearReceived();
     equalizer->ArrowReleased(0, ArrowSide::Right);
-    ASSERT_EQ(Received().size(), 1u);
-    EXPECT_EQ(Bytes(Received()[0].begin() + 3 + 9, Received()[0].begin() + 3 + 15),
-              Hex("32 91 64 CE 91 64"));
+    const std::vector<Bytes> sent = Received();
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(Bytes(sent[0].begin() + 3 + 9, sent[0].begin() + 3 + 15), Hex("32 91 64 CE 91 64"));
 }
 
 TEST_F(EqualizerFixture, BypassFlattensBandsOnlyAndSendsBothFlags)
