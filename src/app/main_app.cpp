@@ -5,6 +5,8 @@
 #include "platform/DataFolder.h"
 #include "platform/SingleInstance.h"
 #include "store/ConvertedDatabase.h"
+#include "store/EffectFile.h"
+#include "store/SafeFile.h"
 #include "ui/QtDialogs.h"
 
 #include <QApplication>
@@ -31,7 +33,8 @@ int main(int argc, char** argv)
     QApplication::setApplicationName("VELTRAMKII");
     veltra::QtDialogs dialogs;
 
-    auto instance = std::make_unique<veltra::SingleInstance>("VELTRAMKII");
+    const QString dataFolder = veltra::DataFolder("VELTRAMKII");
+    auto instance = std::make_unique<veltra::SingleInstance>("VELTRAMKII", dataFolder);
     if (!instance->acquired()) {
         dialogs.message(veltra::Dialogs::Icon::Information, veltra::kProgramTitle,
                         "It's already running.", veltra::Dialogs::Buttons::Ok);
@@ -45,7 +48,6 @@ int main(int argc, char** argv)
         std::_Exit(0);
     };
     // A first start begins with the factory database the build put beside the program.
-    const QString dataFolder = veltra::DataFolder("VELTRAMKII");
     const veltra::FileResult started = veltra::StartFromFactoryFile(
         dataFolder.toStdString(),
         (QCoreApplication::applicationDirPath() + "/" + veltra::kFactoryFileName).toStdString());
@@ -53,6 +55,12 @@ int main(int argc, char** argv)
                                            dataFolder, endProgram);
     if (!started)
         application.context().diagnostics.append(QString::fromStdString(started.error()));
+    // What a save killed half-way left behind is of no use to anyone.
+    for (const QString& folder : {dataFolder, dataFolder + "/" + veltra::kStagingFolderName})
+        for (const std::string& name : veltra::RemoveStaleTemporaryFiles(folder.toStdString()))
+            application.context().diagnostics.append("Removed " + folder + "/" +
+                                                     QString::fromStdString(name) +
+                                                     ", left by an interrupted save.");
 
     // A desktop logging out sends SIGTERM: close the main window so its exit
     // save runs, as for any other close request.

@@ -1,5 +1,6 @@
 #include "protocol/CommandLogFile.h"
 
+#include "files/OwnFolder.h"
 #include "files/RegularFile.h"
 
 #include <QDir>
@@ -15,10 +16,18 @@ CommandLogFile::CommandLogFile(QString path, Report reportFailure)
 void CommandLogFile::append(const std::string& line)
 {
     if (!file_.isOpen()) {
-        QDir().mkpath(QFileInfo(path_).absolutePath());
         // Never through a link or into a FIFO: a link planted in the log's
-        // place would have us append to whatever file it points at.
-        files::OpenedFile opened = files::OpenForAppending(path_.toStdString());
+        // place, or in its folder's, would have us append to whatever it
+        // points at.
+        const QString folder = QFileInfo(path_).absolutePath();
+        std::string refused = files::RefuseLinkedFolder(folder.toStdString());
+        if (refused.empty())
+            QDir().mkpath(folder);
+        files::OpenedFile opened;
+        if (refused.empty())
+            opened = files::OpenForAppending(path_.toStdString());
+        else
+            opened.error = std::move(refused);
         if (!opened.ok() || !file_.open(opened.fd.get(), QIODevice::WriteOnly | QIODevice::Append,
                                         QFileDevice::AutoCloseHandle)) {
             if (!failureReported_ && reportFailure_)

@@ -1,5 +1,6 @@
 #include "session/BlockCapture.h"
 
+#include "device/ImageLayout.h"
 #include "store/SafeFile.h"
 
 #include <algorithm>
@@ -28,7 +29,8 @@ void BlockCapture::Write(std::size_t offset, std::span<const std::uint8_t> bytes
 FileResult BlockCapture::Commit(std::vector<std::uint8_t>& content)
 {
     const std::string path = path_;
-    const FileResult read = ReadWholeFile(path, content, /*missingIsEmpty=*/true);
+    const FileResult read =
+        ReadWholeFile(path, content, /*missingIsEmpty=*/true, layout::kFlashSize);
     if (!read.ok())
         content.clear();
     if (content.size() < bytes_.size())

@@ -22,11 +22,14 @@ QString MainIniPath(const QString& dataFolder)
     return dataFolder + "/Main.ini";
 }
 
-QString DefaultPresetName(const QString& dataFolder, int preset)
+QString DefaultPresetName(const QString& dataFolder, int preset, QString* problem)
 {
     // The settings file holds single-byte text of the same code page as the names.
+    std::string unread;
     const std::string value =
-        ReadIniValue(MainIniPath(dataFolder).toStdString(), kSection, KeyFor(preset));
+        ReadIniValue(MainIniPath(dataFolder).toStdString(), kSection, KeyFor(preset), &unread);
+    if (problem)
+        *problem = QString::fromStdString(unread);
     return QString::fromStdString(AnsiToUtf8(value));
 }
 

@@ -72,8 +72,8 @@ bool EffectFileController::Acceptable(const std::optional<QString>& chosen,
         ctx_.dialogs.message(Dialogs::Icon::Warning, caption, formatWarning);
         return false;
     }
-    // Nothing in an empty or oversized file could be the amplifier's flash.
-    if (FileResult r = CheckImageFile(chosen->toStdString()); !r) {
+    // Nothing in an empty, short or oversized file could be the amplifier's database.
+    if (FileResult r = CheckEffectFile(chosen->toStdString()); !r) {
         ReportFailure(caption,
                       QStringLiteral("The file you selected cannot be an effect database. "
                                      "The current one is kept."),

@@ -106,7 +106,10 @@ void PresetController::Store(int preset)
     image.SetByte(L::sys::kCurrentPreset, std::uint8_t(preset));
     image.parameters().system.currentPreset = preset;
 
-    const QString proposal = DefaultPresetName(ctx_.dataFolder, preset);
+    QString unreadSettings;
+    const QString proposal = DefaultPresetName(ctx_.dataFolder, preset, &unreadSettings);
+    if (!unreadSettings.isEmpty())
+        ctx_.diagnostics.append(unreadSettings);
     const QString answer =
         ctx_.dialogs.input(kProgramTitle, NamePrompt(), proposal).value_or(QString());
     std::size_t replaced = 0;

@@ -1,6 +1,7 @@
 #include "store/ConvertedDatabase.h"
 
 #include "device/ImageLayout.h"
+#include "files/OwnFolder.h"
 #include "store/SafeFile.h"
 
 #include <cerrno>
@@ -38,6 +39,8 @@ FileResult WriteConvertedDatabase(const std::string& folder, const std::vector<s
     if (!packageCopy)
         return FileResult::Success();
     const std::string package = folder + "/" + kPackageFolderName;
+    if (const std::string refused = files::RefuseLinkedFolder(package); !refused.empty())
+        return FileResult::Failure(refused);
     if (::mkdir(package.c_str(), 0777) != 0 && errno != EEXIST)
         return FileResult::Failure("Cannot create " + package + ": " + std::strerror(errno));
     return WriteBoth(package, image);

@@ -2,6 +2,7 @@
 // Puts a converted effect database in place: the image file SST25VF04.bin,
 // the factory file Factory.VELTRA as its copy, and on request the package
 // copy of both for the installer.
+#include "store/EffectFile.h" // kFactoryFileName
 #include "store/FileResult.h"
 
 #include <cstdint>
@@ -10,7 +11,6 @@
 
 namespace veltra {
 
-inline constexpr char kFactoryFileName[] = "Factory.VELTRA";
 inline constexpr char kPackageFolderName[] = "VELTRAFullSystem(PackageFiles)1.0.0-en";
 
 // Replaces SST25VF04.bin and Factory.VELTRA in folder with image, each file

@@ -18,7 +18,9 @@ bool HasEffectSuffix(const std::string& path)
     return name.ends_with(suffix);
 }
 
-FileResult CheckImageFile(const std::string& path)
+namespace {
+
+FileResult CheckImageFile(const std::string& path, std::uint64_t minimumSize)
 {
     struct stat info
     {
@@ -32,7 +34,23 @@ FileResult CheckImageFile(const std::string& path)
     if (std::uint64_t(info.st_size) > layout::kFlashSize)
         return FileResult::Failure("The file is larger than the amplifier's flash of " +
                                    std::to_string(layout::kFlashSize / 1024) + " KiB: " + path);
+    if (std::uint64_t(info.st_size) < minimumSize)
+        return FileResult::Failure("The file has " + std::to_string(info.st_size) +
+                                   " bytes, fewer than the " + std::to_string(minimumSize) +
+                                   " bytes of an effect database: " + path);
     return FileResult::Success();
+}
+
+} // namespace
+
+FileResult CheckImageFile(const std::string& path)
+{
+    return CheckImageFile(path, 1);
+}
+
+FileResult CheckEffectFile(const std::string& path)
+{
+    return CheckImageFile(path, layout::kTransferSize);
 }
 
 } // namespace veltra

@@ -19,4 +19,9 @@ bool HasEffectSuffix(const std::string& path);
 // than the amplifier's flash. Its contents are not examined.
 FileResult CheckImageFile(const std::string& path);
 
+// A file that can be taken as the image: as CheckImageFile, and holding at
+// least the 6912 bytes of a database, so that taking it and sending it to the
+// amplifier cannot overwrite every preset with what a short file lacks.
+FileResult CheckEffectFile(const std::string& path);
+
 } // namespace veltra

@@ -81,22 +81,24 @@ std::string ValueOf(const std::string& line)
     return v;
 }
 
-std::string Content(const std::string& filePath, bool& ok)
+std::string Content(const std::string& filePath, std::string* problem)
 {
     std::vector<std::uint8_t> bytes;
-    ok = bool(ReadWholeFile(filePath, bytes, /*missingIsEmpty=*/true));
+    if (const FileResult r = ReadWholeFile(filePath, bytes, /*missingIsEmpty=*/true, kIniFileLimit);
+        !r) {
+        if (problem)
+            *problem = r.error();
+        return {};
+    }
     return std::string(bytes.begin(), bytes.end());
 }
 
 } // namespace
 
 std::string ReadIniValue(const std::string& filePath, const std::string& section,
-                         const std::string& key)
+                         const std::string& key, std::string* problem)
 {
-    bool ok = false;
-    const std::string content = Content(filePath, ok);
-    if (!ok)
-        return {};
+    const std::string content = Content(filePath, problem);
     bool crlf = false;
     bool inSection = false;
     for (const std::string& line : SplitLines(content, crlf)) {
@@ -124,7 +126,7 @@ FileResult WriteIniValue(const std::string& filePath, const std::string& section
     stored = stored.substr(0, stored.find_first_of("\r\n"));
 
     std::vector<std::uint8_t> bytes;
-    FileResult r = ReadWholeFile(filePath, bytes, /*missingIsEmpty=*/true);
+    FileResult r = ReadWholeFile(filePath, bytes, /*missingIsEmpty=*/true, kIniFileLimit);
     if (!r)
         return r;
     const std::string content(bytes.begin(), bytes.end());

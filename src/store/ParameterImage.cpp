@@ -92,8 +92,10 @@ float ParameterImage::MemoryFloat(Address address) const
 
 FileResult ParameterImage::ApplyToFile(const std::vector<Patch>& patches)
 {
+    // The file mirrors the flash: one larger than that is not ours to read
+    // whole and rewrite.
     std::vector<std::uint8_t> content;
-    FileResult r = ReadWholeFile(filePath(), content, /*missingIsEmpty=*/true);
+    FileResult r = ReadWholeFile(filePath(), content, /*missingIsEmpty=*/true, kFlashSize);
     if (!r)
         return r;
     for (const Patch& p : patches) {
@@ -212,6 +214,16 @@ FileResult ParameterImage::StoreSlot(int n)
     if (!r)
         SetByte(sys::kCurrentPreset, previous);
     return r;
+}
+
+FileResult ParameterImage::SaveWorkingBlock()
+{
+    const auto from = memory_.begin();
+    return ApplyToFile({
+        Patch{kSystemBlockBase, std::vector<std::uint8_t>(from, from + kSystemBlockSize)},
+        Patch{kWorkingSlotBase, std::vector<std::uint8_t>(from + kWorkingSlotBase,
+                                                          from + kWorkingSlotBase + kSlotSize)},
+    });
 }
 
 void ParameterImage::DecodeEqBands(int group)

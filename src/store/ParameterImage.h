@@ -67,6 +67,10 @@ public:
     // Writes the working slot into slot n (0..10), sets address 1 to n and
     // saves the system block; both land in the file in one replacement.
     FileResult StoreSlot(int n);
+    // The exit save: the system block to 0..511 and the working slot as slot 0,
+    // both in one replacement of the file, so no moment holds one without the
+    // other.
+    FileResult SaveWorkingBlock();
     // Decodes the equaliser bands of group g from the working slot (the
     // window's refresh does this for the selected group after edits).
     void DecodeEqBands(int group);

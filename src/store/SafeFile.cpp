@@ -5,7 +5,9 @@
 #include <atomic>
 #include <cerrno>
 #include <cstring>
+#include <dirent.h>
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -48,6 +50,28 @@ bool WriteFully(int fd, const std::uint8_t* data, std::size_t count)
         done += std::size_t(n);
     }
     return true;
+}
+
+constexpr char kTemporaryMark[] = ".tmp-";
+
+std::string TemporaryName(const std::string& path, unsigned number)
+{
+    return path + kTemporaryMark + std::to_string(::getpid()) + "-" + std::to_string(number);
+}
+
+// The process id in a name of TemporaryName's form; 0 for any other name.
+pid_t TemporaryOwner(const std::string& name)
+{
+    const auto mark = name.rfind(kTemporaryMark);
+    if (mark == std::string::npos || mark == 0)
+        return 0;
+    const std::string rest = name.substr(mark + std::strlen(kTemporaryMark));
+    const auto dash = rest.find('-');
+    if (dash == std::string::npos || dash == 0 || dash + 1 == rest.size() ||
+        rest.find_first_not_of("0123456789-") != std::string::npos ||
+        rest.find('-', dash + 1) != std::string::npos || dash > 9)
+        return 0;
+    return pid_t(std::stol(rest.substr(0, dash)));
 }
 
 std::string FolderOf(const std::string& path)
@@ -106,8 +130,7 @@ FileResult WriteFileAtomically(const std::string& path, const std::vector<std::u
     }
 
     static std::atomic<unsigned> counter{0};
-    const std::string temp =
-        path + ".tmp-" + std::to_string(::getpid()) + "-" + std::to_string(counter.fetch_add(1));
+    const std::string temp = TemporaryName(path, counter.fetch_add(1));
     files::FileDescriptor fd(::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666));
     if (fd.get() < 0)
         return FileResult::Failure(Describe("Cannot write in", FolderOf(path), errno));
@@ -140,6 +163,30 @@ FileResult WriteFileAtomically(const std::string& path, const std::vector<std::u
     if (folder.get() >= 0)
         ::fsync(folder.get());
     return FileResult::Success();
+}
+
+std::vector<std::string> RemoveStaleTemporaryFiles(const std::string& folder)
+{
+    std::vector<std::string> removed;
+    DIR* dir = ::opendir(folder.c_str());
+    if (!dir)
+        return removed;
+    while (const dirent* entry = ::readdir(dir)) {
+        const std::string name = entry->d_name;
+        const pid_t owner = TemporaryOwner(name);
+        // Another running process may be writing it right now.
+        if (owner <= 0 || owner == ::getpid() || ::kill(owner, 0) == 0 || errno != ESRCH)
+            continue;
+        struct stat info
+        {
+        };
+        const std::string path = folder + "/" + name;
+        if (::lstat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode) &&
+            ::unlink(path.c_str()) == 0)
+            removed.push_back(name);
+    }
+    ::closedir(dir);
+    return removed;
 }
 
 } // namespace veltra

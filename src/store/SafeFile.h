@@ -28,4 +28,9 @@ FileResult ReadWholeFile(const std::string& path, std::vector<std::uint8_t>& out
 // file marked read-only. On failure the previous file is untouched.
 FileResult WriteFileAtomically(const std::string& path, const std::vector<std::uint8_t>& data);
 
+// Removes what a replacement killed half-way left in folder: temporary files
+// of the naming above ("NAME.tmp-PID-N") whose process no longer runs.
+// Returns the names removed.
+std::vector<std::string> RemoveStaleTemporaryFiles(const std::string& folder);
+
 } // namespace veltra

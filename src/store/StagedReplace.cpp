@@ -1,5 +1,6 @@
 #include "store/StagedReplace.h"
 
+#include "files/OwnFolder.h"
 #include "store/SafeFile.h"
 
 #include <cerrno>
@@ -45,6 +46,8 @@ FileResult CheckWritableFolder(const std::string& folder)
 
 FileResult EnsureFolder(const std::string& folder)
 {
+    if (const std::string refused = files::RefuseLinkedFolder(folder); !refused.empty())
+        return FileResult::Failure(refused);
     struct stat info
     {
     };

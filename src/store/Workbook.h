@@ -3,6 +3,7 @@
 // numbered sheets of numbered cells, each empty, a number or a text. Rows,
 // columns and sheets count from 1 as the spreadsheet shows them. A reader of
 // the file format fills this; tests build it directly.
+#include <climits>
 #include <map>
 #include <string>
 #include <utility>
@@ -36,6 +37,17 @@ public:
 
 private:
     std::map<std::pair<int, int>, WorkbookCell> cells_;
+};
+
+// The part of a workbook that is read: the first `sheets` sheets, and of each
+// the cells up to row `rows` and column `columns`. Sheets beyond are counted,
+// left empty. A sheet may claim 65536 rows of 256 columns in a few bytes of
+// file; only what is used is ever read.
+struct WorkbookExtent
+{
+    unsigned sheets = UINT_MAX;
+    unsigned rows = UINT_MAX;
+    unsigned columns = UINT_MAX;
 };
 
 struct Workbook

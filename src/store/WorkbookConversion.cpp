@@ -1,5 +1,6 @@
 #include "store/WorkbookConversion.h"
 
+#include "device/ChannelParameters.h"
 #include "device/ValueCodec.h"
 #include "scales/Rounding.h"
 
@@ -108,11 +109,18 @@ public:
         return std::uint8_t(result);
     }
 
-    std::optional<std::array<std::uint8_t, 4>> Float(int row, int column)
+    // A delay or volume the controls cannot hold (NaN and infinities too) is
+    // refused like a byte out of range, never stored for the amplifier to play.
+    std::optional<std::array<std::uint8_t, 4>> Float(int row, int column, double max,
+                                                     const char* unit)
     {
         const std::optional<double> value = Number(row, column);
         if (!value)
             return std::nullopt;
+        if (!(*value >= 0 && *value <= max)) {
+            Refuse(row, column, "outside 0.." + NumberText(max) + " " + unit);
+            return std::nullopt;
+        }
         return codec::FloatToBytes(float(*value));
     }
 
@@ -172,8 +180,8 @@ std::array<std::uint8_t, L::kSlotSize> ConvertSlot(SheetReader& sheet)
             Put(record + L::crossover::kBypass, sheet.Byte(row, column + 2, Rule::Value));
             Put(record + L::crossover::kFourth, sheet.Byte(row, column + 3, Rule::Value));
         }
-        PutFloat(slot.data() + L::slot::Delay(g), sheet.Float(row, 12));
-        PutFloat(slot.data() + L::slot::Volume(g), sheet.Float(row, 15));
+        PutFloat(slot.data() + L::slot::Delay(g), sheet.Float(row, 12, kMaxDelay, "ms"));
+        PutFloat(slot.data() + L::slot::Volume(g), sheet.Float(row, 15, kMaxOutputVolume, "dB"));
         Put(slot.data() + L::slot::Phase(g), sheet.Byte(row, 18, Rule::Value));
         Put(slot.data() + L::slot::GroupExtra(g), sheet.Byte(row, 21, Rule::Value));
         for (L::Address i = 0; i < L::slot::kLimiterSize; ++i)

@@ -20,6 +20,9 @@
 namespace veltra {
 
 inline constexpr int kWorkbookSheetCount = 12; // system header and slots 0..10
+// Every cell the conversion reads lies within the first 12 sheets, rows 1..30
+// (the header's last row) and columns 1..34 (band 11's Q).
+inline constexpr WorkbookExtent kConversionExtent{kWorkbookSheetCount, 30, 34};
 inline constexpr char kConvertedDatabaseStamp[] = "Effect2015-08-15";
 
 // "DSP Preset 01   " .. "DSP Preset 10   ": 16 characters, k = 1..10.

@@ -2,6 +2,7 @@
 
 #include "files/RegularFile.h"
 
+#include <algorithm>
 #include <freexl.h>
 
 namespace veltra {
@@ -48,7 +49,7 @@ WorkbookCell CellOf(const FreeXL_CellValue& value)
 
 } // namespace
 
-FileResult ReadXlsWorkbook(const std::string& path, Workbook& out)
+FileResult ReadXlsWorkbook(const std::string& path, Workbook& out, WorkbookExtent extent)
 {
     // The reader opens by path: make sure first that it is a file that can be
     // read at all, so a FIFO in its place cannot hang the window.
@@ -58,6 +59,8 @@ FileResult ReadXlsWorkbook(const std::string& path, Workbook& out)
     int rc = freexl_open(path.c_str(), xls.out());
     if (rc == FREEXL_FILE_NOT_FOUND)
         return Failure(path, "the file does not exist", rc);
+    if (rc == FREEXL_INSUFFICIENT_MEMORY)
+        return Failure(path, "too large to read", rc);
     if (rc != FREEXL_OK)
         return Failure(path, "not an .xls workbook", rc);
 
@@ -66,14 +69,18 @@ FileResult ReadXlsWorkbook(const std::string& path, Workbook& out)
         return Failure(path, "no sheet list", rc);
 
     Workbook workbook;
-    for (unsigned int s = 0; s < sheetCount; ++s) {
+    workbook.sheets.resize(sheetCount);
+    for (unsigned int s = 0; s < std::min(sheetCount, extent.sheets); ++s) {
         unsigned int rows = 0;
         unsigned short columns = 0;
         if ((rc = freexl_select_active_worksheet(xls.get(), static_cast<unsigned short>(s))) !=
                 FREEXL_OK ||
             (rc = freexl_worksheet_dimensions(xls.get(), &rows, &columns)) != FREEXL_OK)
             return Failure(path, "sheet " + std::to_string(s + 1) + " cannot be read", rc);
-        WorkbookSheet& sheet = workbook.sheets.emplace_back();
+        // The sheet's claimed size is trusted only up to what is wanted.
+        rows = std::min(rows, extent.rows);
+        columns = static_cast<unsigned short>(std::min<unsigned>(columns, extent.columns));
+        WorkbookSheet& sheet = workbook.sheets[s];
         for (unsigned int r = 0; r < rows; ++r) {
             for (unsigned short c = 0; c < columns; ++c) {
                 FreeXL_CellValue value{};

@@ -10,7 +10,8 @@
 namespace veltra {
 
 // Fails, with a message naming the file, when it does not exist or is no
-// readable .xls workbook; out is then left as it was.
-FileResult ReadXlsWorkbook(const std::string& path, Workbook& out);
+// readable .xls workbook; out is then left as it was. Only the cells within
+// extent are read.
+FileResult ReadXlsWorkbook(const std::string& path, Workbook& out, WorkbookExtent extent = {});
 
 } // namespace veltra

@@ -60,12 +60,21 @@ std::string QuotedName(const std::string& bytes)
     std::string shown;
     for (std::size_t i = 0; i < end; ++i) {
         const auto b = static_cast<unsigned char>(bytes[i]);
-        if (b < 0x20 || b == 0x7F) {
+        const std::string character = AnsiToUtf8(std::string(1, char(b)));
+        // Control characters, C0 and C1 (the bytes the code page leaves
+        // undefined), would act on the terminal; they are shown as \xNN, and a
+        // backslash is doubled so a name holding the text "\x1B" stays
+        // distinct from one holding the byte.
+        const bool c1 = character.size() == 2 && std::uint8_t(character[0]) == 0xC2 &&
+                        std::uint8_t(character[1]) < 0xA0;
+        if (b < 0x20 || b == 0x7F || c1) {
             char escaped[8];
             std::snprintf(escaped, sizeof escaped, "\\x%02X", b);
             shown += escaped;
+        } else if (b == '\\') {
+            shown += "\\\\";
         } else {
-            shown += AnsiToUtf8(std::string(1, char(b)));
+            shown += character;
         }
     }
     return "\"" + shown + "\"";

@@ -25,7 +25,7 @@ std::string FormatShow(const std::vector<ReportLine>& lines);
 std::string FormatDiff(const std::vector<ReportLine>& a, const std::vector<ReportLine>& b);
 
 // Text shown for a 16-byte name: trailing fill bytes left out, other
-// control bytes as \xNN, in quotes.
+// control bytes (C0, DEL and C1) as \xNN, a backslash as two, in quotes.
 std::string QuotedName(const std::string& bytes);
 
 } // namespace veltra::tools

@@ -49,7 +49,7 @@ int Convert(const std::string& workbookPath, const std::string& folder, std::ost
             std::ostream& err)
 {
     Workbook workbook;
-    if (const FileResult r = ReadXlsWorkbook(workbookPath, workbook); !r) {
+    if (const FileResult r = ReadXlsWorkbook(workbookPath, workbook, kConversionExtent); !r) {
         err << "veltra-image: " << r.error() << "\n";
         return 1;
     }

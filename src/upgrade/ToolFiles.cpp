@@ -1,7 +1,10 @@
 #include "upgrade/ToolFiles.h"
 
+#include "files/OwnFolder.h"
+
 #include <QCoreApplication>
 #include <QFile>
+#include <QFileInfo>
 
 namespace veltra::upgrade {
 
@@ -52,7 +55,13 @@ void ToolFiles::Command7()
 
 void ToolFiles::Command11()
 {
-    if (!QFile::remove(context_.file(kCommandLogFile)))
+    // The log is removed only from the tool's own folder, never through a link.
+    const QString log = context_.file(kCommandLogFile);
+    const std::string linked =
+        files::RefuseLinkedFolder(QFileInfo(log).absolutePath().toStdString());
+    if (!linked.empty())
+        diagnostics_.append(QString::fromStdString(linked));
+    if (!linked.empty() || !QFile::remove(log))
         context_.dialogs.message(Dialogs::Icon::Critical, QString::fromUtf8(text::kErrorCaption),
                                  QStringLiteral("清除失败"));
 }

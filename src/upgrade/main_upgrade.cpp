@@ -21,7 +21,8 @@ int main(int argc, char** argv)
     app.setApplicationName(kProgramTitle);
     QtDialogs dialogs;
 
-    SingleInstance instance(kProgramTitle);
+    const QString dataFolder = DataFolder(kProgramTitle);
+    SingleInstance instance(kProgramTitle, dataFolder);
     if (!instance.acquired()) {
         Dialogs& ask = dialogs;
         ask.message(Dialogs::Icon::Critical, QString::fromUtf8(kProgramTitle),
@@ -29,7 +30,7 @@ int main(int argc, char** argv)
         return 0;
     }
 
-    UpgradeFlow flow(CombinedHidBackend::CreateDefault(), dialogs, DataFolder(kProgramTitle));
+    UpgradeFlow flow(CombinedHidBackend::CreateDefault(), dialogs, dataFolder);
     flow.setFinderWindowFactory(HiddenFinder::Factory());
     flow.setBeep([] { QApplication::beep(); });
     // The tool ends at once, also from inside a download's wait: the link is released and

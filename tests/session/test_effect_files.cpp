@@ -36,6 +36,7 @@ TEST_F(EffectFilesOffline, LoadRefusesWhatCannotBeAnEffectFileBeforeAnythingChan
     ASSERT_TRUE(WriteFile(elsewhere.path() + "/live.veltra", newImage));
     ASSERT_TRUE(WriteFile(elsewhere.path() + "/Empty.VELTRA", {}));
     ASSERT_TRUE(WriteFile(elsewhere.path() + "/Huge.VELTRA", Bytes(512 * 1024 + 1, 0)));
+    ASSERT_TRUE(WriteFile(elsewhere.path() + "/Garbage.VELTRA", Bytes(100, 0x5A)));
     const struct
     {
         std::optional<QString> choice;
@@ -46,6 +47,9 @@ TEST_F(EffectFilesOffline, LoadRefusesWhatCannotBeAnEffectFileBeforeAnythingChan
         {std::nullopt, Dialogs::Icon::Warning, kFormatWarning},
         {elsewhere.path() + "/Empty.VELTRA", Dialogs::Icon::Critical, "empty"},
         {elsewhere.path() + "/Huge.VELTRA", Dialogs::Icon::Critical, "larger than"},
+        {elsewhere.path() + "/Garbage.VELTRA", Dialogs::Icon::Critical,
+         "The file has 100 bytes, fewer than the 6912 bytes of an effect database: " +
+             elsewhere.path() + "/Garbage.VELTRA"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.says.toStdString());

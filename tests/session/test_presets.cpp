@@ -140,5 +140,36 @@ TEST_F(PresetsOffline, AStoreThatCannotWriteTheFileSaysSoAndAsksNoName)
     EXPECT_EQ(f.fillCalls, 0);
 }
 
+// A settings file or image far larger than ours is not read whole: the
+// proposal stays empty with a diagnostics line, the store is refused.
+TEST_F(PresetsOffline, OversizedSettingsAndImageAreNotReadWhole)
+{
+    const QString ini = MainIniPath(f.h.folder.path());
+    const std::string head = "[ModeDescription]\r\nUser3=Big\r\n";
+    ASSERT_TRUE(WriteFile(ini, [&] {
+        Bytes text(1024 * 1024 + 1, ';');
+        std::copy(head.begin(), head.end(), text.begin());
+        return text;
+    }()));
+    f.h.dialogs.texts = {std::nullopt};
+    f.presets->Store(4);
+    ASSERT_EQ(f.h.dialogs.shown.size(), 1u);
+    EXPECT_EQ(f.h.dialogs.shown[0].kind, "input");
+    EXPECT_EQ(f.h.dialogs.shown[0].initial, "");
+    EXPECT_TRUE(f.h.ctx.diagnostics.lines().contains("File too large: " + ini))
+        << f.h.ctx.diagnostics.lines().join("\n").toStdString();
+
+    Bytes image = PatternImage();
+    image.resize(512 * 1024 + 1, 0x11);
+    ASSERT_TRUE(WriteFile(f.imagePath(), image));
+    f.h.dialogs.clear();
+    f.presets->Store(5);
+    ASSERT_EQ(f.h.dialogs.shown.size(), 1u);
+    EXPECT_EQ(f.h.dialogs.shown[0].kind, "message");
+    EXPECT_TRUE(f.h.dialogs.shown[0].text.contains("File too large"))
+        << f.h.dialogs.shown[0].text.toStdString();
+    EXPECT_EQ(ReadFile(f.imagePath()), image);
+}
+
 } // namespace
 } // namespace veltra::test

@@ -107,4 +107,25 @@ TEST_F(IniFileTest, AFifoNamedLikeTheFileIsNeitherReadNorReplaced)
     EXPECT_EQ(std::filesystem::status(ini).type(), std::filesystem::file_type::fifo);
 }
 
+// A settings file is a few lines: one of more than a mebibyte is not read
+// whole, reads as empty with the reason, and is not rewritten.
+TEST_F(IniFileTest, AFileOverAMebibyteIsNeitherReadNorRewritten)
+{
+    const std::string head = "[ModeDescription]\r\nUser0=Big\r\n";
+    for (const std::size_t size : {std::size_t(1024 * 1024), std::size_t(1024 * 1024 + 1)}) {
+        SCOPED_TRACE(size);
+        const std::string text = head + std::string(size - head.size(), ';');
+        WriteText(ini, text);
+        const bool fits = size <= 1024 * 1024;
+        std::string problem;
+        EXPECT_EQ(ReadIniValue(ini, "ModeDescription", "User0", &problem), fits ? "Big" : "");
+        EXPECT_EQ(problem, fits ? "" : "File too large: " + ini);
+        const FileResult written = WriteIniValue(ini, "ModeDescription", "User1", "x");
+        EXPECT_EQ(written.ok(), fits) << (written.ok() ? "" : written.error());
+        if (!fits) {
+            EXPECT_EQ(std::filesystem::file_size(ini), size);
+        }
+    }
+}
+
 } // namespace

@@ -2,10 +2,14 @@
 // file passes before it may become the image.
 #include "StoreFixture.h"
 #include "store/EffectFile.h"
+#include "store/SafeFile.h"
 #include "store/StagedReplace.h"
 
 #include <algorithm>
 #include <gtest/gtest.h>
+#include <set>
+#include <sys/wait.h>
+#include <unistd.h>
 
 using namespace veltra;
 namespace fs = std::filesystem;
@@ -87,6 +91,60 @@ TEST_F(StagedReplaceTest, RefusesWhatCannotBeReplacedAndKeepsTheTargetWhole)
     }
 }
 
+// FeedBack as a link to another folder: nothing there is overwritten or moved
+// away, and nothing replaces the target.
+TEST_F(StagedReplaceTest, AStagingFolderThatIsALinkIsRefused)
+{
+    const std::string elsewhere = dir.file("elsewhere");
+    fs::create_directory(elsewhere);
+    WriteAll(elsewhere + "/chosen.VELTRA", {9, 9, 9});
+    fs::create_directory_symlink(elsewhere, staging);
+    const FileResult r = ReplaceFileThrough(source, target, staging);
+    EXPECT_FALSE(r.ok());
+    EXPECT_EQ(r.error(), "The folder " + staging + " is a symbolic link; it is not followed.");
+    EXPECT_EQ(ReadAll(target), oldBytes);
+    EXPECT_EQ(ReadAll(elsewhere + "/chosen.VELTRA"), (std::vector<std::uint8_t>{9, 9, 9}));
+    EXPECT_EQ(FolderEntries(elsewhere), std::vector<std::string>{"chosen.VELTRA"});
+}
+
+// A replacement killed half-way leaves NAME.tmp-PID-N; at the next start those
+// of processes that have ended go, everything else stays.
+TEST(SafeFile, StaleTemporaryFilesOfEndedProcessesAreRemoved)
+{
+    TempFolder dir;
+    const pid_t ended = [] {
+        const pid_t child = ::fork();
+        if (child == 0)
+            ::_exit(0);
+        ::waitpid(child, nullptr, 0);
+        return child;
+    }();
+    const std::string mine = std::to_string(::getpid());
+    const std::string gone = std::to_string(ended);
+    const std::vector<std::string> kept = {
+        "SST25VF04.bin",
+        "SST25VF04.bin.tmp-" + mine + "-0", // this process may be writing it
+        "SST25VF04.bin.tmp-1-0",            // a running process (init)
+        "Main.ini.tmp-" + gone,             // not our naming
+        "Main.ini.tmp-" + gone + "-x",      // not our naming
+        "notes.tmp-" + gone + "-1-2",       // not our naming
+    };
+    for (const std::string& name : kept)
+        WriteAll(dir.file(name), {1});
+    WriteAll(dir.file("SST25VF04.bin.tmp-" + gone + "-3"), {1});
+    WriteAll(dir.file("Main.ini.tmp-" + gone + "-0"), {1});
+
+    const std::vector<std::string> removed = RemoveStaleTemporaryFiles(dir.path().toStdString());
+    EXPECT_EQ(
+        std::set<std::string>(removed.begin(), removed.end()),
+        (std::set<std::string>{"SST25VF04.bin.tmp-" + gone + "-3", "Main.ini.tmp-" + gone + "-0"}));
+    std::vector<std::string> left = FolderEntries(dir.path().toStdString());
+    std::vector<std::string> expected = kept;
+    std::sort(left.begin(), left.end());
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(left, expected);
+}
+
 TEST(EffectFile, RecognisedOnlyByTheExactEndingOfTheName)
 {
     const struct
@@ -129,6 +187,34 @@ TEST(EffectFile, OnlyAFileThatFitsTheFlashCanBeAnImage)
         EXPECT_EQ(r.ok(), c.refusal == nullptr) << c.name;
         if (c.refusal) {
             EXPECT_NE(r.error().find(c.refusal), std::string::npos) << r.error();
+        }
+    }
+}
+
+TEST(EffectFile, AnEffectFileHoldsAWholeDatabase)
+{
+    TempFolder dir;
+    const struct
+    {
+        std::size_t size;
+        const char* refusal; // nullptr: accepted
+    } cases[] = {
+        {100, "The file has 100 bytes, fewer than the 6912 bytes of an effect database: "},
+        {6911, "The file has 6911 bytes, fewer than the 6912 bytes of an effect database: "},
+        {6912, nullptr},
+        {6913, nullptr},
+        {512 * 1024, nullptr},
+        {512 * 1024 + 1, "larger than the amplifier's flash of 512 KiB"},
+        {0, "empty"},
+    };
+    for (const auto& c : cases) {
+        const std::string path = dir.file(std::to_string(c.size) + ".VELTRA");
+        WriteAll(path, std::vector<std::uint8_t>(c.size, 0x5A));
+        const FileResult r = CheckEffectFile(path);
+        EXPECT_EQ(r.ok(), c.refusal == nullptr) << c.size;
+        if (c.refusal) {
+            EXPECT_NE(r.error().find(std::string(c.refusal)), std::string::npos) << r.error();
+            EXPECT_NE(r.error().find(path), std::string::npos) << r.error();
         }
     }
 }

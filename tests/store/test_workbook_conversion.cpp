@@ -182,6 +182,8 @@ TEST(WorkbookConversion, CellRulesRoundHalvesToEven)
         {"-6 dB/Oct", 2, 22, 8, -6, 512 + 153, {0}},
         {"delay 2.5", 2, 21, 12, 2.5, 512 + 192, {0x00, 0x00, 0x20, 0x40}},
         {"volume 80 of CH2", 2, 22, 15, 80, 512 + 212, {0x00, 0x00, 0xA0, 0x42}},
+        {"delay 100, the longest", 2, 23, 12, 100, 512 + 200, {0x00, 0x00, 0xC8, 0x42}},
+        {"volume 0", 2, 21, 15, 0, 512 + 208, {0x00, 0x00, 0x00, 0x00}},
         {"bypass fifth row", 2, 25, 24, 1, 512 + 168, {1}},
         {"limiter off of CH4", 2, 24, 32, 1, 512 + 228 + 18 + 5, {1}},
         {"header 12.5 -> 12", 1, 13 + 9, 2, 12.5, 9, {12}},
@@ -225,6 +227,18 @@ TEST(WorkbookConversion, RefusesCellsThatGiveNoByteAndListsThem)
          "sheet 4, row 24, column 8: 6 (gives -2, outside 0..255)"},
         {"gain beyond a signed step", 2, 3, 2, WorkbookCell::Of(30),
          "sheet 2, row 3, column 2: 30 (gives the step 150, outside -128..127 (0.2 dB steps))"},
+        {"delay NaN", 2, 21, 12, WorkbookCell::Of(std::nan("")),
+         "sheet 2, row 21, column 12: nan (outside 0..100 ms)"},
+        {"delay 1e39", 3, 22, 12, WorkbookCell::Of(1e39),
+         "sheet 3, row 22, column 12: 1e+39 (outside 0..100 ms)"},
+        {"delay -5", 4, 23, 12, WorkbookCell::Of(-5),
+         "sheet 4, row 23, column 12: -5 (outside 0..100 ms)"},
+        {"delay just over 100", 4, 23, 12, WorkbookCell::Of(100.01),
+         "sheet 4, row 23, column 12: 100.01 (outside 0..100 ms)"},
+        {"volume inf", 5, 24, 15, WorkbookCell::Of(HUGE_VAL),
+         "sheet 5, row 24, column 15: inf (outside 0..80 dB)"},
+        {"volume 1000", 12, 21, 15, WorkbookCell::Of(1000),
+         "sheet 12, row 21, column 15: 1000 (outside 0..80 dB)"},
     };
     for (const RefusalCase& c : cases) {
         Workbook book = Valid();
@@ -306,6 +320,25 @@ TEST(XlsWorkbook, RefusedFixtureListsItsCellsThroughTheReader)
           "sheet 7, row 3, column 3: 20000 (gives 256",
           "sheet 12, row 4, column 6: 0 (a frequency must be above 0 Hz)"})
         EXPECT_NE(message.find(line), std::string::npos) << line << "\n" << message;
+}
+
+TEST(XlsWorkbook, ReadsOnlyTheCellsTheConversionUses)
+{
+    // Each slot sheet also holds a note at row 1000, column 100; a 13th sheet
+    // follows. Neither is read, the sheets are still counted.
+    Workbook book;
+    ASSERT_TRUE(ReadXlsWorkbook(Fixture("wide.xls"), book, kConversionExtent).ok());
+    ASSERT_EQ(book.sheets.size(), 13u);
+    EXPECT_EQ(book.sheets[1].cell(1000, 100).kind, WorkbookCell::Kind::Empty);
+    EXPECT_EQ(book.sheets[12].cell(1, 1).kind, WorkbookCell::Kind::Empty);
+    EXPECT_EQ(book.sheets[11].cell(6, 34).kind, WorkbookCell::Kind::Number); // last band's Q
+    EXPECT_EQ(book.sheets[0].cell(30, 2).kind, WorkbookCell::Kind::Number);  // last header row
+    EXPECT_TRUE(ConvertWorkbook(book).accepted()) << ConvertWorkbook(book).RefusalMessage();
+
+    // Without an extent every cell is there.
+    ASSERT_TRUE(ReadXlsWorkbook(Fixture("wide.xls"), book).ok());
+    EXPECT_EQ(book.sheets[1].cell(1000, 100).text, "note");
+    EXPECT_EQ(book.sheets[12].cell(1, 1).text, "not converted");
 }
 
 TEST(ConvertedDatabase, WritesImageFactoryFileAndPackageCopy)

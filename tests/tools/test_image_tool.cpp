@@ -113,6 +113,39 @@ TEST_F(ImageToolTest, ShowPrintsTheDecodedValues)
         EXPECT_NE(r.out.find(text), std::string::npos) << "missing:\n" << text;
 }
 
+// A name reaches the terminal only as printable text: control bytes (also the
+// code page's undefined bytes, which are C1 controls) as \xNN, a backslash
+// doubled so the text "\x1B" cannot pass for the byte.
+TEST_F(ImageToolTest, ShowEscapesControlBytesAndBackslashesInNames)
+{
+    const struct
+    {
+        std::string bytes;
+        std::string shown;
+    } cases[] = {
+        {"Live\x1B[2J", "\"Live\\x1B[2J\""},
+        {"\\x1B text", "\"\\\\x1B text\""},
+        {"a\x81"
+         "b\x9D"
+         "c\x7F",
+         "\"a\\x81b\\x9Dc\\x7F\""},
+        {"\x80\xE9 ok", "\"\xE2\x82\xAC\xC3\xA9 ok\""}, // euro sign and e acute are text
+    };
+    std::vector<std::uint8_t> bytes = Fixture();
+    for (std::size_t k = 0; k < std::size(cases); ++k) {
+        std::string name = cases[k].bytes;
+        name.resize(kPresetNameSize, '\0');
+        std::copy(name.begin(), name.end(), bytes.begin() + PresetNameAddress(int(k) + 3));
+    }
+    Save(image, bytes);
+    const ToolRun r = Tool({"show", image});
+    ASSERT_EQ(r.status, 0) << r.err;
+    for (std::size_t k = 0; k < std::size(cases); ++k) {
+        const std::string line = "  Preset " + std::to_string(k + 3) + ": " + cases[k].shown + "\n";
+        EXPECT_NE(r.out.find(line), std::string::npos) << line << r.out;
+    }
+}
+
 TEST_F(ImageToolTest, JsonHasTheDocumentedShape)
 {
     const ToolRun r = Tool({"show", "--json", image});

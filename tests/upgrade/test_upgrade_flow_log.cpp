@@ -184,6 +184,37 @@ TEST_F(ToolLogTest, CommandLogIsWrittenWhileSwitchedOnAndDeletedByItsButton)
     EXPECT_FALSE(QFile::exists(logFile));
 }
 
+// feedback as a link to another folder: the log is neither appended there nor
+// deleted from there, and the diagnostics name the folder.
+TEST_F(ToolLogTest, AFeedbackFolderThatIsALinkIsNeitherWrittenNorEmptied)
+{
+    UpgradeFlow& tool = Tool();
+    TempFolder elsewhere;
+    const QString victim = elsewhere.path() + "/Taluna_Comm.TXT";
+    QFile keep(victim);
+    ASSERT_TRUE(keep.open(QIODevice::WriteOnly));
+    keep.write("keep");
+    keep.close();
+    const QString feedback = tool.folder() + "/feedback";
+    QDir(feedback).removeRecursively();
+    ASSERT_TRUE(QFile::link(elsewhere.path(), feedback));
+    const QString refused = "The folder " + feedback + " is a symbolic link; it is not followed.";
+
+    tool.monitor().setSaveComm(true);
+    Log(tool, Record(0x5A, {0x05, 0x2F, 0x00}, 3));
+    tool.logProcessor().Tick();
+    EXPECT_TRUE(tool.diagnostics().lines().contains("Command log not written: " + refused))
+        << tool.diagnostics().lines().join("\n").toStdString();
+
+    dialogs.clear();
+    tool.Command11();
+    ASSERT_EQ(dialogs.shown.size(), 1u);
+    EXPECT_EQ(dialogs.shown[0].text, "清除失败");
+    EXPECT_TRUE(tool.diagnostics().lines().contains(refused));
+    ASSERT_TRUE(keep.open(QIODevice::ReadOnly));
+    EXPECT_EQ(keep.readAll(), "keep");
+}
+
 TEST_F(ToolLogTest, FailedSearchLoadsTheUnseenStartWindowWhichSearchesOnceMore)
 {
     UpgradeFlow& tool = Tool(); // nothing listens on the socket yet

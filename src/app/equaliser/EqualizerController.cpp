@@ -3,6 +3,7 @@
 #include "app/equaliser/CrossoverController.h"
 #include "app/equaliser/ResponseState.h"
 #include "device/ImageLayout.h"
+#include "device/ValueCodec.h"
 #include "scales/ValueConversions.h"
 #include "scales/ValueFormats.h"
 #include "scales/ValueTables.h"
@@ -253,6 +254,12 @@ void EqualizerController::ListRefresh(int group)
 {
     auto& bands = ctx_.image.parameters().groups[std::size_t(group)].bands;
     for (int b = 0; b < layout::kBandCount; ++b) {
+        // A gain or Q beyond its range (a file from elsewhere) is taken as the
+        // nearest end, like a stored volume, so it is neither shown nor sent on.
+        EqBandValues& band = bands[std::size_t(b)];
+        band.gain = std::clamp(band.gain, EqGainStepMin + codec::kGainZero,
+                               EqGainStepMax + codec::kGainZero);
+        band.q = std::uint8_t(std::min<int>(band.q, EqQIndexMax));
         UpdateRow(group, b);
         // Drawn with the Q as stored; a Q the editor cannot show becomes 4
         // afterwards and goes out with the channel's next block.

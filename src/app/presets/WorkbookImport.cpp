@@ -1,9 +1,10 @@
 #include "app/presets/WorkbookImport.h"
 
+#include "platform/WorkbookConverter.h"
 #include "session/AppContext.h"
 #include "store/ConvertedDatabase.h"
-#include "store/WorkbookConversion.h"
-#include "store/XlsWorkbook.h"
+
+#include <QFileInfo>
 
 namespace veltra {
 
@@ -22,12 +23,14 @@ bool WorkbookImport::OpenExcel()
     const std::optional<QString> path = dialogs_.openFile(QString(), kWorkbookFilter, dataFolder_);
     if (!path || path->isEmpty())
         return false;
-    Workbook workbook;
-    if (const FileResult r = ReadXlsWorkbook(path->toStdString(), workbook); !r) {
-        dialogs_.message(Dialogs::Icon::Warning, kProgramTitle, QString::fromStdString(r.error()));
+    // Its contents are read by the converter, where a damaged file cannot
+    // take the window down.
+    if (const QFileInfo file(*path); !file.isFile() || !file.isReadable()) {
+        dialogs_.message(Dialogs::Icon::Warning, kProgramTitle,
+                         "Cannot read the workbook " + *path + ": no readable file.");
         return false;
     }
-    workbook_ = std::move(workbook);
+    workbook_ = *path;
     return true;
 }
 
@@ -35,10 +38,9 @@ void WorkbookImport::ChangeBIN()
 {
     if (!workbook_ && !OpenExcel())
         return;
-    const WorkbookConversion conversion = ConvertWorkbook(*workbook_);
+    const ConvertedWorkbook conversion = ConvertWorkbookApart(*workbook_);
     if (!conversion.accepted()) {
-        dialogs_.message(Dialogs::Icon::Warning, kProgramTitle,
-                         QString::fromStdString(conversion.RefusalMessage()));
+        dialogs_.message(Dialogs::Icon::Warning, kProgramTitle, conversion.refusal);
         return;
     }
     if (const FileResult r =

@@ -5,7 +5,6 @@
 // package copy in the data folder.
 #include "platform/Dialogs.h"
 #include "store/ParameterImage.h"
-#include "store/Workbook.h"
 
 #include <QObject>
 #include <optional>
@@ -19,13 +18,14 @@ public:
     WorkbookImport(Dialogs& dialogs, ParameterImage& image, QString dataFolder,
                    QObject* parent = nullptr);
 
-    // "openExcel": asks for the workbook and reads it. False when the dialog
-    // was cancelled or the file cannot be read (which is reported).
+    // "openExcel": asks for the workbook. False when the dialog was cancelled
+    // or the file cannot be read (which is reported).
     bool OpenExcel();
-    // "ChangeBIN": converts the open workbook, asking for one first when none
-    // is open. A refused workbook is reported with its bad cells and changes
-    // no file; a converted one replaces the files, becomes the working block
-    // (system block and slot 0), and is closed.
+    // "ChangeBIN": converts the open workbook as it is now, asking for one
+    // first when none is open. The converter reads it in a child process; a
+    // refused workbook (bad cells, or a reader that failed on it) is reported
+    // and changes no file; a converted one replaces the files, becomes the
+    // working block (system block and slot 0), and is closed.
     void ChangeBIN();
 
     bool workbookOpen() const { return workbook_.has_value(); }
@@ -34,7 +34,7 @@ private:
     Dialogs& dialogs_;
     ParameterImage& image_;
     QString dataFolder_;
-    std::optional<Workbook> workbook_;
+    std::optional<QString> workbook_;
 };
 
 } // namespace veltra

@@ -1,6 +1,5 @@
 #include "app/shell/MainController.h"
 
-#include "device/ImageLayout.h"
 #include "session/AppContext.h"
 #include "session/PresetNames.h"
 
@@ -11,8 +10,6 @@
 namespace veltra {
 
 namespace {
-
-namespace L = layout;
 
 const char* kUpgradeWarningLines[] = {
     "You are upgrading the firmware.If the computer control software and unit program are not "
@@ -85,16 +82,10 @@ void MainController::SelectChannel(int index)
 
 bool MainController::SaveOnExit()
 {
-    ParameterImage& image = ctx_.image;
-    const FileResult system =
-        image.WriteFileRange(L::kSystemBlockBase, L::kSystemBlockSize, L::kSystemBlockBase);
-    const FileResult slot =
-        system.ok() ? image.WriteFileRange(L::kWorkingSlotBase, L::kSlotSize, L::kWorkingSlotBase)
-                    : system;
-    if (!slot.ok()) {
+    if (const FileResult saved = ctx_.image.SaveWorkingBlock(); !saved.ok()) {
         ctx_.dialogs.message(Dialogs::Icon::Critical, kProgramTitle,
                              "The settings could not be saved:\n" +
-                                 QString::fromStdString(slot.error()));
+                                 QString::fromStdString(saved.error()));
         return false;
     }
     return true;

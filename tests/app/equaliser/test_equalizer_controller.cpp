@@ -172,6 +172,29 @@ TEST_F(EqualizerFixture, RefreshListsStoredQThenHoldsFour)
     EXPECT_EQ(Received()[0][3 + 5 * 3 + 2], 4);
 }
 
+TEST_F(EqualizerFixture, RefreshTakesOutOfRangeBandsAsTheNearestEnd)
+{
+    Open();
+    Use(ChannelSelection::CH1);
+    equalizer->RefreshFromImage(0);
+    group(0).bands[3] = {164, 145, 182}; // +22.8 dB, Q 18.45 as a file may hold them
+    group(0).bands[4] = {-77, 145, 100};
+    equalizer->RefreshFromImage(0);
+    EXPECT_EQ(group(0).bands[3].gain, 100);
+    EXPECT_EQ(group(0).bands[3].q, 100);
+    EXPECT_EQ(group(0).bands[4].gain, 0);
+    EXPECT_EQ(equalizer->row(3).gain.toStdString(), "10.0(dB)");
+    EXPECT_EQ(equalizer->row(3).q.toStdString(), "10.25");
+    EXPECT_EQ(equalizer->row(4).gain.toStdString(), "-10.0(dB)");
+    EXPECT_EQ(response->sections()[3], EqBandSection(145, 50, 100));
+    // The next block carries the ends: step +50 (0x32), Q 100 (0x64), step -50 (0xCE).
+    ClearReceived();
+    equalizer->ArrowReleased(0, ArrowSide::Right);
+    const std::vector<Bytes> sent = Received();
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(Bytes(sent[0].begin() + 3 + 9, sent[0].begin() + 3 + 15), Hex("32 91 64 CE 91 64"));
+}
+
 TEST_F(EqualizerFixture, BypassFlattensBandsOnlyAndSendsBothFlags)
 {
     Open();

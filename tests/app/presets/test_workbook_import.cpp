@@ -80,6 +80,31 @@ TEST_F(WorkbookImportTest, RefusedWorkbookListsItsCellsAndChangesNoFile)
     EXPECT_TRUE(import.workbookOpen()); // stays open to be fixed and converted again
 }
 
+// One flipped byte makes the workbook reader fault: the converter's process
+// ends, this one reports it and goes on.
+TEST_F(WorkbookImportTest, AWorkbookThatCrashesTheReaderIsRefused)
+{
+    QByteArray damaged = ReadFile(kFactoryWorkbook);
+    ASSERT_GT(damaged.size(), 15188);
+    damaged[15188] = char(0xFF);
+    TempFolder elsewhere;
+    const QString corrupt = elsewhere.path() + "/Effect.xls";
+    QFile out(corrupt);
+    ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+    out.write(damaged);
+    out.close();
+
+    dialogs.texts = {corrupt};
+    import.ChangeBIN();
+    ASSERT_EQ(dialogs.shown.size(), 2u);
+    EXPECT_EQ(dialogs.shown[1].icon, Dialogs::Icon::Warning);
+    EXPECT_TRUE(dialogs.shown[1].text.contains("The workbook " + corrupt + " was not converted"))
+        << dialogs.shown[1].text.toStdString();
+    EXPECT_TRUE(dialogs.shown[1].text.contains("The reader stopped on it"));
+    EXPECT_TRUE(QDir(folder.path()).isEmpty());
+    EXPECT_TRUE(import.workbookOpen());
+}
+
 TEST_F(WorkbookImportTest, CancelledOrUnreadableWorkbookConvertsNothing)
 {
     dialogs.texts = {std::nullopt, QString(folder.path() + "/missing.xls")};

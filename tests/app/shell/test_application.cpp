@@ -493,8 +493,9 @@ TEST(MainWindowLayout, WidthOffsets)
 
 TEST(SingleInstance, SecondInstanceIsRefused)
 {
-    SingleInstance first("veltra-test-instance");
+    TempFolder data;
+    SingleInstance first("veltra-test-instance", data.path());
     ASSERT_TRUE(first.acquired());
-    SingleInstance second("veltra-test-instance");
+    SingleInstance second("veltra-test-instance", data.path());
     EXPECT_FALSE(second.acquired());
 }

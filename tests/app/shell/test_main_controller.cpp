@@ -8,6 +8,8 @@
 
 #include <QFile>
 #include <gtest/gtest.h>
+#include <sys/inotify.h>
+#include <unistd.h>
 
 namespace veltra::test {
 namespace {
@@ -70,6 +72,34 @@ TEST(MainController, LinkedRefreshNeitherMirrorsNorUnlinksTheImage)
     EXPECT_TRUE(h.ctx.editor.linked()) << "mirroring resumes after the refresh";
     EXPECT_EQ(h.ctx.editor.Store(ChannelField::OutputVolume, 0), (std::vector<int>{0, 1}));
     EXPECT_FLOAT_EQ(groups[1].volume, -3.0f);
+}
+
+// The exit save replaces the image once: killed at any moment, the file holds
+// either the old system block and slot 0 or both new ones, never a mix.
+TEST(MainController, TheExitSaveReplacesTheImageInOneStep)
+{
+    ControllerHarness h;
+    ASSERT_TRUE(h.ctx.image.SaveWorkingBlock());
+    h.ctx.image.SetByte(layout::sys::kLinkFlag, 1);
+    h.ctx.image.SetByte(layout::kWorkingSlotBase + layout::slot::Volume(0), 0x42);
+
+    const int watch = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+    ASSERT_GE(watch, 0);
+    ASSERT_GE(::inotify_add_watch(watch, h.folder.path().toLocal8Bit().constData(), IN_MOVED_TO),
+              0);
+    ASSERT_TRUE(h.controller.SaveOnExit());
+    int replacements = 0;
+    alignas(inotify_event) char events[4096];
+    for (ssize_t n; (n = ::read(watch, events, sizeof events)) > 0;)
+        for (char* at = events; at < events + n;) {
+            const auto* event = reinterpret_cast<const inotify_event*>(at);
+            replacements += event->len > 0 && std::string(event->name) == "SST25VF04.bin";
+            at += sizeof(inotify_event) + event->len;
+        }
+    ::close(watch);
+    EXPECT_EQ(replacements, 1);
+    EXPECT_EQ(h.SavedByte(layout::sys::kLinkFlag), 1);
+    EXPECT_EQ(h.SavedByte(int(layout::kWorkingSlotBase + layout::slot::Volume(0))), 0x42);
 }
 
 TEST(MainController, TheProgramEndsOnceWhetherClosedOrHandedToTheUpgradeTool)
