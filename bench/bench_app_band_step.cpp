@@ -14,13 +14,13 @@
 #include "BenchAmplifier.h"
 #include "PacedEmulator.h"
 #include "PaintGapProbe.h"
-#include "app/BlockTransfer.h"
-#include "app/ControlApplication.h"
-#include "app/GraphHandle.h"
-#include "app/GraphView.h"
-#include "app/MainWindow.h"
+#include "app/graph/GraphHandle.h"
+#include "app/graph/GraphView.h"
+#include "app/shell/ControlApplication.h"
+#include "app/shell/MainWindow.h"
 #include "device/CommandTable.h"
 #include "link/SocketHidBackend.h"
+#include "session/BlockTransfer.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

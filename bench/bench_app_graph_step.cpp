@@ -1,7 +1,7 @@
 // One band slider step as the graph sees it: the band's section designed, the curve summed
 // from all 19 sections (5,700 evaluations) and turned into segments, then the graph painted
 // (cached grid, 299 coloured segments, handles) into a pixmap of its window size.
-#include "app/GraphView.h"
+#include "app/graph/GraphView.h"
 #include "ui/Twips.h"
 
 #include <QApplication>

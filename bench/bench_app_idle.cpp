@@ -7,9 +7,9 @@
 // (which, connected, includes the emulator's own threads).
 // Usage: bench_app_idle [seconds]
 #include "BenchAmplifier.h"
-#include "app/ControlApplication.h"
-#include "app/SyncSession.h"
+#include "app/shell/ControlApplication.h"
 #include "link/SocketHidBackend.h"
+#include "session/SyncSession.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

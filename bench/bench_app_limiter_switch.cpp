@@ -4,11 +4,11 @@
 // gaps of a frame or two; one whose thread slept would show 500 ms.
 #include "PacedEmulator.h"
 #include "PaintGapProbe.h"
-#include "app/AppContext.h"
-#include "app/ChannelSelection.h"
-#include "app/LimiterController.h"
+#include "app/limiter/LimiterController.h"
 #include "emulator/EmulatorThread.h"
 #include "link/SocketHidBackend.h"
+#include "session/AppContext.h"
+#include "session/ChannelSelection.h"
 #include "ui/QtDialogs.h"
 
 #include <QApplication>

@@ -14,10 +14,10 @@
 // bounds then still show the full-speed figures, the image retrieval's goal is under 150 ms)
 #include "BenchAmplifier.h"
 #include "PaintGapProbe.h"
-#include "app/AppContext.h"
-#include "app/BannerAnimation.h"
-#include "app/SyncSession.h"
 #include "link/SocketHidBackend.h"
+#include "session/AppContext.h"
+#include "session/BannerAnimation.h"
+#include "session/SyncSession.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

@@ -1,8 +1,8 @@
 // Typed and read texts: console command lines and addresses, HEX records, block
 // log lines, and the monitor's display of whatever the log holds.
-#include "app/BlockLine.h"
 #include "protocol/CommandLine.h"
 #include "protocol/MonitorText.h"
+#include "session/BlockLine.h"
 #include "upgrade/HexLineReader.h"
 
 #include <cstddef>

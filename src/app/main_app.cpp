@@ -1,6 +1,6 @@
 // VELTRAMKII: the control application.
-#include "app/ControlApplication.h"
-#include "app/MainWindow.h"
+#include "app/shell/ControlApplication.h"
+#include "app/shell/MainWindow.h"
 #include "link/CombinedHidBackend.h"
 #include "platform/DataFolder.h"
 #include "platform/SingleInstance.h"

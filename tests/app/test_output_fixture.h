@@ -1,10 +1,10 @@
 #pragma once
 // The output controls against the emulated amplifier through the real socket:
 // a context with scripted dialogs, the controller, and what the amplifier got.
-#include "app/AppContext.h"
-#include "app/OutputController.h"
+#include "app/outputs/OutputController.h"
 #include "emulator/EmulatorThread.h"
 #include "link/SocketHidBackend.h"
+#include "session/AppContext.h"
 #include "support/ScriptedDialogs.h"
 
 #include <QDir>

@@ -1,6 +1,13 @@
-// Test entry: a QApplication on the offscreen platform, with private runtime,
-// config and data folders so tests never touch a user's settings.
+// Test entry: a QApplication on the offscreen platform (a QCoreApplication for
+// programs without widgets), with private runtime, config and data folders so
+// tests never touch a user's settings.
+#ifdef VELTRA_TESTS_WITHOUT_WIDGETS
+#include <QCoreApplication>
+using TestApplication = QCoreApplication;
+#else
 #include <QApplication>
+using TestApplication = QApplication;
+#endif
 #include <QDir>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -21,7 +28,7 @@ int main(int argc, char** argv)
     qputenv("VELTRA_HOME", (root + "/home").toLocal8Bit());
     qunsetenv("VELTRA_HID_SOCKETS");
 
-    QApplication app(argc, argv);
+    TestApplication app(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }

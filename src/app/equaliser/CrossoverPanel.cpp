@@ -1,0 +1,172 @@
+#include "app/equaliser/CrossoverPanel.h"
+
+#include "app/widgets/ArrowButton.h"
+#include "app/widgets/Lamp.h"
+#include "scales/ValueFormats.h"
+#include "scales/ValueTables.h"
+#include "session/AppContext.h"
+#include "ui/Twips.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPointer>
+#include <QPushButton>
+#include <QSignalBlocker>
+#include <QSlider>
+
+namespace veltra {
+
+namespace {
+
+struct FilterText
+{
+    const char* prefix; // HPF / LPF
+    const char* spoken; // "High-pass"
+    const char* low;    // range captions under the slider
+    int arrow;          // MainLeft/MainRight index
+    Command3 on;
+    Command3 bypass;
+    int onLamp;     // Shape1 index beside "On"
+    int bypassLamp; // beside "Bypass"
+    int checkIndex; // LHPFActiveCheck index
+};
+
+const FilterText kHighPass{
+    "HPF", "High-pass", "20 (Hz)", 31, Command3::HighPassOn, Command3::HighPassBypass, 8, 7, 1};
+const FilterText kLowPass{
+    "LPF", "Low-pass", "50 (Hz)", 30, Command3::LowPassOn, Command3::LowPassBypass, 10, 9, 0};
+
+const FilterText& TextOf(PassKind kind)
+{
+    return kind == PassKind::HighPass ? kHighPass : kLowPass;
+}
+
+constexpr int kArrowSize = 240;
+
+} // namespace
+
+CrossoverPanel::CrossoverPanel(CrossoverController& controller, PassKind kind, AppContext& ctx,
+                               QWidget* region)
+    : QWidget(region), controller_(controller), kind_(kind)
+{
+    const FilterText& text = TextOf(kind);
+    const QString prefix = QString::fromLatin1(text.prefix);
+    const QString spoken = QString::fromLatin1(text.spoken);
+    setObjectName(prefix + QStringLiteral("Panel"));
+    setGeometry(region->rect());
+
+    auto* f = new QLabel(QStringLiteral("f"), this);
+    PlaceAt(f, 240, 300, 200, 300);
+    caption_ = new QLabel(this);
+    caption_->setObjectName(prefix + QStringLiteral("CornerFrequencyLabel"));
+    caption_->setAccessibleName(spoken + QStringLiteral(" corner frequency"));
+    caption_->setStyleSheet(QStringLiteral("color: blue;"));
+    PlaceAt(caption_, 480, 300, 1500, 300);
+
+    left_ = new ArrowButton(ArrowButton::Direction::Left, this);
+    left_->setObjectName(QStringLiteral("MainLeft_%1").arg(text.arrow));
+    left_->setAccessibleName(QStringLiteral("Lower ") + spoken.toLower() +
+                             QStringLiteral(" corner"));
+    PlaceAt(left_, 120, 750, kArrowSize, kArrowSize);
+    slider_ = new QSlider(Qt::Horizontal, this);
+    slider_->setObjectName(prefix + QStringLiteral("CornerFrequencySlider"));
+    slider_->setAccessibleName(spoken + QStringLiteral(" corner (Hz)"));
+    slider_->setRange(0, CornerIndexMax);
+    slider_->setPageStep(1);
+    PlaceAt(slider_, 420, 720, 1680, 300);
+    right_ = new ArrowButton(ArrowButton::Direction::Right, this);
+    right_->setObjectName(QStringLiteral("MainRight_%1").arg(text.arrow));
+    right_->setAccessibleName(QStringLiteral("Raise ") + spoken.toLower() +
+                              QStringLiteral(" corner"));
+    PlaceAt(right_, 2160, 750, kArrowSize, kArrowSize);
+    auto* low = new QLabel(QString::fromLatin1(text.low), this);
+    PlaceAt(low, 420, 1020, 840, 220);
+    auto* high = new QLabel(QStringLiteral("6000(Hz)"), this);
+    high->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    PlaceAt(high, 1260, 1020, 840, 220);
+
+    auto* slopeCaption = new QLabel(QStringLiteral("Slope"), this);
+    PlaceAt(slopeCaption, 120, 1380, 600, 300);
+    slopes_ = new QComboBox(this);
+    slopes_->setObjectName(prefix + QStringLiteral("SlopeCombo"));
+    slopes_->setAccessibleName(spoken + QStringLiteral(" slope"));
+    for (int s = 0; s < 4; ++s)
+        slopes_->addItem(QString::fromStdString(kind == PassKind::HighPass ? HighPassSlopeText(s)
+                                                                           : LowPassSlopeText(s)));
+    PlaceAt(slopes_, 780, 1350, 1500, 330);
+    slopes_->installEventFilter(this);
+
+    auto* on = new QPushButton(QStringLiteral("On"), this);
+    on->setObjectName(ObjectNameOf(text.on));
+    on->setAccessibleName(spoken + QStringLiteral(" on"));
+    on->setGeometry(TwipsRect(120, 1980, 840, 360));
+    onLamp_ = new Lamp(this);
+    onLamp_->setObjectName(QStringLiteral("Shape1_%1").arg(text.onLamp));
+    onLamp_->setAccessibleName(spoken + QStringLiteral(" on lamp"));
+    onLamp_->move(TwipsToPixels(1020), TwipsToPixels(2070));
+    auto* bypass = new QPushButton(QStringLiteral("Bypass"), this);
+    bypass->setObjectName(ObjectNameOf(text.bypass));
+    bypass->setAccessibleName(spoken + QStringLiteral(" bypass"));
+    bypass->setGeometry(TwipsRect(1320, 1980, 840, 360));
+    bypassLamp_ = new Lamp(this);
+    bypassLamp_->setObjectName(QStringLiteral("Shape1_%1").arg(text.bypassLamp));
+    bypassLamp_->setAccessibleName(spoken + QStringLiteral(" bypass lamp"));
+    bypassLamp_->move(TwipsToPixels(2220), TwipsToPixels(2070));
+    connect(on, &QPushButton::clicked, this, [this, b = text.on] { emit command3Clicked(b); });
+    connect(bypass, &QPushButton::clicked, this,
+            [this, b = text.bypass] { emit command3Clicked(b); });
+
+    activeCheck_ = new QCheckBox(this);
+    activeCheck_->setObjectName(QStringLiteral("LHPFActiveCheck_%1").arg(text.checkIndex));
+    activeCheck_->setAccessibleName(spoken + QStringLiteral(" active"));
+    activeCheck_->hide();
+
+    connect(slider_, &QSlider::valueChanged, this,
+            [this](int value) { controller_.SetCorner(kind_, value); });
+    connect(left_, &ArrowButton::released, this,
+            [this, arrow = text.arrow] { controller_.ArrowReleased(arrow, ArrowSide::Left); });
+    connect(right_, &ArrowButton::released, this,
+            [this, arrow = text.arrow] { controller_.ArrowReleased(arrow, ArrowSide::Right); });
+    connect(slopes_, &QComboBox::activated, this,
+            [this](int index) { controller_.ChooseSlope(kind_, index); });
+    connect(&controller_, &CrossoverController::changed, this, &CrossoverPanel::Render);
+    ctx.locks.add([panel = QPointer<CrossoverPanel>(this)](bool locked) {
+        if (!panel)
+            return;
+        panel->slider_->setEnabled(!locked);
+        panel->left_->setEnabled(!locked);
+        panel->right_->setEnabled(!locked);
+        panel->slopes_->setEnabled(!locked);
+    });
+    Render();
+}
+
+bool CrossoverPanel::eventFilter(QObject* watched, QEvent* event)
+{
+    // The list is chosen from, never typed into: a typed letter would pick an entry.
+    if (watched == slopes_ && event->type() == QEvent::KeyPress &&
+        !static_cast<QKeyEvent*>(event)->text().isEmpty())
+        return true;
+    return QWidget::eventFilter(watched, event);
+}
+
+void CrossoverPanel::Render()
+{
+    {
+        const QSignalBlocker quiet(slider_);
+        slider_->setValue(controller_.corner(kind_));
+    }
+    caption_->setText(controller_.caption(kind_));
+    {
+        const QSignalBlocker quiet(slopes_);
+        slopes_->setCurrentIndex(controller_.slope(kind_));
+    }
+    onLamp_->setLit(controller_.onLit(kind_));
+    bypassLamp_->setLit(controller_.bypassLit(kind_));
+    const QSignalBlocker quiet(activeCheck_);
+    activeCheck_->setChecked(controller_.active(kind_) != false);
+}
+
+} // namespace veltra

@@ -1,0 +1,119 @@
+#include "app/graph/GraphDrag.h"
+
+#include "scales/Rounding.h"
+#include "scales/ValueFormats.h"
+
+namespace veltra {
+
+namespace {
+
+constexpr double ReadoutDrop = 100; // the read-out sits just below the pointer
+
+bool IsSide(int code)
+{
+    return code >= LeftHandleCodeBase;
+}
+
+} // namespace
+
+GraphDrag::GraphDrag(GraphModel& model, GraphSliders sliders)
+    : model_(model), sliders_(std::move(sliders))
+{
+}
+
+HandlePosition GraphDrag::PositionOf(int code) const
+{
+    if (code >= RightHandleCodeBase)
+        return model_.right(code - RightHandleCodeBase).position;
+    if (code >= LeftHandleCodeBase)
+        return model_.left(code - LeftHandleCodeBase).position;
+    return model_.mid(code).position;
+}
+
+void GraphDrag::Press(int code, double offsetX, double offsetY)
+{
+    if (code < kBandHandleCount) {
+        model_.setCurrentBand(code);
+        model_.ShowSidesOf(code);
+        if (sliders_.selectBand)
+            sliders_.selectBand(code);
+    } else if (code < kMidHandleCount) {
+        // A filter handle marks no band and hides every band's side handles.
+        model_.ShowSidesOf(-1);
+    }
+    readoutShown_ = true;
+    model_.SetPicture(code, HandlePicture::Dragged);
+    grabX_ = static_cast<int>(RoundHalfEven(offsetX));
+    grabY_ = static_cast<int>(RoundHalfEven(offsetY));
+    code_ = code;
+    dragging_ = true;
+}
+
+void GraphDrag::Release(int code)
+{
+    readoutShown_ = false;
+    model_.SetPicture(code, HandlePicture::Released);
+    dragging_ = false;
+}
+
+void GraphDrag::Move(int code, double offsetX, double offsetY)
+{
+    const HandlePosition handle = PositionOf(code);
+    const GraphPoint point = IsSide(code) ? SideHandleDragPoint(handle, offsetX, offsetY)
+                                          : MidHandleDragPoint(handle, offsetX, offsetY);
+    if (!dragging_ || code != code_ || !DragPointOnGraph(point))
+        return;
+    const HandlePosition place = DraggedHandlePosition(point, grabX_, grabY_);
+    if (code < kBandHandleCount)
+        MoveBand(code, point, place);
+    else if (code == HighPassHandleCode)
+        MoveFilter(PassKind::HighPass, point);
+    else if (code == LowPassHandleCode)
+        MoveFilter(PassKind::LowPass, point);
+    else if (code >= RightHandleCodeBase)
+        MoveSide(code - RightHandleCodeBase, false, point, place);
+    else
+        MoveSide(code - LeftHandleCodeBase, true, point, place);
+}
+
+void GraphDrag::MoveBand(int band, GraphPoint point, HandlePosition place)
+{
+    readoutAt_ = {point.x, point.y + ReadoutDrop};
+    model_.MoveMid(band, place);
+    model_.SetSides(band, SideHandlesAfterMove(place, model_.offsets(band)), model_.offsets(band));
+    model_.setCurrentBand(band);
+    const BandDragSliders s = BandSlidersForDrag(place.left, point.y);
+    readoutText_ = BandDragReadout(s.frequencyIndex, s.gainStep);
+    if (sliders_.setFrequency)
+        sliders_.setFrequency(band, s.frequencyIndex);
+    if (sliders_.setGain)
+        sliders_.setGain(band, s.gainStep);
+}
+
+void GraphDrag::MoveFilter(PassKind kind, GraphPoint point)
+{
+    readoutAt_ = {point.x, point.y + ReadoutDrop};
+    const int code = kind == PassKind::HighPass ? HighPassHandleCode : LowPassHandleCode;
+    const auto next =
+        stepper_.Step(point, model_.mid(code).position.left, model_.cornerIndex(kind));
+    if (!next)
+        return;
+    if (sliders_.setCorner)
+        sliders_.setCorner(kind, *next);
+    readoutText_ = FilterDragReadout(kind, model_.cornerIndex(kind));
+}
+
+void GraphDrag::MoveSide(int band, bool leftSide, GraphPoint point, HandlePosition place)
+{
+    const HandlePosition mid = model_.mid(band).position;
+    const SideDragResult r =
+        leftSide ? DragLeftSideHandle(mid, place.left) : DragRightSideHandle(mid, place.left);
+    model_.SetSides(band, r.sides, r.offsets);
+    readoutAt_ = {point.x, mid.top + ReadoutDrop};
+    model_.setCurrentBand(band);
+    readoutText_ = EqQDragText(r.qIndex);
+    if (sliders_.setQ)
+        sliders_.setQ(band, r.qIndex);
+}
+
+} // namespace veltra

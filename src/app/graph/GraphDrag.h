@@ -1,0 +1,61 @@
+#pragma once
+// Dragging the graph's handles. A drag never changes a value itself: it sets the sliders of the
+// band editor and the crossover controls through GraphSliders, whose handlers store, redraw,
+// send and put the handles back on their exact grid places. Pointer positions arrive in twips,
+// so a handle follows the pointer one to one; snapping and limits are the sliders'.
+#include "app/graph/GraphModel.h"
+#include "scales/HandleDrag.h"
+
+#include <functional>
+#include <string>
+
+namespace veltra {
+
+struct GraphSliders
+{
+    // Mouse-down on a band's mid handle: the band's list row and caption are marked.
+    std::function<void(int band)> selectBand;
+    std::function<void(int band, int frequencyIndex)> setFrequency;
+    std::function<void(int band, int gainStep)> setGain;
+    std::function<void(int band, int qIndex)> setQ;
+    std::function<void(PassKind kind, int cornerIndex)> setCorner;
+};
+
+class GraphDrag
+{
+public:
+    GraphDrag(GraphModel& model, GraphSliders sliders);
+    void setSliders(GraphSliders sliders) { sliders_ = std::move(sliders); }
+
+    // Pointer offsets are inside the handle, in twips.
+    void Press(int code, double offsetX, double offsetY);
+    void Move(int code, double offsetX, double offsetY);
+    void Release(int code);
+
+    bool dragging() const { return dragging_; }
+    int code() const { return code_; }
+    // The read-out label: shown during a drag, at readoutAt (twips), with readoutText.
+    bool readoutShown() const { return readoutShown_; }
+    GraphPoint readoutAt() const { return readoutAt_; }
+    const std::string& readoutText() const { return readoutText_; }
+
+private:
+    HandlePosition PositionOf(int code) const;
+    void MoveBand(int band, GraphPoint point, HandlePosition place);
+    void MoveFilter(PassKind kind, GraphPoint point);
+    void MoveSide(int band, bool leftSide, GraphPoint point, HandlePosition place);
+
+    GraphModel& model_;
+    GraphSliders sliders_;
+    bool dragging_ = false;
+    int code_ = -1;
+    int grabX_ = 0;
+    int grabY_ = 0;
+    // Kept from one drag to the next, as the filter stepping expects.
+    FilterDragStepper stepper_;
+    bool readoutShown_ = false;
+    GraphPoint readoutAt_;
+    std::string readoutText_ = "F: G:";
+};
+
+} // namespace veltra

@@ -1,0 +1,169 @@
+#include "app/pinknoise/PinkNoiseWindow.h"
+
+#include "app/pinknoise/PinkNoiseController.h"
+#include "app/widgets/ArrowButton.h"
+#include "app/widgets/Lamp.h"
+#include "ui/Twips.h"
+
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+namespace veltra {
+
+using namespace pinknoise;
+
+namespace {
+
+// Lamp indices per generator: On, Bypass.
+constexpr int kOnLamp[2] = {10, 1};
+constexpr int kBypassLamp[2] = {9, 0};
+
+// Where the window opens, from the owner's top-left corner.
+constexpr int kOffsetLeft = 1500;
+constexpr int kOffsetTop = 2500;
+
+// What a key means to the level box. Keys that type nothing (cursor movement,
+// modifiers, focus changes) are the box's own: nullopt lets them through.
+std::optional<EntryKey> LevelKey(const QKeyEvent& event)
+{
+    const int key = event.key();
+    if (key == Qt::Key_Return || key == Qt::Key_Enter)
+        return EntryKey::Enter;
+    if (key == Qt::Key_Backspace)
+        return EntryKey::Backspace;
+    if (event.text().isEmpty() || key == Qt::Key_Tab || key == Qt::Key_Backtab)
+        return std::nullopt;
+    if (key == Qt::Key_Minus)
+        return EntryKey::Minus;
+    if (key >= Qt::Key_0 && key <= Qt::Key_9)
+        return EntryKey::Digit;
+    return EntryKey::Other;
+}
+
+void TextColour(QLineEdit* box, const QColor& colour)
+{
+    QPalette palette = box->palette();
+    palette.setColor(QPalette::Text, colour);
+    palette.setColor(QPalette::Base, QColor(0, 0, 0));
+    box->setPalette(palette);
+}
+
+} // namespace
+
+PinkNoiseWindow::PinkNoiseWindow(PinkNoiseController& controller, QWidget* owner)
+    : QWidget(owner,
+              Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
+      controller_(controller)
+{
+    setObjectName(QStringLiteral("Form2"));
+    setWindowTitle(QStringLiteral("PinkNoise"));
+    setFixedSize(TwipsToPixels(kWidthTwips), TwipsToPixels(kHeightTwips));
+
+    const char* const rows[2] = {"Pink Noise1 Status", "Pink Noise2 Status"};
+    for (int g = 0; g < kGeneratorCount; ++g) {
+        const int top = 240 + g * 600;
+        const QString number = QString::number(g + 1);
+        auto* caption = new QLabel(QString::fromLatin1(rows[g]), this);
+        caption->setGeometry(TwipsRect(240, top + 60, 2300, 300));
+
+        auto* on = new QPushButton(QStringLiteral("On"), this);
+        on->setObjectName(QStringLiteral("cmdOn_%1").arg(g));
+        on->setAccessibleName(QStringLiteral("Pink noise %1 on").arg(number));
+        on->setGeometry(TwipsRect(2640, top, 1200, 400));
+        auto* onLamp = new Lamp(this);
+        onLamp->setObjectName(QStringLiteral("Shape1_%1").arg(kOnLamp[g]));
+        onLamp->setAccessibleName(QStringLiteral("Pink noise %1 on lamp").arg(number));
+        onLamp->move(TwipsToPixels(3900), TwipsToPixels(top + 90));
+
+        auto* bypass = new QPushButton(QStringLiteral("Bypass"), this);
+        bypass->setObjectName(QStringLiteral("cmdBypass_%1").arg(g));
+        bypass->setAccessibleName(QStringLiteral("Pink noise %1 bypass").arg(number));
+        bypass->setGeometry(TwipsRect(4500, top, 1200, 400));
+        auto* bypassLamp = new Lamp(this);
+        bypassLamp->setObjectName(QStringLiteral("Shape1_%1").arg(kBypassLamp[g]));
+        bypassLamp->setAccessibleName(QStringLiteral("Pink noise %1 bypass lamp").arg(number));
+        bypassLamp->move(TwipsToPixels(5760), TwipsToPixels(top + 90));
+
+        connect(on, &QPushButton::clicked, this, [this, g] { controller_.On(g); });
+        connect(bypass, &QPushButton::clicked, this, [this, g] { controller_.Bypass(g); });
+        onLamps_[std::size_t(g)] = onLamp;
+        bypassLamps_[std::size_t(g)] = bypassLamp;
+    }
+
+    const int top = 1560;
+    auto* caption = new QLabel(QStringLiteral("Level dB"), this);
+    caption->setGeometry(TwipsRect(240, top + 30, 2300, 300));
+    auto* left = new ArrowButton(ArrowButton::Direction::Left, this);
+    left->setObjectName(QStringLiteral("MainLeft_%1").arg(kLevelArrow));
+    left->setAccessibleName(QStringLiteral("Lower pink noise level"));
+    PlaceAt(left, 2700, top + 60, 240, 240);
+    box_ = new QLineEdit(this);
+    box_->setObjectName(QStringLiteral("Text1_0"));
+    box_->setAccessibleName(QStringLiteral("Pink noise level (dB)"));
+    box_->setToolTip(output::text::kToolTip);
+    box_->setAlignment(Qt::AlignCenter);
+    // Text reaches the box only through keys the controller has seen.
+    box_->setContextMenuPolicy(Qt::NoContextMenu);
+    box_->setAcceptDrops(false);
+    box_->setGeometry(TwipsRect(3000, top, 1200, 360));
+    box_->installEventFilter(this);
+    connect(box_, &QLineEdit::textEdited, this,
+            [this](const QString& text) { controller_.SetBoxText(text); });
+    auto* right = new ArrowButton(ArrowButton::Direction::Right, this);
+    right->setObjectName(QStringLiteral("MainRight_%1").arg(kLevelArrow));
+    right->setAccessibleName(QStringLiteral("Raise pink noise level"));
+    PlaceAt(right, 4260, top + 60, 240, 240);
+    connect(left, &ArrowButton::released, this,
+            [this] { controller_.ArrowReleased(ArrowSide::Left); });
+    connect(right, &ArrowButton::released, this,
+            [this] { controller_.ArrowReleased(ArrowSide::Right); });
+
+    connect(&controller_, &PinkNoiseController::changed, this, &PinkNoiseWindow::Render);
+}
+
+PinkNoiseWindow* PinkNoiseWindow::Open(PinkNoiseController& controller, QWidget* owner)
+{
+    auto* window = owner->findChild<PinkNoiseWindow*>(QString(), Qt::FindDirectChildrenOnly);
+    if (!window)
+        window = new PinkNoiseWindow(controller, owner);
+    if (!window->isVisible())
+        window->Load();
+    window->show();
+    window->raise();
+    window->activateWindow();
+    return window;
+}
+
+void PinkNoiseWindow::Load()
+{
+    const QWidget* owner = parentWidget();
+    move(owner->pos() + QPoint(TwipsToPixels(kOffsetLeft), TwipsToPixels(kOffsetTop)));
+    controller_.Load();
+    Render();
+}
+
+bool PinkNoiseWindow::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched != box_ || event->type() != QEvent::KeyPress)
+        return QWidget::eventFilter(watched, event);
+    const std::optional<EntryKey> key = LevelKey(*static_cast<QKeyEvent*>(event));
+    if (!key)
+        return false;
+    // Keys the controller does not take (Other among them) never reach the box.
+    return !controller_.KeyPress(*key);
+}
+
+void PinkNoiseWindow::Render()
+{
+    for (int g = 0; g < kGeneratorCount; ++g) {
+        onLamps_[std::size_t(g)]->setLit(controller_.onLit(g));
+        bypassLamps_[std::size_t(g)]->setLit(controller_.bypassLit(g));
+    }
+    if (box_->text() != controller_.boxText())
+        box_->setText(controller_.boxText());
+    TextColour(box_, BoxTextColour(controller_.editing() ? BoxLook::Editing : BoxLook::Editable));
+}
+
+} // namespace veltra

@@ -1,0 +1,240 @@
+#include "app/shell/ControlApplication.h"
+
+#include "app/equaliser/CrossoverController.h"
+#include "app/equaliser/EqualizerController.h"
+#include "app/limiter/LimiterController.h"
+#include "app/limiter/LimiterPanel.h"
+#include "app/monitor/MonitorWindow.h"
+#include "app/outputs/OutputController.h"
+#include "app/outputs/OutputPanel.h"
+#include "app/pinknoise/PinkNoiseController.h"
+#include "app/pinknoise/PinkNoiseWindow.h"
+#include "app/presets/WorkbookButtons.h"
+#include "app/presets/WorkbookImport.h"
+#include "app/shell/EqualizerBindings.h"
+#include "app/shell/GraphBindings.h"
+#include "app/shell/MainWindow.h"
+#include "app/shell/MenuClock.h"
+#include "app/shell/PresetBindings.h"
+#include "app/shell/ProcessingBanner.h"
+#include "protocol/CommandConsole.h"
+#include "session/EffectFileController.h"
+#include "session/LinkWatch.h"
+#include "session/PresetController.h"
+#include "session/SyncSession.h"
+#include "ui/StartWindow.h"
+#include "ui/WindowPlacement.h"
+
+#include <QAction>
+#include <QGuiApplication>
+#include <QProgressBar>
+#include <QScreen>
+
+namespace veltra {
+
+ControlApplication::ControlApplication(Dialogs& dialogs, std::unique_ptr<HidBackend> backend,
+                                       QString dataFolder, std::function<void()> endProgram,
+                                       QObject* parent)
+    : ControlApplication(dialogs, std::move(backend), std::move(dataFolder), std::move(endProgram),
+                         SyncTimings{}, StartDetached, parent)
+{
+}
+
+ControlApplication::ControlApplication(Dialogs& dialogs, std::unique_ptr<HidBackend> backend,
+                                       QString dataFolder, std::function<void()> endProgram,
+                                       const SyncTimings& timings, ProcessStarter startProcess,
+                                       QObject* parent)
+    : QObject(parent),
+      session_(std::make_unique<Session>(dialogs, std::move(backend), std::move(dataFolder),
+                                         std::move(endProgram), timings)),
+      ctx_(&session_->context()), banner_(&session_->banner()), sync_(&session_->sync()),
+      linkWatch_(&session_->linkWatch())
+{
+    clock_ = std::make_unique<MenuClock>(*ctx_);
+    controller_ = std::make_unique<MainController>(*ctx_, std::move(startProcess));
+    // After a working-block retrieval every control shows what the amplifier runs.
+    connect(sync_, &SyncSession::workingBlockApplied, controller_.get(), &MainController::Refresh);
+    outputs_ = std::make_unique<OutputController>(*ctx_, ctx_->editor);
+    console_ = std::make_unique<CommandConsole>(MonitorConsoleSettings(), dialogs, ctx_->channel);
+    // The monitor exists from the start so that its list collects the search's lines.
+    monitorWindow_ = std::make_unique<MonitorWindow>(*console_, ctx_->monitor, ctx_->channel);
+    ctx_->link.setReactions([this] { Found(); }, [this] { NotFound(); });
+}
+
+ControlApplication::~ControlApplication()
+{
+    delete main_;
+    delete start_;
+}
+
+void ControlApplication::Start(bool showWindows)
+{
+    showWindows_ = showWindows;
+    // The program ends only through EndProgram (after the exit save where one is
+    // due), never because a window closed: the start window stays off the task bar
+    // as a tool window, so closing the not-found message would otherwise count as
+    // the last window closing and end the program before Retry or Demo.
+    QGuiApplication::setQuitOnLastWindowClosed(false);
+    start_ = new StartWindow(StartWindowTexts{}, [this] { return ctx_->link.FindTheHid(); });
+    connect(start_, &StartWindow::demoChosen, this, &ControlApplication::Demo);
+    connect(start_, &StartWindow::exitChosen, this, [this] { ctx_->EndProgram(); });
+    if (showWindows_)
+        start_->show();
+}
+
+void ControlApplication::Found()
+{
+    ctx_->diagnostics.append("设备联接成功");
+    ctx_->dialogs.message(Dialogs::Icon::Information, kProgramTitle + "-Found Succeed",
+                          "VELTRA is  found，Welcome！");
+    if (start_)
+        start_->AfterFound();
+    if (!main_) {
+        sync_->SetRetrievalRequested();
+        // The window loads while the connected flag is still false: nothing is
+        // sent during the load.
+        OpenMainWindow();
+    } else {
+        // Found again after the link was lost: fetch what the amplifier runs now,
+        // which also ends the busy state set below. A transfer the loss cut off
+        // is given up first.
+        sync_->Reconnected();
+    }
+    ctx_->link.setConnected(true);
+    ctx_->locks.begin();
+    CloseStartWindow();
+    // From the first connection on, a lost link is looked for again.
+    if (!linkWatch_->watching())
+        linkWatch_->Start();
+}
+
+void ControlApplication::NotFound()
+{
+    ctx_->diagnostics.append(" 没有找到设备。");
+    ctx_->diagnostics.append("设备联接失败");
+    if (main_) {
+        // The link was lost while the main window runs: it says so and the
+        // amplifier is looked for again quietly; Retry and Demo belong to the
+        // start window only.
+        ctx_->link.setConnected(false);
+        return;
+    }
+    ctx_->dialogs.message(Dialogs::Icon::Information, kProgramTitle + "-Found Infomation",
+                          "VELTRA was not found. Please check the USB cable or power, and "
+                          "[Retry].\r\n If you don't have the unit, please press [Demo].");
+    // Plugged in but not ours to open: say why, and how to fix it, before Retry/Demo.
+    if (const auto& refused = ctx_->link.inaccessible())
+        ctx_->dialogs.message(Dialogs::Icon::Warning, kProgramTitle + "-Found Infomation",
+                              InaccessibleDeviceText(*refused));
+    if (start_)
+        start_->AfterNotFound();
+    ctx_->link.setConnected(false);
+}
+
+void ControlApplication::Demo()
+{
+    OpenMainWindow();
+    CloseStartWindow();
+}
+
+void ControlApplication::CloseStartWindow()
+{
+    if (!start_)
+        return;
+    start_->hide();
+    start_->deleteLater();
+    start_ = nullptr;
+}
+
+void ControlApplication::OpenMainWindow()
+{
+    if (main_)
+        return;
+    main_ = new MainWindow(*ctx_, *controller_);
+    ctx_->start();
+
+    // The band editor, the filters and the graph over them.
+    const EqualizerBindings eq = BindEqualizerAndFilters(*main_, *ctx_);
+    BindGraph(*main_, *ctx_, eq);
+    EqualizerController* equalizer = eq.equalizer;
+    CrossoverController* filters = eq.filters;
+    GraphModel& graph = main_->graphModel();
+    // "On" shows every band's handles, side handles included, once its band list
+    // refresh (which selects band 0) is over.
+    main_->setCommand3Action(Command3::EqualiserOn, [&graph, equalizer] {
+        equalizer->On();
+        if (!equalizer->editable())
+            return;
+        graph.SetEqBypassed(false);
+        graph.ShowAllSides();
+    });
+    main_->setCommand3Action(Command3::EqualiserBypass, [equalizer] { equalizer->Bypass(); });
+    main_->setCommand3Action(Command3::HighPassOn, [filters] { filters->On(PassKind::HighPass); });
+    main_->setCommand3Action(Command3::HighPassBypass,
+                             [filters] { filters->Bypass(PassKind::HighPass); });
+    main_->setCommand3Action(Command3::LowPassOn, [filters] { filters->On(PassKind::LowPass); });
+    main_->setCommand3Action(Command3::LowPassBypass,
+                             [filters] { filters->Bypass(PassKind::LowPass); });
+
+    // The output row.
+    new OutputPanel(*outputs_, *ctx_, main_->outputArea());
+    main_->addRefresher([this](int) { outputs_->RefreshFromImage(main_->shownSelection()); });
+
+    // The limiter.
+    auto* limiter = new LimiterController(*ctx_, main_);
+    auto* limiterPanel =
+        new LimiterPanel(*limiter, *ctx_, main_->findChild<QWidget*>("FrameLimiter"));
+    connect(limiterPanel, &LimiterPanel::command3Clicked, main_, &MainWindow::Command3Click);
+    main_->setCommand3Action(Command3::LimiterOn, [limiter] { limiter->On(); });
+    main_->setCommand3Action(Command3::LimiterBypass, [limiter] { limiter->Bypass(); });
+    main_->addRefresher([limiter](int group) { limiter->RefreshFromImage(group); });
+
+    // Pink noise.
+    auto* pinkNoise = new PinkNoiseController(*ctx_, main_);
+    main_->setMenuAction("m_PinkNoise",
+                         [this, pinkNoise] { PinkNoiseWindow::Open(*pinkNoise, main_); });
+
+    // Presets, effect files and the factory default.
+    const PresetSteps steps = MakePresetSteps(*main_, *ctx_, *sync_);
+    PresetController* presets = steps.presets;
+    EffectFileController* files = steps.files;
+    main_->setPresetListActions([presets](int k) { presets->Recall(k); },
+                                [presets](int k) { presets->Store(k); });
+    main_->setCommand3Action(Command3::LoadEffectFile, [files] { files->LoadEffectFile(); });
+    main_->setCommand3Action(Command3::SaveEffectFile, [files] { files->SaveEffectFile(); });
+    main_->setMenuAction("m_FileLoad", [files] { files->LoadEffectFile(); });
+    main_->setMenuAction("m_FileSave", [files] { files->SaveEffectFile(); });
+    main_->setMenuAction("m_FactoryDefault", [files] { files->FactoryDefault(); });
+    AddWorkbookButtons(*main_,
+                       *new WorkbookImport(ctx_->dialogs, ctx_->image, ctx_->dataFolder, main_));
+
+    // Synchronisation: the window follows it, the banner and the clock show it.
+
+    connect(sync_, &SyncSession::windowEnabledChanged, main_, &QWidget::setEnabled);
+    BindProgressBar(*main_->readProgress(), *sync_);
+    auto* banner = new ProcessingBanner(main_->area());
+    banner->bind(*banner_);
+    connect(clock_.get(), &MenuClock::textChanged, main_, &MainWindow::ShowClock);
+    main_->setMenuAction("m_read", [this] { sync_->MenuRead(); });
+
+    // The transmission monitor and the link's loss.
+    connect(main_, &MainWindow::monitorRequested, monitorWindow_.get(), [this] {
+        // Beside the main window where the screen has room, so that it hides none of it.
+        if (const QScreen* screen = main_->screen())
+            monitorWindow_->move(PlaceBeside(main_->frameGeometry(),
+                                             monitorWindow_->frameGeometry().size(),
+                                             screen->availableGeometry()));
+        monitorWindow_->show();
+        monitorWindow_->raise();
+    });
+
+    connect(linkWatch_, &LinkWatch::offlineChanged, main_, &MainWindow::ShowLinkLost);
+
+    main_->Load();
+    sync_->OnMainWindowLoad();
+    clock_->Start();
+    if (showWindows_)
+        main_->show();
+}
+
+} // namespace veltra

@@ -1,0 +1,77 @@
+#pragma once
+// The control application as a whole: the start window's search and its found
+// and not-found reactions, the main window with its panels and controllers, the
+// synchronisation and the transmission monitor, all over one AppContext.
+#include "app/shell/MainController.h"
+#include "session/Session.h"
+
+#include <QObject>
+#include <memory>
+
+namespace veltra {
+
+class BannerAnimation;
+class LinkWatch;
+class CommandConsole;
+class MainWindow;
+class MenuClock;
+class MonitorWindow;
+class OutputController;
+class OutputPanel;
+class StartWindow;
+class SyncSession;
+struct SyncTimings;
+
+class ControlApplication : public QObject
+{
+    Q_OBJECT
+public:
+    ControlApplication(Dialogs& dialogs, std::unique_ptr<HidBackend> backend, QString dataFolder,
+                       std::function<void()> endProgram, QObject* parent = nullptr);
+    // startProcess starts the upgrade tool (tests pass a recorder).
+    ControlApplication(Dialogs& dialogs, std::unique_ptr<HidBackend> backend, QString dataFolder,
+                       std::function<void()> endProgram, const SyncTimings& timings,
+                       ProcessStarter startProcess = StartDetached, QObject* parent = nullptr);
+    ~ControlApplication() override;
+
+    // Shows the start window; its count ends in the first search.
+    void Start(bool showWindows = true);
+
+    Session& session() { return *session_; }
+    AppContext& context() { return *ctx_; }
+    StartWindow* startWindow() const { return start_; }
+    MainWindow* mainWindow() const { return main_; }
+    MainController& mainController() { return *controller_; }
+    MonitorWindow* monitorWindow() const { return monitorWindow_.get(); }
+    SyncSession& sync() { return *sync_; }
+    OutputController& outputs() { return *outputs_; }
+    CommandConsole& console() { return *console_; }
+    LinkWatch& linkWatch() { return *linkWatch_; }
+
+    // The start window's reactions to the end of a search.
+    void Found();
+    void NotFound();
+    // Demo: the main window without a device.
+    void Demo();
+
+private:
+    void OpenMainWindow();
+    void CloseStartWindow();
+
+    std::unique_ptr<Session> session_;
+    // The session's parts the composition uses most.
+    AppContext* ctx_;
+    BannerAnimation* banner_;
+    SyncSession* sync_;
+    LinkWatch* linkWatch_;
+    std::unique_ptr<MenuClock> clock_;
+    std::unique_ptr<MainController> controller_;
+    std::unique_ptr<OutputController> outputs_;
+    std::unique_ptr<CommandConsole> console_;
+    std::unique_ptr<MonitorWindow> monitorWindow_;
+    StartWindow* start_ = nullptr;
+    MainWindow* main_ = nullptr;
+    bool showWindows_ = true;
+};
+
+} // namespace veltra

@@ -1,0 +1,412 @@
+#include "app/shell/MainWindow.h"
+
+#include "app/graph/GraphView.h"
+#include "app/shell/AboutWindow.h"
+#include "app/widgets/Lamp.h"
+#include "app/widgets/Layout.h"
+#include "session/PresetNames.h"
+#include "ui/Twips.h"
+
+#include <QAbstractItemView>
+#include <QAction>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QFocusEvent>
+#include <QGroupBox>
+#include <QLabel>
+#include <QMenuBar>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QShortcut>
+#include <QTreeWidget>
+#include <QWidgetAction>
+#include <stdexcept>
+
+namespace veltra {
+
+namespace {
+
+// 15 twips a pixel at 96 dpi, the other way round.
+int PixelsToTwips(int pixels)
+{
+    const int unit = TwipsToPixels(1440);
+    return unit > 0 ? pixels * 1440 / unit : pixels * 15;
+}
+
+} // namespace
+
+MainWindow::MainWindow(AppContext& ctx, MainController& controller, QWidget* parent)
+    : QMainWindow(parent), ctx_(ctx), controller_(controller)
+{
+    setObjectName("Form1");
+    setWindowTitle(Caption());
+
+    area_ = new QWidget(this);
+    area_->setObjectName("Form1Area");
+    area_->setAutoFillBackground(true);
+    QPalette pal = area_->palette();
+    pal.setColor(QPalette::Window, QColor(212, 208, 200));
+    area_->setPalette(pal);
+    setCentralWidget(area_);
+    BuildMenus();
+    BuildRegions();
+    resize(TwipsToPixels(15780), TwipsToPixels(10740));
+    setMinimumSize(TwipsToPixels(15780), TwipsToPixels(10740));
+
+    // Service staff open the transmission monitor from here; no menu shows it.
+    auto* monitorKey = new QShortcut(QKeySequence("Ctrl+Shift+M"), this);
+    connect(monitorKey, &QShortcut::activated, this, &MainWindow::monitorRequested);
+
+    // Connected first, so the lamps are lit before any panel hears of the selection.
+    connect(&controller_, &MainController::selectionShown, this, &MainWindow::ShowSelection);
+    connect(&controller_, &MainController::presetLabelChanged, presetLabel_, &QLabel::setText);
+}
+
+MainWindow::~MainWindow() = default;
+
+void MainWindow::BuildMenus()
+{
+    QMenuBar* bar = menuBar();
+    auto item = [this](QMenu* menu, const QString& name, const QString& text, bool visible = true) {
+        QAction* a = menu->addAction(text);
+        a->setObjectName(name);
+        a->setVisible(visible);
+        connect(a, &QAction::triggered, this, [this, name] {
+            if (auto it = menuActions_.find(name); it != menuActions_.end() && it->second)
+                it->second();
+        });
+        return a;
+    };
+    QMenu* system = bar->addMenu("System Setting(&S)");
+    system->setObjectName("m_System");
+    item(system, "m_PinkNoise", "Pink Noise(&P)");
+    item(system, "m_PanelControl", "机器面板手动控制(&M)", false);
+    item(system, "m_Reconnect", "通信中断重新联机(&C)", false);
+    item(system, "m_SendMode", "发送模式到机器(&W)", false);
+    system->addSeparator();
+    item(system, "m_FactoryDefault", "Factory Default(&R)");
+    system->addSeparator();
+    item(system, "m_FirmwareUpgrade", "FirmwareUpgrade(&U)");
+    item(system, "m_SystemSetting", "System Setting(&E)", false);
+    item(system, "m_Lock", "Lock(&E)", false);
+
+    QMenu* background = bar->addMenu("背景切换(&B)");
+    background->setObjectName("m_Background");
+    background->menuAction()->setVisible(false);
+    for (const char* name : {"宁·静", "简·约", "回·忆", "高·雅", "2011默认"})
+        background->addAction(QString::fromUtf8(name));
+
+    QMenu* file = bar->addMenu("File Management(&M)");
+    file->setObjectName("m_File");
+    item(file, "m_FileLoad", "File Load(&L)");
+    item(file, "m_FileSave", "File Save(&S)");
+    file->addSeparator();
+    item(file, "m_read", "Retrieve DSP Data from Device(&R)");
+    file->addSeparator();
+
+    QMenu* manual = bar->addMenu("User_manual(&I)");
+    manual->setObjectName("m_Manual");
+    item(manual, "m_Help", "Help(&H)");
+    manual->addSeparator();
+    item(manual, "m_About", "About(&A)");
+
+    // The clock is a label inside the bar: its text changes every second, and a changed item
+    // text would lay out and repaint the whole bar each time.
+    clockLabel_ = new QLabel(bar);
+    clockLabel_->setObjectName("m_TimeDisplayText");
+    clockLabel_->setEnabled(false);
+    clockLabel_->setContentsMargins(8, 0, 8, 0);
+    clock_ = new QWidgetAction(bar);
+    clock_->setObjectName("m_TimeDisplay");
+    clock_->setDefaultWidget(clockLabel_);
+    bar->addAction(clock_);
+
+    setMenuAction("m_About", [this] {
+        AboutWindow about(this);
+        about.exec();
+    });
+    setMenuAction("m_FirmwareUpgrade", [this] { controller_.LaunchUpgrade(); });
+}
+
+void MainWindow::ShowClock(const QString& text)
+{
+    const int width = clockLabel_->sizeHint().width();
+    clockLabel_->setText(text);
+    // Only a text of another width (another weekday, another effect file) needs the bar laid
+    // out anew; the item's text is what makes it do so.
+    if (clockLabel_->sizeHint().width() != width)
+        clock_->setText(text);
+}
+
+QString MainWindow::clockText() const
+{
+    return clockLabel_->text();
+}
+
+QWidget* MainWindow::Region(const QString& name, const QString& title, int left, int top, int width,
+                            int height)
+{
+    auto* box = new QGroupBox(title, area_);
+    box->setObjectName(name);
+    box->setGeometry(TwipsRect(left, top, width, height));
+    return box;
+}
+
+QPushButton* MainWindow::Command3Button(Command3 button, const QString& caption, QWidget* parent,
+                                        int left, int top)
+{
+    auto* b = new QPushButton(caption, parent);
+    b->setObjectName(ObjectNameOf(button));
+    b->setGeometry(TwipsRect(left, top, 900, 360));
+    connect(b, &QPushButton::clicked, this, [this, button] { Command3Click(button); });
+    return b;
+}
+
+void MainWindow::BuildRegions()
+{
+    QWidget* files = Region("FrameFile", "File Management", 120, 60, 2520, 900);
+    Command3Button(Command3::LoadEffectFile, "Load", files, 240, 360)
+        ->setAccessibleName("Load effect file");
+    Command3Button(Command3::SaveEffectFile, "Save", files, 1320, 360)
+        ->setAccessibleName("Save effect file");
+
+    QWidget* presets = Region("FramePresets", "DSP Presets", 120, 1020, 2520, 1500);
+    Command3Button(Command3::RecallPreset, "Load", presets, 240, 360)
+        ->setAccessibleName("Recall a preset");
+    Command3Button(Command3::StorePreset, "Save", presets, 1320, 360)
+        ->setAccessibleName("Store into a preset");
+    recallList_ = new QComboBox(presets);
+    recallList_->setObjectName("MusicEQDescriptionCombo");
+    recallList_->setAccessibleName("Preset to recall");
+    recallList_->setGeometry(TwipsRect(240, 360, 100, 315));
+    recallList_->hide();
+    storeList_ = new QComboBox(presets);
+    storeList_->setObjectName("MusicEQSaveDescriptionCombo");
+    storeList_->setAccessibleName("Preset to store into");
+    storeList_->setGeometry(TwipsRect(1320, 360, 100, 315));
+    storeList_->hide();
+    for (QComboBox* list : {recallList_, storeList_}) {
+        list->installEventFilter(this);
+        connect(list, &QComboBox::activated, this,
+                [this, list](int index) { PresetListChosen(list, index); });
+    }
+    presetLabel_ = new QLabel(presets);
+    presetLabel_->setObjectName("Label14");
+    presetLabel_->setAccessibleName("Current preset");
+    presetLabel_->setGeometry(TwipsRect(240, 900, 2160, 360));
+    presetLabel_->setStyleSheet("color: blue;");
+
+    QWidget* channels = Region("FrameChannel", "Channel Select", 2880, 60, 7335, 960);
+    const char* captions[] = {"CH1", "CH2", "CH1+CH2"};
+    for (int i = 0; i < 3; ++i) {
+        auto* b = new QPushButton(captions[i], channels);
+        b->setObjectName(QString("Command1_%1").arg(i));
+        b->setAccessibleName(QString("Select %1").arg(captions[i]));
+        b->setGeometry(TwipsRect(600 + 2300 * i, 360, 1200, 420));
+        connect(b, &QPushButton::clicked, this, [this, i] { ChannelButtonClick(i); });
+        channelButtons_[static_cast<std::size_t>(i)] = b;
+        auto* lamp = new Lamp(channels);
+        lamp->setObjectName(QString("Shape1_%1").arg(i));
+        lamp->setAccessibleName(QString("%1 selected").arg(captions[i]));
+        lamp->move(TwipsToPixels(1860 + 2300 * i), TwipsToPixels(480));
+        lamps_[static_cast<std::size_t>(i)] = lamp;
+    }
+
+    readProgress_ = new QProgressBar(area_);
+    readProgress_->setObjectName("Read24C512Progress");
+    readProgress_->setGeometry(TwipsRect(2880, 1080, 7335, 285));
+    readProgress_->setRange(0, 100);
+    readProgress_->hide();
+
+    // The graph, the band editor, the filters and the limiter live in these
+    // regions; their panels fill them.
+    graph_ = new GraphView(graphModel_, graphDrag_, area_);
+    graph_->setGeometry(TwipsRect(2880, 1440, 7335, 4080));
+    Region("FrameLimiter", "Limiter Status", 10440, 60, 5160, 5460);
+
+    bandList_ = new QTreeWidget(area_);
+    bandList_->setObjectName("ListView2");
+    bandList_->setGeometry(TwipsRect(120, 2640, 2640, 5760));
+    bandList_->setRootIsDecorated(false); // headers, columns and colours: the band editor's
+
+    Region("FrameEqualizer", "Equalizer", 2880, 5640, 7335, 2760);
+    Region("FrameHighPass", "High pass", 10440, 5640, 2520, 2760);
+    Region("FrameLowPass", "Low pass", 13080, 5640, 2520, 2760);
+
+    outputArea_ = new QWidget(area_);
+    outputArea_->setObjectName("FrameOutput");
+    outputArea_->setGeometry(TwipsRect(120, 8520, 12600, 1560));
+
+    auto* model = new QLabel("Model VELTRAMKII", area_);
+    model->setObjectName("Label_Model");
+    model->setStyleSheet("font-weight: bold;");
+    model->setGeometry(TwipsRect(12960, 8760, 2640, 360));
+    auto* kind = new QLabel("2-Channel Amplifer", area_);
+    kind->setObjectName("Label_Kind");
+    kind->setGeometry(TwipsRect(12960, 9180, 2640, 360));
+    linkStatus_ = new QLabel("Offline: looking for the device...", area_);
+    linkStatus_->setObjectName("Label_LinkStatus");
+    linkStatus_->setAccessibleName("Link status");
+    linkStatus_->setStyleSheet("color: red; font-weight: bold;");
+    linkStatus_->setGeometry(TwipsRect(12960, 9600, 2640, 360));
+    linkStatus_->hide();
+}
+
+void MainWindow::ShowLinkLost(bool lost)
+{
+    linkStatus_->setVisible(lost);
+}
+
+void MainWindow::Load()
+{
+    // Band rows PEQ1..PEQ11 in report view.
+    bandList_->clear();
+    for (int b = 1; b <= layout::kBandCount; ++b)
+        new QTreeWidgetItem(bandList_, {QString("PEQ%1").arg(b)});
+    FillPresetLists(false);
+    controller_.Load();
+}
+
+void MainWindow::FillPresetLists(bool clearFirst)
+{
+    if (clearFirst) {
+        recallList_->clear();
+        storeList_->clear();
+    }
+    const QStringList names = PresetNameList(ctx_.image);
+    recallList_->addItems(names);
+    storeList_->addItems(names);
+}
+
+void MainWindow::addRefresher(std::function<void(int)> refresher)
+{
+    connect(&controller_, &MainController::groupRefreshed, this, std::move(refresher));
+}
+
+void MainWindow::addSelectionListener(std::function<void(ChannelSelection)> listener)
+{
+    connect(&controller_, &MainController::selectionShown, this, std::move(listener));
+}
+
+void MainWindow::ShowSelection(ChannelSelection selection)
+{
+    const int lit = selection == ChannelSelection::CH1   ? 0
+                    : selection == ChannelSelection::CH2 ? 1
+                                                         : 2;
+    for (int i = 0; i < 3; ++i)
+        lamps_[static_cast<std::size_t>(i)]->setLit(i == lit);
+}
+
+void MainWindow::ChannelButtonClick(int index)
+{
+    controller_.SelectChannel(index);
+}
+
+void MainWindow::setCommand3Action(Command3 button, std::function<void()> action)
+{
+    if (!command3Actions_.emplace(button, std::move(action)).second)
+        throw std::logic_error("a second action for " + ObjectNameOf(button).toStdString());
+}
+
+void MainWindow::setMenuAction(const QString& objectName, std::function<void()> action)
+{
+    if (!menuActions_.emplace(objectName, std::move(action)).second)
+        throw std::logic_error("a second action for " + objectName.toStdString());
+}
+
+void MainWindow::Command3Click(Command3 button)
+{
+    if (!controller_.takesClicks())
+        return;
+    if (button == Command3::RecallPreset || button == Command3::StorePreset) {
+        QComboBox* list = button == Command3::RecallPreset ? recallList_ : storeList_;
+        list->resize(TwipsToPixels(5000), list->height());
+        list->show();
+        list->raise();
+        // Holding the focus, the list hides again when the operator goes elsewhere.
+        list->setFocus(Qt::OtherFocusReason);
+        list->showPopup();
+        if (QWidget* popup = list->view()->window(); popup != window())
+            popup->resize(popup->width(), 250);
+    }
+    if (auto it = command3Actions_.find(button); it != command3Actions_.end() && it->second)
+        it->second();
+}
+
+void MainWindow::HidePresetLists()
+{
+    for (QComboBox* list : {recallList_, storeList_}) {
+        list->resize(TwipsToPixels(100), list->height());
+        list->hide();
+    }
+}
+
+void MainWindow::setPresetListActions(std::function<void(int)> recall,
+                                      std::function<void(int)> store)
+{
+    recallAction_ = std::move(recall);
+    storeAction_ = std::move(store);
+}
+
+void MainWindow::showPresetName(const QString& name)
+{
+    presetLabel_->setText(name);
+}
+
+void MainWindow::PresetListChosen(QComboBox* list, int index)
+{
+    const bool recall = list == recallList_;
+    if (recall)
+        list->resize(TwipsToPixels(2500), list->height());
+    if (const auto& action = recall ? recallAction_ : storeAction_; action && index >= 0)
+        action(index + 1);
+    HidePresetLists();
+}
+
+bool MainWindow::eventFilter(QObject* watched, QEvent* event)
+{
+    const bool presetList = watched == recallList_ || watched == storeList_;
+    // Typing must not pick a preset to recall.
+    if (watched == recallList_ && event->type() == QEvent::KeyPress)
+        return true;
+    // Dropping down moves the focus into the list's own popup; anywhere else hides it.
+    if (presetList && event->type() == QEvent::FocusOut &&
+        !static_cast<QComboBox*>(watched)->view()->isVisible())
+        HidePresetLists();
+    return QMainWindow::eventFilter(watched, event);
+}
+
+void MainWindow::mousePressEvent(QMouseEvent* event)
+{
+    HidePresetLists();
+    QMainWindow::mousePressEvent(event);
+}
+
+void MainWindow::ArrangeControls()
+{
+    const int offset = WidthOffset(PixelsToTwips(width()), widthOffset_);
+    widthOffset_ = offset;
+    for (QObject* child : area_->children()) {
+        auto* w = qobject_cast<QWidget*>(child);
+        if (!w)
+            continue;
+        auto it = designedLeft_.find(w);
+        if (it == designedLeft_.end())
+            it = designedLeft_.emplace(w, w->x()).first;
+        w->move(it->second + TwipsToPixels(offset), w->y());
+    }
+}
+
+void MainWindow::resizeEvent(QResizeEvent* event)
+{
+    QMainWindow::resizeEvent(event);
+    ArrangeControls();
+}
+
+void MainWindow::closeEvent(QCloseEvent* event)
+{
+    controller_.Close();
+    event->accept();
+}
+
+} // namespace veltra

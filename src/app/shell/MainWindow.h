@@ -1,0 +1,122 @@
+#pragma once
+// The main window Form1: the regions the panels fill, the menus, the channel
+// buttons and their lamps, the preset lists. What its actions do is the
+// MainController's; the window forwards them and shows its signals.
+#include "app/graph/GraphDrag.h"
+#include "app/graph/GraphModel.h"
+#include "app/shell/MainController.h"
+#include "app/widgets/Command3.h"
+#include "session/AppContext.h"
+#include "session/ChannelSelection.h"
+
+#include <QMainWindow>
+#include <array>
+#include <functional>
+#include <map>
+#include <optional>
+
+class QAction;
+class QComboBox;
+class QLabel;
+class QProgressBar;
+class QPushButton;
+class QTreeWidget;
+class QWidgetAction;
+
+namespace veltra {
+
+class GraphView;
+class Lamp;
+
+class MainWindow : public QMainWindow
+{
+    Q_OBJECT
+public:
+    static QString Caption() { return "Corvane Signal Management System - VELTRAMKII Ver1.1.3"; }
+
+    MainWindow(AppContext& ctx, MainController& controller, QWidget* parent = nullptr);
+    ~MainWindow() override;
+
+    // Start-up steps: band rows, preset lists, then the controller's load. The
+    // synchronisation's countdown is started by its owner right after.
+    void Load();
+    // Brings every control up to date from the image.
+    void RefreshFromImage() { controller_.Refresh(); }
+    // A panel's part of the refresh: called with the group whose values to show.
+    void addRefresher(std::function<void(int group)> refresher);
+    // Called with the selection after the indicators are set (panels lock boxes).
+    void addSelectionListener(std::function<void(ChannelSelection)> listener);
+
+    void ChannelButtonClick(int index);
+    void Command3Click(Command3 button);
+    // Each button and menu item has one action: a second registration throws
+    // std::logic_error instead of silently replacing the first.
+    void setCommand3Action(Command3 button, std::function<void()> action);
+    void setMenuAction(const QString& objectName, std::function<void()> action);
+    void ArrangeControls();
+    int widthOffset() const { return widthOffset_; }
+    void FillPresetLists(bool clearFirst);
+    // What choosing preset k (1..10) in the recall or the store list does.
+    void setPresetListActions(std::function<void(int)> recall, std::function<void(int)> store);
+    void showPresetName(const QString& name);
+    // The link to the amplifier is lost (true) or back (false).
+    void ShowLinkLost(bool lost);
+
+    QWidget* area() const { return area_; }
+    QWidget* outputArea() const { return outputArea_; }
+    QProgressBar* readProgress() const { return readProgress_; }
+    // The menu-bar clock's text.
+    void ShowClock(const QString& text);
+    QString clockText() const;
+    std::optional<ChannelSelection> shownSelection() const { return controller_.shownSelection(); }
+    GraphModel& graphModel() { return graphModel_; }
+    GraphDrag& graphDrag() { return graphDrag_; }
+    GraphView* graph() const { return graph_; }
+    Lamp* channelLamp(int i) const { return lamps_[static_cast<std::size_t>(i)]; }
+
+signals:
+    void monitorRequested();
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void BuildMenus();
+    void BuildRegions();
+    QWidget* Region(const QString& name, const QString& title, int left, int top, int width,
+                    int height);
+    QPushButton* Command3Button(Command3 button, const QString& caption, QWidget* parent, int left,
+                                int top);
+    void ShowSelection(ChannelSelection selection);
+    void HidePresetLists();
+    void PresetListChosen(QComboBox* list, int index);
+
+    AppContext& ctx_;
+    MainController& controller_;
+    GraphModel graphModel_;
+    GraphDrag graphDrag_{graphModel_, {}};
+    QWidget* area_ = nullptr;
+    GraphView* graph_ = nullptr;
+    QWidget* outputArea_ = nullptr;
+    QProgressBar* readProgress_ = nullptr;
+    QTreeWidget* bandList_ = nullptr;
+    QComboBox* recallList_ = nullptr;
+    QComboBox* storeList_ = nullptr;
+    QLabel* presetLabel_ = nullptr;
+    QLabel* linkStatus_ = nullptr;
+    QWidgetAction* clock_ = nullptr;
+    QLabel* clockLabel_ = nullptr;
+    std::array<QPushButton*, 3> channelButtons_{};
+    std::array<Lamp*, 3> lamps_{};
+    std::map<Command3, std::function<void()>> command3Actions_;
+    std::function<void(int)> recallAction_;
+    std::function<void(int)> storeAction_;
+    std::map<QString, std::function<void()>> menuActions_;
+    std::map<QWidget*, int> designedLeft_;
+    int widthOffset_ = 0;
+};
+
+} // namespace veltra

@@ -1,0 +1,47 @@
+#include "app/shell/MenuClock.h"
+
+#include "app/shell/ClockText.h"
+#include "session/AppContext.h"
+
+#include <QDateTime>
+#include <QTimer>
+
+namespace veltra {
+
+MenuClock::MenuClock(const AppContext& ctx, QObject* parent)
+    : QObject(parent), ctx_(ctx), coolTimer_(new QTimer(this))
+{
+    coolTimer_->setObjectName(QStringLiteral("CoolTimer"));
+    coolTimer_->setSingleShot(true);
+    coolTimer_->setTimerType(Qt::PreciseTimer);
+    connect(coolTimer_, &QTimer::timeout, this, &MenuClock::CoolTimerTick);
+}
+
+void MenuClock::Start()
+{
+    CoolTimerTick();
+}
+
+void MenuClock::CoolTimerTick()
+{
+    const QDateTime now = QDateTime::currentDateTime();
+    ClockFields fields;
+    fields.year = now.date().year();
+    fields.month = now.date().month();
+    fields.day = now.date().day();
+    fields.hour = now.time().hour();
+    fields.minute = now.time().minute();
+    fields.second = now.time().second();
+    fields.weekday = now.date().dayOfWeek() % 7; // Qt counts Monday = 1 .. Sunday = 7
+    const QString text =
+        QString::fromStdString(ClockText(fields, ctx_.effectFilePath.toStdString()));
+    // A few milliseconds past the next second, so the text has changed when it runs.
+    constexpr int kPastTheSecondMs = 5;
+    coolTimer_->start(1000 - now.time().msec() + kPastTheSecondMs);
+    if (text == text_)
+        return;
+    text_ = text;
+    emit textChanged(text);
+}
+
+} // namespace veltra

@@ -1,0 +1,46 @@
+#pragma once
+// Effect files and the factory default: loading a file as the new image
+// (uploaded to the amplifier when one is connected), saving the image under a
+// chosen name, and taking the factory file with the default preset names.
+// Files are replaced in one step through the FeedBack folder; a failure is
+// reported and leaves the previous files whole.
+#include "session/PresetWindowHooks.h"
+
+#include <QObject>
+
+namespace veltra {
+
+class AppContext;
+class SyncSession;
+
+class EffectFileController : public QObject
+{
+    Q_OBJECT
+public:
+    EffectFileController(AppContext& ctx, SyncSession& sync, PresetWindowHooks window,
+                         QObject* parent = nullptr);
+
+    void LoadEffectFile();
+    void SaveEffectFile();
+    void FactoryDefault();
+    // The file-taking part of the factory default; true when a file was taken.
+    bool TakeFactoryFile();
+
+    QString stagingFolder() const;
+
+private:
+    // Name and size checks of a chosen file; false after telling the operator.
+    bool Acceptable(const std::optional<QString>& chosen, const QString& formatWarning);
+    // Replaces the image file with the chosen one and takes it: upload when
+    // connected, else into memory. False (reported) when the image file could
+    // not be replaced.
+    bool TakeIntoImage(const QString& chosen, bool refillLists);
+    bool StoreWorkingSlotAsCurrent(const QString& caption);
+    void ReportFailure(const QString& caption, const QString& what, const std::string& error);
+
+    AppContext& ctx_;
+    SyncSession& sync_;
+    PresetWindowHooks window_;
+};
+
+} // namespace veltra

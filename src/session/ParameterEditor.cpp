@@ -1,0 +1,221 @@
+#include "session/ParameterEditor.h"
+
+#include "device/ImageLayout.h"
+#include "device/ValueCodec.h"
+#include "protocol/CommandPayloads.h"
+#include "session/AppContext.h"
+#include "session/ChannelSelection.h"
+
+namespace veltra {
+
+namespace L = layout;
+
+cmd::Command CommandOf(ChannelField field)
+{
+    switch (field) {
+    case ChannelField::OutputVolume:
+        return cmd::Command::SetOutputVolume;
+    case ChannelField::Delay:
+        return cmd::Command::SetDelay;
+    case ChannelField::EqBands:
+        return cmd::Command::SetEqBands;
+    case ChannelField::HighPass:
+        return cmd::Command::SetHighPass;
+    case ChannelField::LowPass:
+        return cmd::Command::SetLowPass;
+    case ChannelField::Limiter:
+        return cmd::Command::SetLimiter;
+    }
+    return cmd::Command::SetOutputVolume;
+}
+
+ParameterEditor::ParameterEditor(AppContext& ctx) : ctx_(ctx) {}
+
+bool ParameterEditor::linked() const
+{
+    return paused_ == 0 && IsLinked(ctx_.image);
+}
+
+void ParameterEditor::Edit(ChannelField field, int channel)
+{
+    Send(field, Store(field, channel));
+}
+
+std::vector<int> ParameterEditor::Store(ChannelField field, int channel)
+{
+    if (channel < 0 || channel > 1)
+        return {};
+    StoreField(field, channel);
+    if (channel != 0 || !linked())
+        return {channel};
+    CopyToChannel2(field);
+    StoreField(field, 1);
+    std::vector<int> targets;
+    for (std::uint8_t target : cmd::TargetsFor(CommandOf(field), 0, true))
+        targets.push_back(target);
+    return targets;
+}
+
+void ParameterEditor::Send(ChannelField field, const std::vector<int>& channels,
+                           std::optional<cmd::AckWait> wait)
+{
+    const cmd::AckWait used = wait.value_or(cmd::AckWaitFor(CommandOf(field)));
+    for (int channel : channels)
+        SendOne(field, channel, used);
+}
+
+void ParameterEditor::StoreField(ChannelField field, int channel)
+{
+    ParameterImage& image = ctx_.image;
+    GroupParameters& group = image.parameters().groups[std::size_t(channel)];
+    switch (field) {
+    case ChannelField::OutputVolume:
+        group.phase = group.phaseInverted() ? 1 : 0;
+        image.SetFloat(L::Working(L::slot::Volume(channel)), group.volume);
+        image.SetByte(L::Working(L::slot::Phase(channel)), group.phase);
+        break;
+    case ChannelField::Delay:
+        image.SetFloat(L::Working(L::slot::Delay(channel)), group.delay);
+        break;
+    case ChannelField::EqBands:
+        for (int b = 0; b < L::kBandCount; ++b) {
+            const EqBandValues& band = group.bands[std::size_t(b)];
+            const L::Address at = L::Working(L::slot::EqBand(channel, b));
+            image.SetByte(at + L::band::kGain, codec::EncodeGainByte(band.gain));
+            image.SetByte(at + L::band::kFrequency, band.frequency);
+            image.SetByte(at + L::band::kQ, band.q);
+        }
+        break;
+    case ChannelField::HighPass:
+    case ChannelField::LowPass: {
+        CrossoverValues& record = field == ChannelField::HighPass ? group.highPass : group.lowPass;
+        record.fourth = L::crossover::kFourthByteValue;
+        const L::Address at =
+            L::Working(field == ChannelField::HighPass ? L::slot::HighPass(channel)
+                                                       : L::slot::LowPass(channel));
+        image.SetByte(at + L::crossover::kCorner, record.corner);
+        image.SetByte(at + L::crossover::kSlope, record.slope);
+        image.SetByte(at + L::crossover::kBypass, record.bypass);
+        image.SetByte(at + L::crossover::kFourth, record.fourth);
+        break;
+    }
+    case ChannelField::Limiter: {
+        const LimiterValues& l = group.limiter;
+        const L::Address at = L::Working(L::slot::Limiter(channel));
+        image.SetByte(at + L::limiter::kThreshold, l.threshold);
+        image.SetByte(at + L::limiter::kRatio, l.ratio);
+        image.SetByte(at + L::limiter::kAttack, l.attack);
+        image.SetByte(at + L::limiter::kRelease, l.release);
+        image.SetByte(at + L::limiter::kKnee, l.knee);
+        image.SetByte(at + L::limiter::kOff, l.off);
+        break;
+    }
+    }
+}
+
+void ParameterEditor::CopyToChannel2(ChannelField field)
+{
+    auto& groups = ctx_.image.parameters().groups;
+    const GroupParameters& from = groups[0];
+    GroupParameters& to = groups[1];
+    switch (field) {
+    case ChannelField::OutputVolume:
+        to.volume = from.volume;
+        to.phase = from.phase;
+        break;
+    case ChannelField::Delay:
+        to.delay = from.delay;
+        break;
+    case ChannelField::EqBands:
+        to.bands = from.bands;
+        break;
+    case ChannelField::HighPass:
+        to.highPass = from.highPass;
+        break;
+    case ChannelField::LowPass:
+        to.lowPass = from.lowPass;
+        break;
+    case ChannelField::Limiter:
+        to.limiter = from.limiter;
+        break;
+    }
+}
+
+void ParameterEditor::SendOne(ChannelField field, int channel, cmd::AckWait wait)
+{
+    if (!ctx_.connected())
+        return;
+    const ParameterImage& image = ctx_.image;
+    const GroupParameters& group = image.parameters().groups[std::size_t(channel)];
+    const auto ch = std::uint8_t(channel);
+    auto imageBytes = [&](L::Address start, std::size_t count) {
+        return image.memory().subspan(L::Working(start), count);
+    };
+    payload::Payload p;
+    switch (field) {
+    case ChannelField::OutputVolume:
+        p = payload::SetOutputVolume(ch, group.volume, group.phase);
+        break;
+    case ChannelField::Delay:
+        p = payload::SetDelay(ch, group.delay);
+        break;
+    case ChannelField::EqBands:
+        p = payload::SetEqBands(ch, imageBytes(L::slot::Eq(channel), L::slot::kEqGroupSize));
+        break;
+    case ChannelField::HighPass:
+        p = payload::SetHighPass(ch, group.highPass.corner, group.highPass.slope,
+                                 group.highPass.bypass);
+        break;
+    case ChannelField::LowPass:
+        p = payload::SetLowPass(ch, group.lowPass.corner, group.lowPass.slope,
+                                group.lowPass.bypass);
+        break;
+    case ChannelField::Limiter:
+        p = payload::SetLimiter(ch, imageBytes(L::slot::Limiter(channel), L::slot::kLimiterSize));
+        break;
+    }
+    ctx_.SendAndWait(p, wait.limitMs, wait.pumpEvents);
+}
+
+void ParameterEditor::EditEqBypass(int channel)
+{
+    if (channel < 0 || channel > 1)
+        return;
+    auto& groups = ctx_.image.parameters().groups;
+    ctx_.image.SetByte(L::Working(L::slot::EqBypass(channel)),
+                       groups[std::size_t(channel)].eqBypass);
+    if (channel == 0 && linked()) {
+        groups[1].eqBypass = groups[0].eqBypass;
+        ctx_.image.SetByte(L::Working(L::slot::EqBypass(1)), groups[1].eqBypass);
+    }
+    if (!ctx_.connected())
+        return;
+    const cmd::AckWait wait = cmd::AckWaitFor(cmd::Command::SetEqBypass);
+    ctx_.SendAndWait(payload::SetEqBypass(groups[0].eqBypass, groups[1].eqBypass), wait.limitMs,
+                     wait.pumpEvents);
+}
+
+void ParameterEditor::EditMasterVolume()
+{
+    const std::uint8_t master = ctx_.image.parameters().system.masterVolume;
+    ctx_.image.SetByte(L::sys::kMasterVolume, master);
+    if (!ctx_.connected())
+        return;
+    const cmd::AckWait wait = cmd::AckWaitFor(cmd::Command::SetMasterVolume);
+    ctx_.SendAndWait(payload::SetMasterVolume(master), wait.limitMs, wait.pumpEvents);
+}
+
+void ParameterEditor::EditPinkNoise()
+{
+    const SystemValues& sys = ctx_.image.parameters().system;
+    ctx_.image.SetByte(L::sys::kPinkNoise1, sys.pinkNoise1);
+    ctx_.image.SetByte(L::sys::kPinkNoise2, sys.pinkNoise2);
+    ctx_.image.SetByte(L::sys::kPinkNoiseLevel, sys.pinkNoiseLevel);
+    if (!ctx_.connected())
+        return;
+    const cmd::AckWait wait = cmd::AckWaitFor(cmd::Command::SetPinkNoise);
+    ctx_.SendAndWait(payload::SetPinkNoise(sys.pinkNoise1, sys.pinkNoise2, sys.pinkNoiseLevel),
+                     wait.limitMs, wait.pumpEvents);
+}
+
+} // namespace veltra

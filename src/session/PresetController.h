@@ -1,0 +1,37 @@
+#pragma once
+// Recalling and storing the ten DSP presets: the image steps, the name asked
+// for with the proposal from Main.ini, and the amplifier's recall and store
+// commands when one is connected.
+#include "session/PresetWindowHooks.h"
+
+#include <QObject>
+
+namespace veltra {
+
+class AppContext;
+class SyncSession;
+
+class PresetController : public QObject
+{
+    Q_OBJECT
+public:
+    static QString NamePrompt() { return QStringLiteral("Please input the mode name"); }
+
+    PresetController(AppContext& ctx, SyncSession& sync, PresetWindowHooks window,
+                     QObject* parent = nullptr);
+
+    // Preset k (1..10) chosen in the recall list.
+    void Recall(int preset);
+    // Preset k (1..10) chosen in the store list.
+    void Store(int preset);
+
+private:
+    void MakeEqualiserActive();
+    bool Report(const QString& what, const std::string& error);
+
+    AppContext& ctx_;
+    SyncSession& sync_;
+    PresetWindowHooks window_;
+};
+
+} // namespace veltra

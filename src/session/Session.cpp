@@ -1,0 +1,68 @@
+#include "session/Session.h"
+
+namespace veltra {
+
+Session::Session(Dialogs& dialogs, std::unique_ptr<HidBackend> backend, QString dataFolder,
+                 std::function<void()> endProgram, const SyncTimings& timings, QObject* parent)
+    : QObject(parent),
+      ctx_(std::make_unique<AppContext>(dialogs, std::move(backend), std::move(dataFolder),
+                                        std::move(endProgram))),
+      banner_(std::make_unique<BannerAnimation>()),
+      sync_(std::make_unique<SyncSession>(*ctx_, *banner_, timings)),
+      linkWatch_(std::make_unique<LinkWatch>(*ctx_, timings.linkSearchMs))
+{
+    connect(sync_.get(), &SyncSession::workingBlockApplied, this, &Session::workingBlockApplied);
+    connect(sync_.get(), &SyncSession::imageRetrieved, this, &Session::imageRetrieved);
+    connect(sync_.get(), &SyncSession::verificationFinished, this, &Session::verificationFinished);
+    connect(sync_.get(), &SyncSession::uploadFailed, this, &Session::uploadFailed);
+    connect(sync_.get(), &SyncSession::progressChanged, this, &Session::progressChanged);
+}
+
+// The transfers and the watch refer to the context: they go first.
+Session::~Session()
+{
+    linkWatch_.reset();
+    sync_.reset();
+    banner_.reset();
+    ctx_.reset();
+}
+
+bool Session::Connect()
+{
+    if (!ctx_->link.FindTheHid())
+        return false;
+    ctx_->link.setConnected(true);
+    Start();
+    return true;
+}
+
+void Session::Start()
+{
+    if (started_)
+        return;
+    started_ = true;
+    ctx_->start();
+}
+
+void Session::RetrieveWorkingBlock()
+{
+    sync_->RequestWorkingBlockRetrieval();
+}
+
+void Session::ReadImage()
+{
+    sync_->MenuRead();
+}
+
+void Session::UploadImageFile()
+{
+    sync_->StartUpload();
+}
+
+void Session::Halt()
+{
+    sync_->Halt();
+    ctx_->Halt();
+}
+
+} // namespace veltra

@@ -1,0 +1,85 @@
+#pragma once
+// The control application without a window: one amplifier link with its
+// channel, keep-alive and log processing, the parameter image, the transfers
+// (working-block retrieval, image read, verified upload) and the one editing
+// path. The main window and the command line both drive this; neither builds a
+// payload of its own.
+//
+// Typical use without a window (from a QCoreApplication's event loop):
+//   Session s(dialogs, std::make_unique<CombinedHidBackend>(), dataFolder, [] {});
+//   if (!s.Connect()) ...                       // finds and opens the amplifier
+//   s.RetrieveWorkingBlock();                    // workingBlockApplied() follows
+//   s.editor().Set...(...);                      // one field, CH1+CH2 rules applied
+//   s.RecallPreset(3); s.StorePreset(3, "Hall");
+//   s.ReadImage();   // imageRetrieved(saved) follows, SST25VF04.bin
+//   s.UploadImageFile(path); // verificationFinished(equal) follows
+#include "session/AppContext.h"
+#include "session/BannerAnimation.h"
+#include "session/LinkWatch.h"
+#include "session/SyncSession.h"
+
+#include <QObject>
+#include <memory>
+
+namespace veltra {
+
+class Session : public QObject
+{
+    Q_OBJECT
+public:
+    // endProgram ends the process at once (tests pass a recorder instead).
+    Session(Dialogs& dialogs, std::unique_ptr<HidBackend> backend, QString dataFolder,
+            std::function<void()> endProgram, const SyncTimings& timings = {},
+            QObject* parent = nullptr);
+    ~Session() override;
+
+    // --- connection ---
+    // Looks for the amplifier among the backend's interfaces and opens the first
+    // one; true when it was found. The link's found/not-found reactions run.
+    bool Connect();
+    bool connected() const { return ctx_->connected(); }
+    // Starts the channel, keep-alive and log processing (once).
+    void Start();
+
+    // --- transfers ---
+    // Fetches the working block the amplifier runs into the image;
+    // workingBlockApplied() follows.
+    void RetrieveWorkingBlock();
+    // Reads the whole parameter flash into imageFilePath() (after asking, as the
+    // menu does); imageRetrieved(saved) follows.
+    void ReadImage();
+    // The image file is to be uploaded and read back; verificationFinished(equal)
+    // or uploadFailed() follows. Does nothing when not connected.
+    void UploadImageFile();
+    QString imageFilePath() const { return sync_->imageFilePath(); }
+
+    // --- editing ---
+    ParameterImage& image() { return ctx_->image; }
+    const ParameterImage& image() const { return ctx_->image; }
+    ParameterEditor& editor() { return ctx_->editor; }
+
+    // The parts the window composes its features over.
+    AppContext& context() { return *ctx_; }
+    SyncSession& sync() { return *sync_; }
+    LinkWatch& linkWatch() { return *linkWatch_; }
+    BannerAnimation& banner() { return *banner_; }
+
+    // The program is ending: nothing more is sent and no transfer starts.
+    void Halt();
+
+signals:
+    void workingBlockApplied();
+    void imageRetrieved(bool saved);
+    void verificationFinished(bool equal);
+    void uploadFailed();
+    void progressChanged(bool visible, int value, int maximum);
+
+private:
+    std::unique_ptr<AppContext> ctx_;
+    std::unique_ptr<BannerAnimation> banner_;
+    std::unique_ptr<SyncSession> sync_;
+    std::unique_ptr<LinkWatch> linkWatch_;
+    bool started_ = false;
+};
+
+} // namespace veltra

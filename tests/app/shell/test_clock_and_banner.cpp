@@ -1,0 +1,91 @@
+// The clock line of the menu bar and the processing banner of the main window,
+// following the synchronisation without an amplifier.
+#include "app/shell/ClockText.h"
+#include "app/shell/MenuClock.h"
+#include "app/shell/ProcessingBanner.h"
+#include "session/SyncTexts.h"
+#include "session/test_sync_harness.h"
+
+#include <QLabel>
+#include <QProgressBar>
+#include <QSignalSpy>
+#include <QTest>
+#include <gtest/gtest.h>
+
+namespace veltra::test {
+namespace {
+
+TEST(SyncClockText, ShowsDateTimeWeekdayAndEffectFile)
+{
+    struct Case
+    {
+        ClockFields time;
+        std::string path;
+        std::string expected;
+    };
+    const Case cases[] = {
+        {{2024, 3, 5, 9, 5, 7, 2},
+         "/data/Live.VELTRA",
+         "   Time\xEF\xBC\x9A"
+         "2024/3/5    9:05:07    Day:Tue.   /data/Live.VELTRA"},
+        {{2015, 12, 31, 23, 59, 0, 4},
+         "",
+         "   Time\xEF\xBC\x9A"
+         "2015/12/31    23:59:00    Day:Thu.   "},
+        {{2016, 1, 3, 0, 0, 10, 0},
+         "a",
+         "   Time\xEF\xBC\x9A"
+         "2016/1/3    0:00:10    Day:Sun.   a"},
+        {{2016, 1, 9, 12, 30, 45, 6},
+         "",
+         "   Time\xEF\xBC\x9A"
+         "2016/1/9    12:30:45    Day:Sat.   "},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(ClockText(c.time, c.path), c.expected);
+}
+
+class SyncOffline : public ::testing::Test
+{
+protected:
+    SyncHarness h;
+    MenuClock clock{h.ctx};
+};
+
+TEST_F(SyncOffline, DemonstrationStartShowsTheClockWithTheEffectFile)
+{
+    h.ctx.effectFilePath = "/music/Hall.VELTRA";
+    QSignalSpy changed(&clock, &MenuClock::textChanged);
+    h.sync.OnMainWindowLoad();
+    clock.Start();
+    ASSERT_GE(changed.count(), 1);
+    EXPECT_TRUE(clock.text().startsWith(QString::fromUtf8("   Time\xEF\xBC\x9A")));
+    EXPECT_TRUE(clock.text().endsWith("   /music/Hall.VELTRA"));
+}
+
+TEST_F(SyncOffline, BannerAndProgressBarFollowTheSession)
+{
+    QWidget window;
+    auto* banner = new ProcessingBanner(&window);
+    banner->bind(h.banner);
+    QProgressBar* progress = CreateRead24C512Progress(&window, h.sync);
+    window.show();
+    EXPECT_EQ(banner->objectName(), "Frame1");
+    EXPECT_EQ(banner->title(), sync_text::kBannerCaption);
+    EXPECT_EQ(banner->bar()->objectName(), "ProgressBar1");
+    ASSERT_NE(banner->findChild<QLabel*>(), nullptr);
+    EXPECT_EQ(banner->findChild<QLabel*>()->text(), "Processing");
+    EXPECT_EQ(progress->objectName(), "Read24C512Progress");
+    EXPECT_FALSE(banner->isVisible());
+    EXPECT_FALSE(progress->isVisible());
+
+    h.banner.Show(2);
+    h.sync.RequestWorkingBlockRetrieval();
+    QTRY_VERIFY_WITH_TIMEOUT(progress->isVisible(), 2000);
+    EXPECT_EQ(progress->maximum(), 128);
+    EXPECT_TRUE(banner->isVisible());
+    QTRY_VERIFY_WITH_TIMEOUT(banner->bar()->value() > 0, 1000);
+}
+
+} // namespace
+} // namespace veltra::test
