@@ -105,6 +105,7 @@ bool EffectFileController::TakeIntoImage(const QString& chosen, bool refillLists
     if (!taken)
         ReportFailure(kProgramTitle + kLoadSuffix, QStringLiteral("The image could not be read."),
                       taken.error());
+    ctx_.editor.StartNewHistory();
     if (window_.refreshFromImage)
         window_.refreshFromImage();
     if (refillLists && window_.fillPresetLists)

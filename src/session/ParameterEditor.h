@@ -7,12 +7,19 @@
 // Panels only turn user actions into values and values into what they show.
 #include "device/CommandTable.h"
 
+#include <QString>
+#include <memory>
 #include <optional>
 #include <vector>
 
 namespace veltra {
 
 class AppContext;
+struct EditTarget;
+struct GroupParameters;
+struct ChannelParameters;
+struct UndoStep;
+class UndoHistory;
 
 // The channel values a control edits, each sent whole by one command.
 enum class ChannelField
@@ -27,10 +34,14 @@ enum class ChannelField
 
 cmd::Command CommandOf(ChannelField field);
 
+// Copies one field's decoded values from one channel's values to another's.
+void CopyChannelField(ChannelField field, const GroupParameters& from, GroupParameters& to);
+
 class ParameterEditor
 {
 public:
     explicit ParameterEditor(AppContext& ctx);
+    ~ParameterEditor();
 
     // Store, copy and send in one go.
     void Edit(ChannelField field, int channel);
@@ -70,13 +81,57 @@ public:
         ParameterEditor& editor_;
     };
 
+    // While it lives nothing is stored, sent or recorded: controls are only set to show the
+    // values the image already holds (after an import or an undo that stored and sent them).
+    class DisplayOnly
+    {
+    public:
+        explicit DisplayOnly(ParameterEditor& editor) : editor_(editor) { ++editor_.displayOnly_; }
+        ~DisplayOnly() { --editor_.displayOnly_; }
+        DisplayOnly(const DisplayOnly&) = delete;
+        DisplayOnly& operator=(const DisplayOnly&) = delete;
+
+    private:
+        ParameterEditor& editor_;
+    };
+
+    // --- undo ---
+    // Every edit is recorded in the history (refreshes and replays are not edits).
+    UndoHistory& history() { return *history_; }
+    // The edits made while it lives are one step of their own with this name.
+    class NamedStep
+    {
+    public:
+        NamedStep(ParameterEditor& editor, const QString& name);
+        ~NamedStep();
+        NamedStep(const NamedStep&) = delete;
+        NamedStep& operator=(const NamedStep&) = delete;
+
+    private:
+        ParameterEditor& editor_;
+    };
+    // A retrieval, a recall, a file load or the factory default replaced everything.
+    void StartNewHistory();
+    // Takes back the last step, or makes the last one taken back again: its values go
+    // through this editing path as if typed, mirrored into CH2 when the edit was. False when
+    // there is nothing to do (or a replay is still waiting for its acknowledgement).
+    bool Undo();
+    bool Redo();
+
 private:
     void StoreField(ChannelField field, int channel);
     void CopyToChannel2(ChannelField field);
     void SendOne(ChannelField field, int channel, cmd::AckWait wait);
+    void Record(const EditTarget& target, bool mirrored);
+    void Replay(const UndoStep& step, const ChannelParameters& values);
 
     AppContext& ctx_;
     int paused_ = 0;
+    int displayOnly_ = 0;
+    int replaying_ = 0;
+    std::optional<bool> replayLinked_; // CH1+CH2 as it was at the edit being replayed
+    QString stepName_;
+    std::unique_ptr<UndoHistory> history_;
 };
 
 } // namespace veltra

@@ -83,6 +83,7 @@ void PresetController::Recall(int preset)
     }
     ctx_.image.parameters().system.currentPreset = preset;
     ctx_.image.SetByte(L::sys::kCurrentPreset, std::uint8_t(preset));
+    ctx_.editor.StartNewHistory();
     if (window_.refreshFromImage)
         window_.refreshFromImage();
     if (!ctx_.connected())

@@ -39,6 +39,9 @@ SyncSession::SyncSession(AppContext& ctx, BannerAnimation& banner, SyncTimings t
     connect(&imageRead_, &ImageRead::readBackStored, &upload_, &VerifiedUpload::Verify);
     connect(&upload_, &VerifiedUpload::verified, this, &SyncSession::AfterVerification);
     connect(&upload_, &VerifiedUpload::failed, this, &SyncSession::uploadFailed);
+    // The amplifier's values replace everything: what was edited before cannot be undone.
+    connect(&working_, &WorkingBlockRetrieval::imageUpdated, this,
+            [this] { ctx_.editor.StartNewHistory(); });
     connect(&working_, &WorkingBlockRetrieval::imageUpdated, this,
             &SyncSession::workingBlockApplied);
     connect(&working_, &WorkingBlockRetrieval::finished, this, &SyncSession::workingBlockRetrieved);

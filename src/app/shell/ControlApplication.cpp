@@ -1,4 +1,5 @@
 #include "app/shell/ControlApplication.h"
+#include "app/shell/UndoBindings.h"
 
 #include "app/equaliser/CrossoverController.h"
 #include "app/equaliser/EqualizerController.h"
@@ -230,6 +231,7 @@ void ControlApplication::OpenMainWindow()
     });
 
     connect(linkWatch_, &LinkWatch::offlineChanged, main_, &MainWindow::ShowLinkLost);
+    BindUndo(*main_, *ctx_);
 
     main_->Load();
     sync_->OnMainWindowLoad();

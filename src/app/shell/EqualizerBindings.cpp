@@ -2,6 +2,8 @@
 
 #include "app/equaliser/CrossoverPanel.h"
 #include "app/equaliser/EqualizerPanel.h"
+#include "app/equaliser/FilterFileController.h"
+#include "app/equaliser/FilterPreviewWindow.h"
 #include "app/equaliser/ResponseState.h"
 #include "app/shell/MainWindow.h"
 
@@ -30,6 +32,20 @@ EqualizerBindings BindEqualizerAndFilters(MainWindow& window, AppContext& ctx)
     // The band list refresh (which also loads the filters) comes before the
     // limiter and output rows in the window refresh.
     window.addRefresher([equalizer](int group) { equalizer->RefreshFromImage(group); });
+
+    // Filters of measurement programs: nothing changes before the preview's Apply.
+    auto* filterFiles = new FilterFileController(ctx, *equalizer, &window);
+    window.setMenuAction("m_ImportFilters", [&window, filterFiles] {
+        const std::optional<filters::FilterImport> import = filterFiles->Read();
+        if (!import)
+            return;
+        auto* preview = new FilterPreviewWindow(*import, filterFiles->channelName(), &window);
+        preview->setAttribute(Qt::WA_DeleteOnClose);
+        QObject::connect(preview, &QDialog::accepted, filterFiles,
+                         [filterFiles, taken = *import] { filterFiles->Apply(taken); });
+        preview->open();
+    });
+    window.setMenuAction("m_ExportFilters", [filterFiles] { filterFiles->Export(); });
     return {response, equalizer, filters};
 }
 

@@ -41,6 +41,7 @@ void MainController::Load()
         ctx_.diagnostics.append(QString::fromStdString(r.error()));
     if (auto r = ctx_.image.RecallSlot(0); !r.ok())
         ctx_.diagnostics.append(QString::fromStdString(r.error()));
+    ctx_.editor.StartNewHistory();
     Refresh();
 }
 

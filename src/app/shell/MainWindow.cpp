@@ -148,6 +148,19 @@ void MainWindow::BuildMenus()
     file->addSeparator();
     item(file, "m_read", "Retrieve DSP Data from Device(&R)");
     file->addSeparator();
+    item(file, "m_ImportFilters", QString::fromUtf8("Import Filters…"));
+    item(file, "m_ExportFilters", QString::fromUtf8("Export Filters…"));
+
+    // Undo and redo of the edits made here; their texts name the step ("Undo Equaliser CH1").
+    QMenu* edit = bar->addMenu("Edit(&E)");
+    edit->setObjectName("m_Edit");
+    QAction* undo = item(edit, "m_Undo", "Undo");
+    undo->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Z));
+    undo->setEnabled(false);
+    QAction* redo = item(edit, "m_Redo", "Redo");
+    redo->setShortcuts(
+        {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), QKeySequence(Qt::CTRL | Qt::Key_Y)});
+    redo->setEnabled(false);
 
     QMenu* manual = bar->addMenu("User_manual(&I)");
     manual->setObjectName("m_Manual");

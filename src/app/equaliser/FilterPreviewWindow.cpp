@@ -1,0 +1,89 @@
+#include "app/equaliser/FilterPreviewWindow.h"
+
+#include "app/equaliser/FilterCurveView.h"
+#include "filters/FitReport.h"
+
+#include <QDialogButtonBox>
+#include <QHeaderView>
+#include <QLabel>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QVBoxLayout>
+
+namespace veltra {
+
+namespace {
+
+QLabel* Sentence(const std::string& text, const char* objectName, const QString& accessible,
+                 QWidget* parent)
+{
+    auto* label = new QLabel(QString::fromStdString(text), parent);
+    label->setObjectName(objectName);
+    label->setAccessibleName(accessible);
+    label->setWordWrap(true);
+    label->setVisible(!text.empty());
+    return label;
+}
+
+QTableWidget* BandTable(const filters::FilterFit& fit, QWidget* parent)
+{
+    auto* table = new QTableWidget(int(fit.bands.size()), 4, parent);
+    table->setObjectName("FilterPreviewBands");
+    table->setAccessibleName("Bands: value asked by the file and value taken");
+    table->setHorizontalHeaderLabels({"Band", "Asked", "Taken", "Marks"});
+    table->verticalHeader()->setVisible(false);
+    table->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    table->setSelectionMode(QAbstractItemView::NoSelection);
+    for (int b = 0; b < int(fit.bands.size()); ++b) {
+        const filters::BandFit& band = fit.bands[std::size_t(b)];
+        const QString texts[] = {"PEQ" + QString::number(b + 1),
+                                 QString::fromStdString(filters::AskedText(band)),
+                                 QString::fromStdString(filters::TakenText(band)),
+                                 QString::fromStdString(filters::MarksText(band))};
+        for (int column = 0; column < 4; ++column)
+            table->setItem(b, column, new QTableWidgetItem(texts[column]));
+    }
+    table->resizeColumnsToContents();
+    table->horizontalHeader()->setStretchLastSection(true);
+    return table;
+}
+
+} // namespace
+
+FilterPreviewWindow::FilterPreviewWindow(const filters::FilterImport& import,
+                                         const QString& channelName, QWidget* parent)
+    : QDialog(parent)
+{
+    setObjectName("FilterPreviewWindow");
+    setWindowTitle("Import Filters - " + channelName);
+    setAccessibleName("Import filters preview");
+    auto* layout = new QVBoxLayout(this);
+
+    layout->addWidget(Sentence(import.fit.bandForBand
+                                   ? "The file names every band: filter n goes to band n."
+                                   : "Peaking filters go to the bands in order of frequency; "
+                                     "the bands left over are set to 0 dB.",
+                               "FilterPreviewPlacement", "How the filters are placed", this));
+    layout->addWidget(BandTable(import.fit, this), 1);
+    layout->addWidget(Sentence(filters::NotTakenText(import.text), "FilterPreviewNotTaken",
+                               "Filters not taken", this));
+    layout->addWidget(
+        Sentence(filters::PreampText(import.text), "FilterPreviewPreamp", "Preamp note", this));
+    layout->addWidget(Sentence(filters::DifferenceText(import.response), "FilterPreviewDifference",
+                               "Largest difference", this));
+    layout->addWidget(new FilterCurveView(import.response.asked, import.response.taken, this), 1);
+
+    auto* buttons = new QDialogButtonBox(this);
+    QPushButton* apply = buttons->addButton("Apply", QDialogButtonBox::AcceptRole);
+    apply->setObjectName("FilterPreviewApply");
+    apply->setAccessibleName("Apply the imported filters");
+    QPushButton* cancel = buttons->addButton("Cancel", QDialogButtonBox::RejectRole);
+    cancel->setObjectName("FilterPreviewCancel");
+    cancel->setAccessibleName("Cancel the import");
+    connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
+    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    layout->addWidget(buttons);
+    resize(640, 620);
+}
+
+} // namespace veltra
