@@ -31,6 +31,7 @@ struct EqBandValues
     int gain = 50; // gain byte G = step + 50; 0..100 in range, other values shown as read
     std::uint8_t frequency = 0; // index into the frequency table
     std::uint8_t q = 0;         // Q = q / 10 + 0.25
+    bool operator==(const EqBandValues&) const = default;
 };
 
 struct CrossoverValues
@@ -40,6 +41,7 @@ struct CrossoverValues
     std::uint8_t bypass = 0; // 1 = bypassed, anything else = active
     std::uint8_t fourth = 0;
     bool bypassed() const { return bypass == 1; }
+    bool operator==(const CrossoverValues&) const = default;
 };
 
 struct LimiterValues
@@ -50,6 +52,7 @@ struct LimiterValues
     std::uint8_t release = 0;
     std::uint8_t knee = 0; // dB = value / 10
     std::uint8_t off = 0;  // 0 = on, 1 = off
+    bool operator==(const LimiterValues&) const = default;
 };
 
 struct GroupParameters

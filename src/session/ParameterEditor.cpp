@@ -1,7 +1,6 @@
 #include "session/ParameterEditor.h"
 
 #include "device/ImageLayout.h"
-#include "device/ValueCodec.h"
 #include "protocol/CommandPayloads.h"
 #include "session/AppContext.h"
 #include "session/ChannelSelection.h"
@@ -10,25 +9,6 @@
 namespace veltra {
 
 namespace L = layout;
-
-cmd::Command CommandOf(ChannelField field)
-{
-    switch (field) {
-    case ChannelField::OutputVolume:
-        return cmd::Command::SetOutputVolume;
-    case ChannelField::Delay:
-        return cmd::Command::SetDelay;
-    case ChannelField::EqBands:
-        return cmd::Command::SetEqBands;
-    case ChannelField::HighPass:
-        return cmd::Command::SetHighPass;
-    case ChannelField::LowPass:
-        return cmd::Command::SetLowPass;
-    case ChannelField::Limiter:
-        return cmd::Command::SetLimiter;
-    }
-    return cmd::Command::SetOutputVolume;
-}
 
 ParameterEditor::ParameterEditor(AppContext& ctx)
     : ctx_(ctx), history_(std::make_unique<UndoHistory>())
@@ -77,75 +57,16 @@ void ParameterEditor::Send(ChannelField field, const std::vector<int>& channels,
 
 void ParameterEditor::StoreField(ChannelField field, int channel)
 {
-    ParameterImage& image = ctx_.image;
-    GroupParameters& group = image.parameters().groups[std::size_t(channel)];
-    switch (field) {
-    case ChannelField::OutputVolume:
-        group.phase = group.phaseInverted() ? 1 : 0;
-        image.SetFloat(L::Working(L::slot::Volume(channel)), group.volume);
-        image.SetByte(L::Working(L::slot::Phase(channel)), group.phase);
-        break;
-    case ChannelField::Delay:
-        image.SetFloat(L::Working(L::slot::Delay(channel)), group.delay);
-        break;
-    case ChannelField::EqBands:
-        for (int b = 0; b < L::kBandCount; ++b) {
-            const EqBandValues& band = group.bands[std::size_t(b)];
-            const L::Address at = L::Working(L::slot::EqBand(channel, b));
-            image.SetByte(at + L::band::kGain, codec::EncodeGainByte(band.gain));
-            image.SetByte(at + L::band::kFrequency, band.frequency);
-            image.SetByte(at + L::band::kQ, band.q);
-        }
-        break;
-    case ChannelField::HighPass:
-    case ChannelField::LowPass: {
-        CrossoverValues& record = field == ChannelField::HighPass ? group.highPass : group.lowPass;
-        record.fourth = L::crossover::kFourthByteValue;
-        const L::Address at =
-            L::Working(field == ChannelField::HighPass ? L::slot::HighPass(channel)
-                                                       : L::slot::LowPass(channel));
-        image.SetByte(at + L::crossover::kCorner, record.corner);
-        image.SetByte(at + L::crossover::kSlope, record.slope);
-        image.SetByte(at + L::crossover::kBypass, record.bypass);
-        image.SetByte(at + L::crossover::kFourth, record.fourth);
-        break;
-    }
-    case ChannelField::Limiter: {
-        const LimiterValues& l = group.limiter;
-        const L::Address at = L::Working(L::slot::Limiter(channel));
-        image.SetByte(at + L::limiter::kThreshold, l.threshold);
-        image.SetByte(at + L::limiter::kRatio, l.ratio);
-        image.SetByte(at + L::limiter::kAttack, l.attack);
-        image.SetByte(at + L::limiter::kRelease, l.release);
-        image.SetByte(at + L::limiter::kKnee, l.knee);
-        image.SetByte(at + L::limiter::kOff, l.off);
-        break;
-    }
-    }
-}
-
-void CopyChannelField(ChannelField field, const GroupParameters& from, GroupParameters& to)
-{
-    switch (field) {
-    case ChannelField::OutputVolume:
-        to.volume = from.volume;
-        to.phase = from.phase;
-        break;
-    case ChannelField::Delay:
-        to.delay = from.delay;
-        break;
-    case ChannelField::EqBands:
-        to.bands = from.bands;
-        break;
-    case ChannelField::HighPass:
-        to.highPass = from.highPass;
-        break;
-    case ChannelField::LowPass:
-        to.lowPass = from.lowPass;
-        break;
-    case ChannelField::Limiter:
-        to.limiter = from.limiter;
-        break;
+    const FieldDescription& described = Describe(field);
+    const std::vector<std::uint8_t> bytes =
+        described.encode(ctx_.image.parameters().groups[std::size_t(channel)]);
+    std::size_t from = 0;
+    for (const SlotRun& run : described.runs) {
+        if (run.size == 0)
+            continue;
+        ctx_.image.CopyIntoMemory(L::Working(run.at(channel)),
+                                  std::span(bytes).subspan(from, run.size));
+        from += run.size;
     }
 }
 
@@ -159,36 +80,8 @@ void ParameterEditor::SendOne(ChannelField field, int channel, cmd::AckWait wait
 {
     if (!ctx_.connected())
         return;
-    const ParameterImage& image = ctx_.image;
-    const GroupParameters& group = image.parameters().groups[std::size_t(channel)];
-    const auto ch = std::uint8_t(channel);
-    auto imageBytes = [&](L::Address start, std::size_t count) {
-        return image.memory().subspan(L::Working(start), count);
-    };
-    payload::Payload p;
-    switch (field) {
-    case ChannelField::OutputVolume:
-        p = payload::SetOutputVolume(ch, group.volume, group.phase);
-        break;
-    case ChannelField::Delay:
-        p = payload::SetDelay(ch, group.delay);
-        break;
-    case ChannelField::EqBands:
-        p = payload::SetEqBands(ch, imageBytes(L::slot::Eq(channel), L::slot::kEqGroupSize));
-        break;
-    case ChannelField::HighPass:
-        p = payload::SetHighPass(ch, group.highPass.corner, group.highPass.slope,
-                                 group.highPass.bypass);
-        break;
-    case ChannelField::LowPass:
-        p = payload::SetLowPass(ch, group.lowPass.corner, group.lowPass.slope,
-                                group.lowPass.bypass);
-        break;
-    case ChannelField::Limiter:
-        p = payload::SetLimiter(ch, imageBytes(L::slot::Limiter(channel), L::slot::kLimiterSize));
-        break;
-    }
-    ctx_.SendAndWait(p, wait.limitMs, wait.pumpEvents);
+    const auto slot = ctx_.image.memory().subspan(L::kWorkingSlotBase, L::kSlotSize);
+    ctx_.SendAndWait(FieldPayload(field, channel, slot), wait.limitMs, wait.pumpEvents);
 }
 
 void ParameterEditor::EditEqBypass(int channel)

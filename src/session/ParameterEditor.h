@@ -5,6 +5,7 @@
 //   2. in CH1+CH2 copies CH1's value to CH2, in the decoded values and the image,
 //   3. when connected, sends it for each target, waiting as the command table says.
 // Panels only turn user actions into values and values into what they show.
+#include "device/ChannelFields.h"
 #include "device/CommandTable.h"
 
 #include <QString>
@@ -20,22 +21,6 @@ struct GroupParameters;
 struct ChannelParameters;
 struct UndoStep;
 class UndoHistory;
-
-// The channel values a control edits, each sent whole by one command.
-enum class ChannelField
-{
-    OutputVolume, // volume and phase: SetOutputVolume
-    Delay,        // SetDelay
-    EqBands,      // all eleven bands: SetEqBands
-    HighPass,     // SetHighPass
-    LowPass,      // SetLowPass
-    Limiter,      // the whole record: SetLimiter
-};
-
-cmd::Command CommandOf(ChannelField field);
-
-// Copies one field's decoded values from one channel's values to another's.
-void CopyChannelField(ChannelField field, const GroupParameters& from, GroupParameters& to);
 
 class ParameterEditor
 {

@@ -9,52 +9,13 @@ namespace {
 
 using Kind = EditTarget::Kind;
 
-bool SameBand(const EqBandValues& a, const EqBandValues& b)
-{
-    return a.gain == b.gain && a.frequency == b.frequency && a.q == b.q;
-}
-
-bool SameCrossover(const CrossoverValues& a, const CrossoverValues& b)
-{
-    return a.corner == b.corner && a.slope == b.slope && a.bypass == b.bypass &&
-           a.fourth == b.fourth;
-}
-
-bool SameLimiter(const LimiterValues& a, const LimiterValues& b)
-{
-    return a.threshold == b.threshold && a.ratio == b.ratio && a.attack == b.attack &&
-           a.release == b.release && a.knee == b.knee && a.off == b.off;
-}
-
-bool SameGroupField(ChannelField field, const GroupParameters& a, const GroupParameters& b)
-{
-    switch (field) {
-    case ChannelField::OutputVolume:
-        return a.volume == b.volume && a.phase == b.phase;
-    case ChannelField::Delay:
-        return a.delay == b.delay;
-    case ChannelField::EqBands:
-        for (std::size_t i = 0; i < a.bands.size(); ++i)
-            if (!SameBand(a.bands[i], b.bands[i]))
-                return false;
-        return true;
-    case ChannelField::HighPass:
-        return SameCrossover(a.highPass, b.highPass);
-    case ChannelField::LowPass:
-        return SameCrossover(a.lowPass, b.lowPass);
-    case ChannelField::Limiter:
-        return SameLimiter(a.limiter, b.limiter);
-    }
-    return true;
-}
-
 bool SameInChannel(const EditTarget& target, int channel, const ChannelParameters& a,
                    const ChannelParameters& b)
 {
     const GroupParameters& ga = a.groups[std::size_t(channel)];
     const GroupParameters& gb = b.groups[std::size_t(channel)];
     return target.kind == Kind::EqBypass ? ga.eqBypass == gb.eqBypass
-                                         : SameGroupField(target.field, ga, gb);
+                                         : Describe(target.field).same(ga, gb);
 }
 
 // The one band of the channel that differs between a and b, or -1.
@@ -64,7 +25,7 @@ int OnlyChangedBand(int channel, const ChannelParameters& a, const ChannelParame
     const auto& to = b.groups[std::size_t(channel)].bands;
     int changed = -1;
     for (std::size_t i = 0; i < from.size(); ++i) {
-        if (SameBand(from[i], to[i]))
+        if (from[i] == to[i])
             continue;
         if (changed >= 0)
             return -1;
@@ -137,9 +98,7 @@ QString TargetName(const EditTarget& target, bool linked)
     case Kind::Channel:
         break;
     }
-    static const char* const names[] = {"Output volume",    "Delay",           "Equaliser",
-                                        "High-pass filter", "Low-pass filter", "Limiter"};
-    return QString::fromLatin1(names[int(target.field)]) + " " + channel;
+    return QString::fromLatin1(Describe(target.field).name) + " " + channel;
 }
 
 UndoHistory::UndoHistory(std::function<std::int64_t()> clockMs)
