@@ -38,4 +38,12 @@ bool IsLinked(const ParameterImage& image)
     return image.ReadByte(layout::sys::kLinkFlag) == 1;
 }
 
+GroupParameters* GroupValues(ParameterImage& image, int group)
+{
+    auto& groups = image.parameters().groups;
+    if (group < 0 || group >= int(groups.size()))
+        return nullptr;
+    return &groups[std::size_t(group)];
+}
+
 } // namespace veltra

@@ -22,5 +22,7 @@ void StoreSelection(ParameterImage& image, ChannelSelection selection);
 // above 3 is never used as an index.
 int SelectedGroup(const ParameterImage& image);
 bool IsLinked(const ParameterImage& image);
+// The decoded values of group g, or none for a number that names no group.
+GroupParameters* GroupValues(ParameterImage& image, int group);
 
 } // namespace veltra

@@ -43,12 +43,10 @@ QString CrossoverController::caption(PassKind kind) const
 
 CrossoverValues* CrossoverController::Record(PassKind kind)
 {
-    const int group = CurrentGroup();
-    auto& groups = ctx_.image.parameters().groups;
-    if (group < 0 || group >= int(groups.size()))
+    GroupParameters* values = GroupValues(ctx_.image, CurrentGroup());
+    if (!values)
         return nullptr;
-    GroupParameters& values = groups[std::size_t(group)];
-    return kind == PassKind::HighPass ? &values.highPass : &values.lowPass;
+    return kind == PassKind::HighPass ? &values->highPass : &values->lowPass;
 }
 
 void CrossoverController::SetCorner(PassKind kind, int index)
@@ -175,11 +173,11 @@ void CrossoverController::LoadFromImage(int group)
 
 void CrossoverController::ShowLamps(int group)
 {
-    const auto& groups = ctx_.image.parameters().groups;
-    if (group < 0 || group >= int(groups.size()))
+    const GroupParameters* values = GroupValues(ctx_.image, group);
+    if (!values)
         return;
-    state(PassKind::HighPass).onLit = !groups[std::size_t(group)].highPass.bypassed();
-    state(PassKind::LowPass).onLit = !groups[std::size_t(group)].lowPass.bypassed();
+    state(PassKind::HighPass).onLit = !values->highPass.bypassed();
+    state(PassKind::LowPass).onLit = !values->lowPass.bypassed();
     emit changed();
 }
 

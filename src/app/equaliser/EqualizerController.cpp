@@ -94,13 +94,14 @@ using namespace eq;
 EqualizerController::EqualizerController(AppContext& ctx, ResponseState& response,
                                          CrossoverController& filters, QObject* parent)
     : QObject(parent), ctx_(ctx), response_(response), filters_(filters),
+      sliders_(
+          kSliderCount, [](int i) { return RangeOf(Slider(i)); },
+          [this](int slider) { SliderChanged(Slider(slider)); }),
       status_([this] { emit changed(); }, [this](bool on) { ActiveClicked(on); })
 {
-    for (int i = 0; i < kSliderCount; ++i)
-        values_[std::size_t(i)] = RangeOf(Slider(i)).min;
-    boxes_[0] = Text(EqFrequencyText(values_[0]));
-    boxes_[1] = Text(EqGainText(values_[1]));
-    boxes_[2] = Text(EqQText(values_[2]));
+    boxes_[0] = Text(EqFrequencyText(value(Slider::Frequency)));
+    boxes_[1] = Text(EqGainText(value(Slider::Gain)));
+    boxes_[2] = Text(EqQText(value(Slider::Q)));
     for (int b = 0; b < layout::kBandCount; ++b)
         rows_[std::size_t(b)].number = QStringLiteral("PEQ%1").arg(b + 1);
 }
@@ -108,6 +109,11 @@ EqualizerController::EqualizerController(AppContext& ctx, ResponseState& respons
 int EqualizerController::CurrentGroup() const
 {
     return SelectedGroup(ctx_.image);
+}
+
+GroupParameters* EqualizerController::CurrentValues()
+{
+    return GroupValues(ctx_.image, CurrentGroup());
 }
 
 BoxLook EqualizerController::boxLook(Slider box) const
@@ -130,13 +136,7 @@ QString EqualizerController::bandTitle() const
 
 void EqualizerController::SetSliderValue(Slider slider, int value)
 {
-    const SliderRange range = RangeOf(slider);
-    value = std::clamp(value, range.min, range.max);
-    int& held = values_[std::size_t(slider)];
-    if (value == held && value != 0)
-        return;
-    held = value;
-    SliderChanged(slider);
+    sliders_.Set(int(slider), value);
 }
 
 void EqualizerController::ArrowReleased(int index, ArrowSide side)
@@ -147,15 +147,8 @@ void EqualizerController::ArrowReleased(int index, ArrowSide side)
         SelectBand((currentBand_ + (right ? 1 : count - 1)) % count);
         return;
     }
-    if (index < 0 || index >= kSliderCount || !editable())
-        return;
-    const auto slider = Slider(index);
-    const SliderRange range = RangeOf(slider);
-    const int now = value(slider);
-    if (right && now < range.max)
-        SetSliderValue(slider, now + 1);
-    else if (!right && now > range.min)
-        SetSliderValue(slider, now - 1);
+    if (editable())
+        sliders_.Step(index, right);
 }
 
 void EqualizerController::SliderChanged(Slider slider)
@@ -172,13 +165,13 @@ void EqualizerController::SliderChanged(Slider slider)
         boxes_[2] = Text(EqQText(v));
         break;
     }
-    const int group = CurrentGroup();
-    auto& groups = ctx_.image.parameters().groups;
-    if (group < 0 || group >= int(groups.size())) {
+    GroupParameters* values = CurrentValues();
+    if (!values) {
         emit changed();
         return;
     }
-    EqBandValues& band = groups[std::size_t(group)].bands[std::size_t(currentBand_)];
+    const int group = CurrentGroup();
+    EqBandValues& band = values->bands[std::size_t(currentBand_)];
     switch (slider) {
     case Slider::Frequency:
         band.frequency = std::uint8_t(v);
@@ -230,9 +223,8 @@ void EqualizerController::SelectBand(int band)
     currentBand_ = band;
     emit bandSelected(band);
     emit changed();
-    const int group = CurrentGroup();
-    if (group >= 0 && group < int(ctx_.image.parameters().groups.size()))
-        LoadSliders(group);
+    if (CurrentValues())
+        LoadSliders(CurrentGroup());
 }
 
 void EqualizerController::LoadSliders(int group)
@@ -286,11 +278,11 @@ void EqualizerController::Bypass()
 
 void EqualizerController::ActiveClicked(bool on)
 {
-    const int group = CurrentGroup();
-    auto& groups = ctx_.image.parameters().groups;
-    if (group < 0 || group >= int(groups.size()))
+    GroupParameters* values = CurrentValues();
+    if (!values)
         return;
-    groups[std::size_t(group)].eqBypass = on ? 0 : 1;
+    const int group = CurrentGroup();
+    values->eqBypass = on ? 0 : 1;
     if (on) {
         ListRefresh(group);
     } else {
@@ -306,10 +298,11 @@ void EqualizerController::ActiveClicked(bool on)
 
 void EqualizerController::RefreshFromImage(int group)
 {
-    if (group < 0 || group >= int(ctx_.image.parameters().groups.size()))
+    const GroupParameters* values = GroupValues(ctx_.image, group);
+    if (!values)
         return;
     ListRefresh(group);
-    status_.Press(ctx_.image.parameters().groups[std::size_t(group)].eqBypass != 1);
+    status_.Press(values->eqBypass != 1);
     filters_.ShowLamps(group);
 }
 

@@ -12,6 +12,7 @@
 #include "session/ParameterEditor.h"
 
 #include "app/widgets/OnBypassSwitch.h"
+#include "app/widgets/SliderBank.h"
 
 #include <QObject>
 #include <QString>
@@ -36,11 +37,6 @@ enum class Slider
 inline constexpr int kSliderCount = 3;
 inline constexpr int kBandArrow = 10; // MainLeft/MainRight 10: previous/next band
 
-struct SliderRange
-{
-    int min;
-    int max;
-};
 SliderRange RangeOf(Slider slider);
 
 // What a band's row in the band list shows.
@@ -106,7 +102,7 @@ public:
     void RefreshFromImage(int group);
 
     // --- what the panel and the graph show ---
-    int value(eq::Slider slider) const { return values_[std::size_t(slider)]; }
+    int value(eq::Slider slider) const { return sliders_.value(int(slider)); }
     QString boxText(eq::Slider box) const { return boxes_[std::size_t(box)]; }
     bool boxEditing(eq::Slider box) const { return editing_[std::size_t(box)]; }
     BoxLook boxLook(eq::Slider box) const;
@@ -132,6 +128,8 @@ signals:
 
 private:
     int CurrentGroup() const;
+    // The decoded values of the channel edits apply to.
+    GroupParameters* CurrentValues();
     void SliderChanged(eq::Slider slider);
     void StoreAndSend(int group);
     void UpdateRow(int group, int band);
@@ -144,7 +142,7 @@ private:
     ResponseState& response_;
     CrossoverController& filters_;
     int currentBand_ = 0;
-    std::array<int, eq::kSliderCount> values_{};
+    SliderBank sliders_;
     std::array<QString, eq::kSliderCount> boxes_;
     std::array<bool, eq::kSliderCount> editing_{};
     std::array<eq::BandRow, 11> rows_;

@@ -77,45 +77,29 @@ std::uint8_t& Field(LimiterValues& record, Slider slider)
 using namespace limiter;
 
 LimiterController::LimiterController(AppContext& ctx, QObject* parent)
-    : QObject(parent), ctx_(ctx),
+    : QObject(parent), ctx_(ctx), sliders_(
+                                      kSliderCount, [](int i) { return RangeOf(Slider(i)); },
+                                      [this](int slider) { SliderChanged(Slider(slider)); }),
       status_([this] { emit changed(); }, [this](bool on) { OptionClicked(on); })
 {
-    // Before the first refresh each slider rests at its minimum.
-    for (int i = 0; i < kSliderCount; ++i) {
-        values_[std::size_t(i)] = RangeOf(Slider(i)).min;
-        captions_[std::size_t(i)] = CaptionOf(Slider(i), values_[std::size_t(i)]);
-    }
+    for (int i = 0; i < kSliderCount; ++i)
+        captions_[std::size_t(i)] = CaptionOf(Slider(i), sliders_.value(i));
 }
 
-int LimiterController::CurrentGroup() const
+LimiterValues* LimiterController::CurrentRecord()
 {
-    return SelectedGroup(ctx_.image);
+    GroupParameters* values = GroupValues(ctx_.image, SelectedGroup(ctx_.image));
+    return values ? &values->limiter : nullptr;
 }
 
 void LimiterController::SetSliderValue(Slider slider, int value)
 {
-    const SliderRange range = RangeOf(slider);
-    // A slider cannot hold a value outside its range; a stored byte beyond it
-    // (the firmware accepts a threshold up to 83) is shown at the nearest end.
-    value = std::clamp(value, range.min, range.max);
-    int& held = values_[std::size_t(slider)];
-    if (value == held && value != 0)
-        return;
-    held = value;
-    SliderChanged(slider);
+    sliders_.Set(int(slider), value);
 }
 
 void LimiterController::ArrowReleased(int index, bool up)
 {
-    if (index < 0 || index >= kSliderCount)
-        return;
-    const auto slider = Slider(index);
-    const SliderRange range = RangeOf(slider);
-    const int now = value(slider);
-    if (up && now < range.max)
-        SetSliderValue(slider, now + 1);
-    else if (!up && now > range.min)
-        SetSliderValue(slider, now - 1);
+    sliders_.Step(index, up);
 }
 
 void LimiterController::SliderChanged(Slider slider)
@@ -123,12 +107,11 @@ void LimiterController::SliderChanged(Slider slider)
     const int v = value(slider);
     captions_[std::size_t(slider)] = CaptionOf(slider, v);
     emit changed();
-    const int group = CurrentGroup();
-    auto& groups = ctx_.image.parameters().groups;
-    if (group < 0 || group >= int(groups.size()))
+    LimiterValues* record = CurrentRecord();
+    if (!record)
         return;
-    Field(groups[std::size_t(group)].limiter, slider) = std::uint8_t(v);
-    ctx_.editor.Edit(ChannelField::Limiter, group);
+    Field(*record, slider) = std::uint8_t(v);
+    ctx_.editor.Edit(ChannelField::Limiter, SelectedGroup(ctx_.image));
 }
 
 void LimiterController::On()
@@ -143,11 +126,11 @@ void LimiterController::Bypass()
 
 void LimiterController::OptionClicked(bool on)
 {
-    const int group = CurrentGroup();
-    auto& groups = ctx_.image.parameters().groups;
-    if (group < 0 || group >= int(groups.size()))
+    LimiterValues* record = CurrentRecord();
+    if (!record)
         return;
-    groups[std::size_t(group)].limiter.off = on ? 0 : 1;
+    record->off = on ? 0 : 1;
+    const int group = SelectedGroup(ctx_.image);
     ParameterEditor& editor = ctx_.editor;
     // The switch waits a short fixed time per target instead of the sliders' long wait.
     editor.Send(ChannelField::Limiter, editor.Store(ChannelField::Limiter, group),
@@ -156,12 +139,12 @@ void LimiterController::OptionClicked(bool on)
 
 void LimiterController::RefreshFromImage(int group)
 {
-    auto& groups = ctx_.image.parameters().groups;
-    if (group < 0 || group >= int(groups.size()))
+    GroupParameters* values = GroupValues(ctx_.image, group);
+    if (!values)
         return;
     // What the sliders cannot show is taken to their range first (an attack below
     // 5 becomes 5), so any handler the refresh sets off stores what is shown.
-    LimiterValues& stored = groups[std::size_t(group)].limiter;
+    LimiterValues& stored = values->limiter;
     for (int i = 0; i < kSliderCount; ++i) {
         const SliderRange range = RangeOf(Slider(i));
         std::uint8_t& field = Field(stored, Slider(i));

@@ -6,6 +6,7 @@
 // also without an amplifier, so the linked channels never diverge. The panel
 // only renders the state kept here and forwards slider moves and clicks.
 #include "app/widgets/OnBypassSwitch.h"
+#include "app/widgets/SliderBank.h"
 
 #include <QObject>
 #include <QString>
@@ -15,6 +16,7 @@
 namespace veltra {
 
 class AppContext;
+struct LimiterValues;
 
 namespace limiter {
 
@@ -29,11 +31,6 @@ enum class Slider
 };
 inline constexpr int kSliderCount = 5;
 
-struct SliderRange
-{
-    int min;
-    int max;
-};
 SliderRange RangeOf(Slider slider);
 // What the caption label under the heading shows for a slider value.
 QString CaptionOf(Slider slider, int value);
@@ -62,7 +59,7 @@ public:
     // value changes runs its handler as an operator's edit would.
     void RefreshFromImage(int group);
 
-    int value(limiter::Slider slider) const { return values_[std::size_t(slider)]; }
+    int value(limiter::Slider slider) const { return sliders_.value(int(slider)); }
     QString caption(limiter::Slider slider) const { return captions_[std::size_t(slider)]; }
     bool onLit() const { return status_.onLit(); }
     bool bypassLit() const { return !status_.onLit(); }
@@ -76,10 +73,11 @@ private:
     void SliderChanged(limiter::Slider slider);
     // The hidden option pair changed: true = "on" (off flag 0), false = "off".
     void OptionClicked(bool on);
-    int CurrentGroup() const;
+    // The limiter record of the channel edits apply to.
+    LimiterValues* CurrentRecord();
 
     AppContext& ctx_;
-    std::array<int, limiter::kSliderCount> values_{};
+    SliderBank sliders_;
     std::array<QString, limiter::kSliderCount> captions_;
     OnBypassSwitch status_;
 };
