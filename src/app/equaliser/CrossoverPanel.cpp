@@ -1,7 +1,7 @@
 #include "app/equaliser/CrossoverPanel.h"
 
 #include "app/widgets/ArrowButton.h"
-#include "app/widgets/Lamp.h"
+#include "app/widgets/OnBypassButtons.h"
 #include "scales/ValueFormats.h"
 #include "scales/ValueTables.h"
 #include "session/AppContext.h"
@@ -110,25 +110,10 @@ CrossoverPanel::CrossoverPanel(CrossoverController& controller, PassKind kind, A
     slopeCaption->setAccessibleName(spoken + QStringLiteral(" slope"));
     slopeCaption->setBuddy(slopes_);
 
-    auto* on = new QPushButton(QStringLiteral("On"), this);
-    on->setObjectName(ObjectNameOf(text.on));
-    on->setAccessibleName(spoken + QStringLiteral(" on"));
-    on->setGeometry(TwipsRect(120, 1980, 840, 360));
-    onLamp_ = new Lamp(this);
-    onLamp_->setObjectName(QStringLiteral("Shape1_%1").arg(text.onLamp));
-    onLamp_->setAccessibleName(spoken + QStringLiteral(" on lamp"));
-    onLamp_->move(TwipsToPixels(1020), TwipsToPixels(2070));
-    auto* bypass = new QPushButton(QStringLiteral("Bypass"), this);
-    bypass->setObjectName(ObjectNameOf(text.bypass));
-    bypass->setAccessibleName(spoken + QStringLiteral(" bypass"));
-    bypass->setGeometry(TwipsRect(1320, 1980, 840, 360));
-    bypassLamp_ = new Lamp(this);
-    bypassLamp_->setObjectName(QStringLiteral("Shape1_%1").arg(text.bypassLamp));
-    bypassLamp_->setAccessibleName(spoken + QStringLiteral(" bypass lamp"));
-    bypassLamp_->move(TwipsToPixels(2220), TwipsToPixels(2070));
-    connect(on, &QPushButton::clicked, this, [this, b = text.on] { emit command3Clicked(b); });
-    connect(bypass, &QPushButton::clicked, this,
-            [this, b = text.bypass] { emit command3Clicked(b); });
+    onBypass_ = new OnBypassButtons(
+        this, {spoken, text.onLamp, text.bypassLamp, {120, 1980, 840, 360}, 1320, 1020, 2220, 2070},
+        text.on, text.bypass);
+    connect(onBypass_, &OnBypassButtons::command3Clicked, this, &CrossoverPanel::command3Clicked);
 
     activeCheck_ = new QCheckBox(this);
     activeCheck_->setObjectName(QStringLiteral("LHPFActiveCheck_%1").arg(text.checkIndex));
@@ -178,8 +163,7 @@ void CrossoverPanel::Render()
         const QSignalBlocker quiet(slopes_);
         slopes_->setCurrentIndex(controller_.slope(kind_));
     }
-    onLamp_->setLit(controller_.onLit(kind_));
-    bypassLamp_->setLit(controller_.bypassLit(kind_));
+    onBypass_->Show(controller_.onLit(kind_), controller_.bypassLit(kind_));
     const QSignalBlocker quiet(activeCheck_);
     activeCheck_->setChecked(controller_.active(kind_) != false);
 }

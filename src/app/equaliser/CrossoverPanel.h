@@ -20,7 +20,7 @@ namespace veltra {
 
 class AppContext;
 class ArrowButton;
-class Lamp;
+class OnBypassButtons;
 class ValueLabel;
 
 class CrossoverPanel : public QWidget
@@ -49,8 +49,7 @@ private:
     ArrowButton* left_ = nullptr;
     ArrowButton* right_ = nullptr;
     QComboBox* slopes_ = nullptr;
-    Lamp* onLamp_ = nullptr;
-    Lamp* bypassLamp_ = nullptr;
+    OnBypassButtons* onBypass_ = nullptr;
     QCheckBox* activeCheck_ = nullptr;
 };
 

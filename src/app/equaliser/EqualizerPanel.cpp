@@ -2,7 +2,7 @@
 
 #include "app/widgets/ArrowButton.h"
 #include "app/widgets/EntryKeys.h"
-#include "app/widgets/Lamp.h"
+#include "app/widgets/OnBypassButtons.h"
 #include "scales/ValueFormats.h"
 #include "scales/ValueTables.h"
 #include "session/AppContext.h"
@@ -132,26 +132,10 @@ EqualizerPanel::EqualizerPanel(EqualizerController& controller, AppContext& ctx,
     connect(next, &ArrowButton::released, this,
             [this] { controller_.ArrowReleased(kBandArrow, ArrowSide::Right); });
 
-    auto* on = new QPushButton(QStringLiteral("On"), this);
-    on->setObjectName(ObjectNameOf(Command3::EqualiserOn));
-    on->setAccessibleName(QStringLiteral("Equaliser on"));
-    on->setGeometry(TwipsRect(3600, 240, 900, 360));
-    onLamp_ = new Lamp(this);
-    onLamp_->setObjectName(QStringLiteral("Shape1_3"));
-    onLamp_->setAccessibleName(QStringLiteral("Equaliser on lamp"));
-    onLamp_->move(TwipsToPixels(4620), TwipsToPixels(330));
-    auto* bypass = new QPushButton(QStringLiteral("Bypass"), this);
-    bypass->setObjectName(ObjectNameOf(Command3::EqualiserBypass));
-    bypass->setAccessibleName(QStringLiteral("Equaliser bypass"));
-    bypass->setGeometry(TwipsRect(5160, 240, 900, 360));
-    bypassLamp_ = new Lamp(this);
-    bypassLamp_->setObjectName(QStringLiteral("Shape1_4"));
-    bypassLamp_->setAccessibleName(QStringLiteral("Equaliser bypass lamp"));
-    bypassLamp_->move(TwipsToPixels(6180), TwipsToPixels(330));
-    connect(on, &QPushButton::clicked, this,
-            [this] { emit command3Clicked(Command3::EqualiserOn); });
-    connect(bypass, &QPushButton::clicked, this,
-            [this] { emit command3Clicked(Command3::EqualiserBypass); });
+    onBypass_ = new OnBypassButtons(
+        this, {QStringLiteral("Equaliser"), 3, 4, {3600, 240, 900, 360}, 5160, 4620, 6180, 330},
+        Command3::EqualiserOn, Command3::EqualiserBypass);
+    connect(onBypass_, &OnBypassButtons::command3Clicked, this, &EqualizerPanel::command3Clicked);
 
     // Carries the on/bypass state; nobody sees it.
     activeCheck_ = new QCheckBox(this);
@@ -328,8 +312,7 @@ void EqualizerPanel::Render()
         SetColour(box, QPalette::Base, BoxBackgroundColour(controller_.boxLook(s)));
         captions_[std::size_t(i)]->setText(controller_.caption(s));
     }
-    onLamp_->setLit(controller_.onLit());
-    bypassLamp_->setLit(controller_.bypassLit());
+    onBypass_->Show(controller_.onLit(), controller_.bypassLit());
     {
         const QSignalBlocker quiet(activeCheck_);
         activeCheck_->setChecked(controller_.active() != false);

@@ -24,7 +24,7 @@ namespace veltra {
 
 class AppContext;
 class ArrowButton;
-class Lamp;
+class OnBypassButtons;
 class ValueLabel;
 
 class EqualizerPanel : public QWidget
@@ -61,8 +61,7 @@ private:
     std::array<QLabel*, eq::kSliderCount> captions_{};
     std::array<ArrowButton*, eq::kSliderCount> left_{};
     std::array<ArrowButton*, eq::kSliderCount> right_{};
-    Lamp* onLamp_ = nullptr;
-    Lamp* bypassLamp_ = nullptr;
+    OnBypassButtons* onBypass_ = nullptr;
     QCheckBox* activeCheck_ = nullptr;
     bool locked_ = false;
 };

@@ -1,7 +1,7 @@
 #include "app/limiter/LimiterPanel.h"
 
 #include "app/widgets/ArrowButton.h"
-#include "app/widgets/Lamp.h"
+#include "app/widgets/OnBypassButtons.h"
 #include "scales/ValueFormats.h"
 #include "scales/ValueTables.h"
 #include "session/AppContext.h"
@@ -70,27 +70,10 @@ LimiterPanel::LimiterPanel(LimiterController& controller, AppContext& ctx, QWidg
     setObjectName(QStringLiteral("LimiterPanel"));
     setGeometry(parent->rect());
 
-    auto* on = new QPushButton(QStringLiteral("On"), this);
-    on->setObjectName(ObjectNameOf(Command3::LimiterOn));
-    on->setAccessibleName(QStringLiteral("Limiter on"));
-    on->setGeometry(TwipsRect(600, 420, 1200, 360));
-    onLamp_ = new Lamp(this);
-    onLamp_->setObjectName(QStringLiteral("Shape1_6"));
-    onLamp_->setAccessibleName(QStringLiteral("Limiter on lamp"));
-    onLamp_->move(TwipsToPixels(1900), TwipsToPixels(500));
-
-    auto* bypass = new QPushButton(QStringLiteral("Bypass"), this);
-    bypass->setObjectName(ObjectNameOf(Command3::LimiterBypass));
-    bypass->setAccessibleName(QStringLiteral("Limiter bypass"));
-    bypass->setGeometry(TwipsRect(2700, 420, 1200, 360));
-    bypassLamp_ = new Lamp(this);
-    bypassLamp_->setObjectName(QStringLiteral("Shape1_5"));
-    bypassLamp_->setAccessibleName(QStringLiteral("Limiter bypass lamp"));
-    bypassLamp_->move(TwipsToPixels(4000), TwipsToPixels(500));
-
-    connect(on, &QPushButton::clicked, this, [this] { emit command3Clicked(Command3::LimiterOn); });
-    connect(bypass, &QPushButton::clicked, this,
-            [this] { emit command3Clicked(Command3::LimiterBypass); });
+    onBypass_ = new OnBypassButtons(
+        this, {QStringLiteral("Limiter"), 6, 5, {600, 420, 1200, 360}, 2700, 1900, 4000, 500},
+        Command3::LimiterOn, Command3::LimiterBypass);
+    connect(onBypass_, &OnBypassButtons::command3Clicked, this, &LimiterPanel::command3Clicked);
 
     // The option pair the buttons select; it carries the state, nobody sees it.
     auto* frame = new QWidget(this);
@@ -192,8 +175,7 @@ void LimiterPanel::Render()
         slider->setValue(controller_.value(Slider(i)));
         captions_[std::size_t(i)]->setValue(controller_.caption(Slider(i)));
     }
-    onLamp_->setLit(controller_.onLit());
-    bypassLamp_->setLit(controller_.bypassLit());
+    onBypass_->Show(controller_.onLit(), controller_.bypassLit());
     const std::optional<bool> option = controller_.option();
     optionOn_->setChecked(option == true);
     optionOff_->setChecked(option == false);

@@ -21,7 +21,7 @@ namespace veltra {
 
 class AppContext;
 class ArrowButton;
-class Lamp;
+class OnBypassButtons;
 class ValueLabel;
 
 class LimiterPanel : public QWidget
@@ -46,8 +46,7 @@ private:
     std::array<ValueLabel*, limiter::kSliderCount> captions_{};
     std::array<ArrowButton*, limiter::kSliderCount> up_{};
     std::array<ArrowButton*, limiter::kSliderCount> down_{};
-    Lamp* onLamp_ = nullptr;
-    Lamp* bypassLamp_ = nullptr;
+    OnBypassButtons* onBypass_ = nullptr;
     QRadioButton* optionOn_ = nullptr;
     QRadioButton* optionOff_ = nullptr;
 };

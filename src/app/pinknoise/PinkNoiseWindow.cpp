@@ -2,7 +2,7 @@
 
 #include "app/pinknoise/PinkNoiseController.h"
 #include "app/widgets/ArrowButton.h"
-#include "app/widgets/Lamp.h"
+#include "app/widgets/OnBypassButtons.h"
 #include "ui/Twips.h"
 
 #include <QKeyEvent>
@@ -68,28 +68,20 @@ PinkNoiseWindow::PinkNoiseWindow(PinkNoiseController& controller, QWidget* owner
         auto* caption = new QLabel(QString::fromLatin1(rows[g]), this);
         caption->setGeometry(TwipsRect(240, top + 60, 2300, 300));
 
-        auto* on = new QPushButton(QStringLiteral("On"), this);
-        on->setObjectName(QStringLiteral("cmdOn_%1").arg(g));
-        on->setAccessibleName(QStringLiteral("Pink noise %1 on").arg(number));
-        on->setGeometry(TwipsRect(2640, top, 1200, 400));
-        auto* onLamp = new Lamp(this);
-        onLamp->setObjectName(QStringLiteral("Shape1_%1").arg(kOnLamp[g]));
-        onLamp->setAccessibleName(QStringLiteral("Pink noise %1 on lamp").arg(number));
-        onLamp->move(TwipsToPixels(3900), TwipsToPixels(top + 90));
-
-        auto* bypass = new QPushButton(QStringLiteral("Bypass"), this);
-        bypass->setObjectName(QStringLiteral("cmdBypass_%1").arg(g));
-        bypass->setAccessibleName(QStringLiteral("Pink noise %1 bypass").arg(number));
-        bypass->setGeometry(TwipsRect(4500, top, 1200, 400));
-        auto* bypassLamp = new Lamp(this);
-        bypassLamp->setObjectName(QStringLiteral("Shape1_%1").arg(kBypassLamp[g]));
-        bypassLamp->setAccessibleName(QStringLiteral("Pink noise %1 bypass lamp").arg(number));
-        bypassLamp->move(TwipsToPixels(5760), TwipsToPixels(top + 90));
-
-        connect(on, &QPushButton::clicked, this, [this, g] { controller_.On(g); });
-        connect(bypass, &QPushButton::clicked, this, [this, g] { controller_.Bypass(g); });
-        onLamps_[std::size_t(g)] = onLamp;
-        bypassLamps_[std::size_t(g)] = bypassLamp;
+        auto* pair = new OnBypassButtons(this,
+                                         {"Pink noise " + number,
+                                          kOnLamp[g],
+                                          kBypassLamp[g],
+                                          {2640, top, 1200, 400},
+                                          4500,
+                                          3900,
+                                          5760,
+                                          top + 90},
+                                         QStringLiteral("cmdOn_%1").arg(g),
+                                         QStringLiteral("cmdBypass_%1").arg(g));
+        connect(pair, &OnBypassButtons::clicked, this,
+                [this, g](bool on) { on ? controller_.On(g) : controller_.Bypass(g); });
+        onBypass_[std::size_t(g)] = pair;
     }
 
     const int top = 1560;
@@ -178,8 +170,7 @@ bool PinkNoiseWindow::eventFilter(QObject* watched, QEvent* event)
 void PinkNoiseWindow::Render()
 {
     for (int g = 0; g < kGeneratorCount; ++g) {
-        onLamps_[std::size_t(g)]->setLit(controller_.onLit(g));
-        bypassLamps_[std::size_t(g)]->setLit(controller_.bypassLit(g));
+        onBypass_[std::size_t(g)]->Show(controller_.onLit(g), controller_.bypassLit(g));
     }
     if (box_->text() != controller_.boxText())
         box_->setText(controller_.boxText());

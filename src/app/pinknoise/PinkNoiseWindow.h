@@ -11,7 +11,7 @@ class QLineEdit;
 namespace veltra {
 
 class ArrowButton;
-class Lamp;
+class OnBypassButtons;
 class PinkNoiseController;
 
 class PinkNoiseWindow : public QWidget
@@ -38,8 +38,7 @@ private:
     void Render();
 
     PinkNoiseController& controller_;
-    std::array<Lamp*, 2> onLamps_{};
-    std::array<Lamp*, 2> bypassLamps_{};
+    std::array<OnBypassButtons*, 2> onBypass_{};
     QLineEdit* box_ = nullptr;
 };
 

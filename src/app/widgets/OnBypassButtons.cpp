@@ -1,0 +1,63 @@
+#include "app/widgets/OnBypassButtons.h"
+
+#include "app/widgets/Lamp.h"
+#include "ui/Twips.h"
+
+#include <QPushButton>
+
+namespace veltra {
+
+namespace {
+
+QPushButton* Button(QWidget* parent, const QString& text, const QString& name,
+                    const QString& spoken, int left, const QRect& size)
+{
+    auto* button = new QPushButton(text, parent);
+    button->setObjectName(name);
+    button->setAccessibleName(spoken);
+    button->setGeometry(TwipsRect(left, size.y(), size.width(), size.height()));
+    return button;
+}
+
+Lamp* LampAt(QWidget* parent, int index, const QString& spoken, int left, int top)
+{
+    auto* lamp = new Lamp(parent);
+    lamp->setObjectName(QStringLiteral("Shape1_%1").arg(index));
+    lamp->setAccessibleName(spoken);
+    lamp->move(TwipsToPixels(left), TwipsToPixels(top));
+    return lamp;
+}
+
+} // namespace
+
+OnBypassButtons::OnBypassButtons(QWidget* parent, const OnBypassPlace& place, const QString& onName,
+                                 const QString& bypassName)
+    : QObject(parent)
+{
+    const QRect& size = place.onButton;
+    auto* on = Button(parent, QStringLiteral("On"), onName, place.spoken + " on", size.x(), size);
+    onLamp_ =
+        LampAt(parent, place.onLamp, place.spoken + " on lamp", place.onLampLeft, place.lampTop);
+    auto* bypass = Button(parent, QStringLiteral("Bypass"), bypassName, place.spoken + " bypass",
+                          place.bypassLeft, size);
+    bypassLamp_ = LampAt(parent, place.bypassLamp, place.spoken + " bypass lamp",
+                         place.bypassLampLeft, place.lampTop);
+    connect(on, &QPushButton::clicked, this, [this] { emit clicked(true); });
+    connect(bypass, &QPushButton::clicked, this, [this] { emit clicked(false); });
+}
+
+OnBypassButtons::OnBypassButtons(QWidget* parent, const OnBypassPlace& place, Command3 on,
+                                 Command3 bypass)
+    : OnBypassButtons(parent, place, ObjectNameOf(on), ObjectNameOf(bypass))
+{
+    connect(this, &OnBypassButtons::clicked, this,
+            [this, on, bypass](bool isOn) { emit command3Clicked(isOn ? on : bypass); });
+}
+
+void OnBypassButtons::Show(bool onLit, bool bypassLit)
+{
+    onLamp_->setLit(onLit);
+    bypassLamp_->setLit(bypassLit);
+}
+
+} // namespace veltra
