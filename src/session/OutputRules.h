@@ -43,35 +43,19 @@ namespace output {
 // Box indices: Text1_0 .. Text1_6.
 inline constexpr int kMasterBox = 0;
 inline constexpr int kBoxCount = 7;
-constexpr int VolumeBox(int channel)
-{
-    return 1 + channel;
-}
-constexpr int DelayBox(int channel)
-{
-    return 3 + channel;
-}
-constexpr int PhaseBox(int channel)
-{
-    return 5 + channel;
-}
-
 // Arrow pair indices: MainLeft_3..9 / MainRight_3..9.
 inline constexpr int kFirstArrow = 3;
 inline constexpr int kLastArrow = 9;
 inline constexpr int kMasterArrow = 9;
-constexpr int VolumeArrow(int channel)
-{
-    return 3 + channel;
-}
-constexpr int DelayArrow(int channel)
-{
-    return 5 + channel;
-}
-constexpr int PhaseArrow(int channel)
-{
-    return 7 + channel;
-}
+
+// Boxes and arrow pairs alike run CH1, CH2 of the volume, then of the delay, then of the
+// phase, from the first index of each kind.
+inline constexpr auto VolumeBox = [](int channel) { return 1 + channel; };
+inline constexpr auto DelayBox = [](int channel) { return 3 + channel; };
+inline constexpr auto PhaseBox = [](int channel) { return 5 + channel; };
+inline constexpr auto VolumeArrow = [](int channel) { return kFirstArrow + channel; };
+inline constexpr auto DelayArrow = [](int channel) { return kFirstArrow + 2 + channel; };
+inline constexpr auto PhaseArrow = [](int channel) { return kFirstArrow + 4 + channel; };
 
 inline constexpr int kMaxMasterVolume = layout::kMaxMasterVolume;
 
