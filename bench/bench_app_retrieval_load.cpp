@@ -8,10 +8,10 @@
 // Usage: bench_app_retrieval_load [runs]
 #include "ConnectedStart.h"
 #include "ThreadUsage.h"
-#include "app/shell/ControlApplication.h"
 #include "app/monitor/MonitorWindow.h"
-#include "session/SyncSession.h"
+#include "app/shell/ControlApplication.h"
 #include "link/SocketHidBackend.h"
+#include "session/SyncSession.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -78,7 +78,7 @@ int main(int argc, char** argv)
             QElapsedTimer clock;
             clock.start();
             const long long cpu = ProgramCpuNs();
-            sync.imageRead().Begin(ImageRead::Into::ImageFile);
+            sync.imageDump().Begin(ImageDump::Into::ImageFile);
             if (!WaitFor(done, &sync, &SyncSession::imageRetrieved, kLimitMs))
                 return false;
             into.push_back(

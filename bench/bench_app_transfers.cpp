@@ -119,7 +119,7 @@ int main(int argc, char** argv)
         done = settled = false;
         probe.Measure();
         const qint64 startNs = clock.nsecsElapsed();
-        sync.imageRead().Begin(ImageRead::Into::ImageFile);
+        sync.imageDump().Begin(ImageDump::Into::ImageFile);
         if (!WaitFor(done, &sync, &SyncSession::imageRetrieved, kLimitMs)) {
             std::fprintf(stderr, "image retrieval did not finish\n");
             return 1;
@@ -153,7 +153,7 @@ int main(int argc, char** argv)
                                                     firstBlockNs = clock.nsecsElapsed();
                                             });
         ctx.locks.lockAll();
-        sync.StartUpload();
+        sync.ScheduleUpload();
         const bool verified = WaitFor(done, &sync, &SyncSession::verificationFinished, kLimitMs);
         QObject::disconnect(first);
         if (!verified || firstBlockNs < 0 || !settle()) {

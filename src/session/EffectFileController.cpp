@@ -95,7 +95,7 @@ bool EffectFileController::TakeIntoImage(const QString& chosen, bool refillLists
         return false;
     }
     if (ctx_.connected()) {
-        sync_.StartUpload();
+        sync_.ScheduleUpload();
         ctx_.locks.lockAll();
         return true;
     }

@@ -56,7 +56,7 @@ void Session::ReadImage()
 
 void Session::UploadImageFile()
 {
-    sync_->StartUpload();
+    sync_->ScheduleUpload();
 }
 
 void Session::Halt()

@@ -24,7 +24,7 @@ QTimer* MakeTimer(QObject* owner, const char* name, int intervalMs)
 
 SyncSession::SyncSession(AppContext& ctx, BannerAnimation& banner, SyncTimings timings,
                          QObject* parent)
-    : QObject(parent), ctx_(ctx), banner_(banner), timings_(timings), imageRead_(ctx, progress_),
+    : QObject(parent), ctx_(ctx), banner_(banner), timings_(timings), imageDump_(ctx, progress_),
       upload_(ctx, progress_, banner, timings_), working_(ctx, progress_, banner),
       downLoadTimer_(MakeTimer(this, "DownLoadTimer", 20)),
       effectsTimer_(MakeTimer(this, "EffectsTimer", 200))
@@ -33,10 +33,10 @@ SyncSession::SyncSession(AppContext& ctx, BannerAnimation& banner, SyncTimings t
     connect(effectsTimer_, &QTimer::timeout, this, &SyncSession::EffectsTimerTick);
     connect(&progress_, &TransferProgress::changed, this, &SyncSession::progressChanged);
 
-    connect(&imageRead_, &ImageRead::imageStored, this, &SyncSession::AfterImageRead);
+    connect(&imageDump_, &ImageDump::imageStored, this, &SyncSession::AfterImageDump);
     connect(&upload_, &VerifiedUpload::blocksSent, this,
-            [this] { BeginImageRead(ImageRead::Into::ReadBackFile); });
-    connect(&imageRead_, &ImageRead::readBackStored, &upload_, &VerifiedUpload::Verify);
+            [this] { BeginImageDump(ImageDump::Into::ReadBackFile); });
+    connect(&imageDump_, &ImageDump::readBackStored, &upload_, &VerifiedUpload::Verify);
     connect(&upload_, &VerifiedUpload::verified, this, &SyncSession::AfterVerification);
     connect(&upload_, &VerifiedUpload::failed, this, &SyncSession::uploadFailed);
     // The amplifier's values replace everything: what was edited before cannot be undone.
@@ -46,13 +46,13 @@ SyncSession::SyncSession(AppContext& ctx, BannerAnimation& banner, SyncTimings t
             &SyncSession::workingBlockApplied);
     connect(&working_, &WorkingBlockRetrieval::finished, this, &SyncSession::workingBlockRetrieved);
 
-    for (BlockTransfer* transfer : std::initializer_list<BlockTransfer*>{&imageRead_, &working_}) {
+    for (BlockTransfer* transfer : std::initializer_list<BlockTransfer*>{&imageDump_, &working_}) {
         transfer->setStallLimit(timings_.stallLimitMs);
         connect(transfer, &BlockTransfer::stalled, this, &SyncSession::OnStalled);
     }
 
     connect(&ctx_.logProcessor, &LogProcessor::programEnding, this, &SyncSession::Halt);
-    ctx_.logProcessor.setImageBlocks(&imageRead_);
+    ctx_.logProcessor.setImageBlocks(&imageDump_);
     ctx_.logProcessor.setWorkingBlocks(&working_);
 }
 
@@ -95,7 +95,7 @@ void SyncSession::MenuRead()
         ctx_.locks.begin();
 }
 
-void SyncSession::StartUpload()
+void SyncSession::ScheduleUpload()
 {
     // Without an amplifier nothing would acknowledge the blocks.
     if (!ctx_.connected())
@@ -124,7 +124,7 @@ void SyncSession::Halt()
 
 void SyncSession::CancelTransfers()
 {
-    imageRead_.Cancel();
+    imageDump_.Cancel();
     working_.Cancel();
     progress_.hide();
 }
@@ -146,21 +146,21 @@ void SyncSession::DownLoadTimerTick()
     downLoadTimer_->stop();
     downloadCountdown_ = 0;
     if (mode_ == Mode::Retrieval)
-        BeginImageRead(ImageRead::Into::ImageFile);
+        BeginImageDump(ImageDump::Into::ImageFile);
     else
         upload_.SendBlocks();
 }
 
-void SyncSession::BeginImageRead(ImageRead::Into into)
+void SyncSession::BeginImageDump(ImageDump::Into into)
 {
-    imageRead_.Begin(into);
+    imageDump_.Begin(into);
     // A working-block retrieval still under way is given up: the read ends with
     // one of its own, and a working block still in flight would look out of
     // order to it and end the program.
     working_.Cancel();
 }
 
-void SyncSession::AfterImageRead(bool saved)
+void SyncSession::AfterImageDump(bool saved)
 {
     RetrieveWorkingBlockAfter(0);
     working_.AcceptBlocks();

@@ -11,11 +11,11 @@
 //   connect(&sync, &SyncSession::windowEnabledChanged, ...)  // the main window
 //   BindProgressBar(bar, sync);                              // Read24C512Progress
 //   at the end of the window's load: sync.OnMainWindowLoad();
-//   m_read -> MenuRead(); effect file loaded while connected -> StartUpload();
+//   m_read -> MenuRead(); effect file loaded while connected -> ScheduleUpload();
 //   preset recalled while connected -> RequestWorkingBlockRetrieval();
 //   start window, amplifier found -> SetRetrievalRequested() before opening the window.
 #include "session/BlockTransfer.h"
-#include "session/ImageRead.h"
+#include "session/ImageDump.h"
 #include "session/VerifiedUpload.h"
 #include "session/WorkingBlockRetrieval.h"
 
@@ -54,9 +54,10 @@ public:
     // Menu "Retrieve DSP Data from Device(&R)": asks, then reads the image into
     // SST25VF04.bin and afterwards the working block.
     void MenuRead();
-    // The effect file is in SST25VF04.bin: upload it, read it back into
-    // SST25VF04Buff.bin and compare. Does nothing when not connected.
-    void StartUpload();
+    // The effect file is in SST25VF04.bin: shows the banner, locks the controls and
+    // arms the download timer, whose countdown then uploads the file, reads it back
+    // into SST25VF04Buff.bin and compares. Does nothing when not connected.
+    void ScheduleUpload();
     // The amplifier was found again after the link was lost: whatever transfer
     // was under way is given up and the working block is retrieved anew.
     void Reconnected();
@@ -68,10 +69,10 @@ public:
     bool workingRetrievalActive() const { return working_.active(); }
     bool versionRequestPending() const { return versionRequestPending_; }
 
-    QString imageFilePath() const { return imageRead_.imageFilePath(); }
-    QString verifyFilePath() const { return imageRead_.readBackFilePath(); }
+    QString imageFilePath() const { return imageDump_.imageFilePath(); }
+    QString verifyFilePath() const { return imageDump_.readBackFilePath(); }
 
-    ImageRead& imageRead() { return imageRead_; }
+    ImageDump& imageDump() { return imageDump_; }
     WorkingBlockRetrieval& workingRetrieval() { return working_; }
 
 signals:
@@ -97,8 +98,8 @@ private:
 
     void DownLoadTimerTick();
     void EffectsTimerTick();
-    void BeginImageRead(ImageRead::Into into);
-    void AfterImageRead(bool saved);
+    void BeginImageDump(ImageDump::Into into);
+    void AfterImageDump(bool saved);
     void AfterVerification(bool equal);
     // The working-block retrieval follows after this many more EffectsTimer ticks.
     void RetrieveWorkingBlockAfter(int ticks);
@@ -110,7 +111,7 @@ private:
     BannerAnimation& banner_;
     const SyncTimings timings_;
     TransferProgress progress_;
-    ImageRead imageRead_;
+    ImageDump imageDump_;
     VerifiedUpload upload_;
     WorkingBlockRetrieval working_;
     QTimer* downLoadTimer_;

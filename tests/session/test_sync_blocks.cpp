@@ -152,7 +152,7 @@ TEST_F(SyncOffline, BlockFiveWhereFourIsExpectedEndsTheProgram)
     EXPECT_EQ(h.refreshCalls, 0);
 }
 
-TEST_F(SyncOffline, ImageReadStoresBlock216AndKeepsTheRestOfTheFile)
+TEST_F(SyncOffline, ImageDumpStoresBlock216AndKeepsTheRestOfTheFile)
 {
     for (const bool readOnly : {false, true}) {
         SCOPED_TRACE(readOnly ? "read-only image file" : "writable image file");
@@ -177,7 +177,7 @@ TEST_F(SyncOffline, ImageReadStoresBlock216AndKeepsTheRestOfTheFile)
             const auto data = PatternBlock(b, 5);
             std::copy(data.begin(), data.end(), expected.begin() + b * 32);
             const bool ended =
-                h.sync.imageRead().HandleBlock(BlockLogLine(0x00, std::uint8_t(b), data));
+                h.sync.imageDump().HandleBlock(BlockLogLine(0x00, std::uint8_t(b), data));
             ASSERT_EQ(ended, b == 216) << b;
             if (b == 215) {
                 EXPECT_EQ(h.sync.progress().value, 99);
@@ -215,7 +215,7 @@ TEST_F(SyncOffline, DemonstrationStartSendsNothingAndLocksNothing)
     EXPECT_FALSE(h.sync.progress().visible) << "no retrieval without an amplifier";
 }
 
-TEST_F(SyncOffline, DemonstrationImageReadNeverProgressesAndNoAnswerDoesNothing)
+TEST_F(SyncOffline, DemonstrationImageDumpNeverProgressesAndNoAnswerDoesNothing)
 {
     h.dialogs.answers = {Dialogs::Answer::No};
     h.sync.MenuRead();

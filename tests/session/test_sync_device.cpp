@@ -194,7 +194,7 @@ TEST_F(SyncDevice, UploadSends218BlocksReadsBackAndConfirms)
     QSignalSpy verified(&h.sync, &SyncSession::verificationFinished);
     QSignalSpy working(&h.sync, &SyncSession::workingBlockRetrieved);
 
-    h.sync.StartUpload();
+    h.sync.ScheduleUpload();
     EXPECT_TRUE(h.ctx.locks.busy());
     EXPECT_TRUE(h.banner.state().visible);
     QTRY_COMPARE_WITH_TIMEOUT(verified.count(), 1, 30000);
@@ -242,7 +242,7 @@ TEST_F(SyncDevice, ReadBackDifferenceIsReportedAndUnlocks)
     h.ctx.locks.lockAll();
     QSignalSpy verified(&h.sync, &SyncSession::verificationFinished);
 
-    h.sync.StartUpload();
+    h.sync.ScheduleUpload();
     QTRY_COMPARE_WITH_TIMEOUT(verified.count(), 1, 30000);
     EXPECT_FALSE(verified[0][0].toBool());
     ASSERT_EQ(h.dialogs.shown.size(), 1u);
@@ -268,7 +268,7 @@ TEST_F(SyncDevice, MissingUploadAcknowledgementStopsTheUpload)
     ASSERT_TRUE(WriteFile(h.sync.imageFilePath(), Bytes(6913, 0x11)));
     QSignalSpy failed(&h.sync, &SyncSession::uploadFailed);
 
-    h.sync.StartUpload();
+    h.sync.ScheduleUpload();
     QTRY_COMPARE_WITH_TIMEOUT(failed.count(), 1, 10000);
     ASSERT_EQ(h.dialogs.shown.size(), 1u);
     EXPECT_EQ(h.dialogs.shown[0].caption, "OK");

@@ -1,9 +1,9 @@
 #pragma once
-// The image read: the amplifier sends the parameter flash's image in blocks
-// 0..216, each acknowledged; they are gathered and put into the image file
-// SST25VF04.bin (a retrieval) or into SST25VF04Buff.bin (the read-back after an
-// upload) in one piece when the last one is in, so an interrupted read never
-// leaves a half-written file.
+// The image dump, read both for a retrieval and for an upload's read-back: the
+// amplifier sends the parameter flash's image in blocks 0..216, each acknowledged;
+// they are gathered and put into the image file SST25VF04.bin (a retrieval) or into
+// SST25VF04Buff.bin (the read-back after an upload) in one piece when the last one
+// is in, so an interrupted read never leaves a half-written file.
 #include "session/BlockCapture.h"
 #include "session/BlockStream.h"
 #include "session/BlockTransfer.h"
@@ -12,7 +12,7 @@
 
 namespace veltra {
 
-class ImageRead : public BlockTransfer, public BlockStream
+class ImageDump : public BlockTransfer, public BlockStream
 {
     Q_OBJECT
 public:
@@ -22,7 +22,7 @@ public:
         ReadBackFile
     };
 
-    ImageRead(AppContext& ctx, TransferProgress& progress, QObject* parent = nullptr);
+    ImageDump(AppContext& ctx, TransferProgress& progress, QObject* parent = nullptr);
 
     QString imageFilePath() const;
     QString readBackFilePath() const;

@@ -1,4 +1,4 @@
-#include "session/ImageRead.h"
+#include "session/ImageDump.h"
 
 #include "protocol/CommandPayloads.h"
 #include "session/AppContext.h"
@@ -14,27 +14,27 @@ constexpr int kLastImageBlock = 216; // the image read ends with the first block
 
 } // namespace
 
-ImageRead::ImageRead(AppContext& ctx, TransferProgress& progress, QObject* parent)
+ImageDump::ImageDump(AppContext& ctx, TransferProgress& progress, QObject* parent)
     : BlockTransfer(ctx, progress, parent)
 {
 }
 
-QString ImageRead::imageFilePath() const
+QString ImageDump::imageFilePath() const
 {
     return QString::fromStdString(ctx_.image.filePath());
 }
 
-QString ImageRead::readBackFilePath() const
+QString ImageDump::readBackFilePath() const
 {
     return ctx_.dataFolder + QStringLiteral("/SST25VF04Buff.bin");
 }
 
-QString ImageRead::PathFor(Into into) const
+QString ImageDump::PathFor(Into into) const
 {
     return into == Into::ReadBackFile ? readBackFilePath() : imageFilePath();
 }
 
-void ImageRead::Begin(Into into)
+void ImageDump::Begin(Into into)
 {
     into_ = into;
     capture_.Begin(PathFor(into).toStdString());
@@ -44,7 +44,7 @@ void ImageRead::Begin(Into into)
     Watch();
 }
 
-void ImageRead::Cancel()
+void ImageDump::Cancel()
 {
     Unwatch();
     if (!capture_.active())
@@ -53,12 +53,12 @@ void ImageRead::Cancel()
     ctx_.monitor.setSaveBin(false);
 }
 
-bool ImageRead::active() const
+bool ImageDump::active() const
 {
     return ctx_.monitor.saveBin();
 }
 
-bool ImageRead::HandleBlock(const std::string& logLine)
+bool ImageDump::HandleBlock(const std::string& logLine)
 {
     const auto block = ParseBlockLine(logLine, kImageBlockCommand);
     if (!block)
@@ -83,7 +83,7 @@ bool ImageRead::HandleBlock(const std::string& logLine)
     const FileResult saved = capture_.Commit(content);
     if (!saved.ok())
         ReportFileError(saved); // a read-back is still compared with what arrived
-    QPointer<ImageRead> self(this);
+    QPointer<ImageDump> self(this);
     if (into_ == Into::ReadBackFile)
         emit readBackStored(content);
     else
