@@ -19,8 +19,7 @@ bool IsSide(int code)
 
 } // namespace
 
-GraphDrag::GraphDrag(GraphModel& model, GraphSliders sliders)
-    : model_(model), sliders_(std::move(sliders))
+GraphDrag::GraphDrag(GraphModel& model, DragEdits edits) : model_(model), edits_(std::move(edits))
 {
 }
 
@@ -38,8 +37,8 @@ void GraphDrag::Press(int code, double offsetX, double offsetY)
     if (code < kBandHandleCount) {
         model_.setCurrentBand(code);
         model_.ShowSidesOf(code);
-        if (sliders_.selectBand)
-            sliders_.selectBand(code);
+        if (edits_.selectBand)
+            edits_.selectBand(code);
     } else if (code < kMidHandleCount) {
         // A filter handle marks no band and hides every band's side handles.
         model_.ShowSidesOf(-1);
@@ -125,10 +124,10 @@ void GraphDrag::MoveBand(int band, GraphPoint point, HandlePosition place)
     model_.setCurrentBand(band);
     const BandDragSliders s = BandSlidersForDrag(place.left, point.y);
     readoutText_ = BandDragReadout(s.frequencyIndex, s.gainStep);
-    if (sliders_.setFrequency)
-        sliders_.setFrequency(band, s.frequencyIndex);
-    if (sliders_.setGain)
-        sliders_.setGain(band, s.gainStep);
+    if (edits_.setFrequency)
+        edits_.setFrequency(band, s.frequencyIndex);
+    if (edits_.setGain)
+        edits_.setGain(band, s.gainStep);
 }
 
 void GraphDrag::MoveFilter(PassKind kind, GraphPoint point)
@@ -139,8 +138,8 @@ void GraphDrag::MoveFilter(PassKind kind, GraphPoint point)
         stepper_.Step(point, model_.mid(code).position.left, model_.cornerIndex(kind));
     if (!next)
         return;
-    if (sliders_.setCorner)
-        sliders_.setCorner(kind, *next);
+    if (edits_.setCorner)
+        edits_.setCorner(kind, *next);
     readoutText_ = FilterDragReadout(kind, model_.cornerIndex(kind));
 }
 
@@ -153,8 +152,8 @@ void GraphDrag::MoveSide(int band, bool leftSide, GraphPoint point, HandlePositi
     readoutAt_ = {point.x, mid.top + ReadoutDrop};
     model_.setCurrentBand(band);
     readoutText_ = EqQDragText(r.qIndex);
-    if (sliders_.setQ)
-        sliders_.setQ(band, r.qIndex);
+    if (edits_.setQ)
+        edits_.setQ(band, r.qIndex);
 }
 
 } // namespace veltra

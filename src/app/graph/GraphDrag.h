@@ -1,6 +1,6 @@
 #pragma once
 // Dragging the graph's handles. A drag never changes a value itself: it sets the sliders of the
-// band editor and the crossover controls through GraphSliders, whose handlers store, redraw,
+// band editor and the crossover controls through its DragEdits, whose handlers store, redraw,
 // send and put the handles back on their exact grid places. Pointer positions arrive in twips,
 // so a handle follows the pointer one to one; snapping and limits are the sliders'.
 #include "app/graph/GraphModel.h"
@@ -11,7 +11,7 @@
 
 namespace veltra {
 
-struct GraphSliders
+struct DragEdits
 {
     // Mouse-down on a band's mid handle: the band's list row and caption are marked.
     std::function<void(int band)> selectBand;
@@ -35,8 +35,8 @@ enum class HandleStep
 class GraphDrag
 {
 public:
-    GraphDrag(GraphModel& model, GraphSliders sliders);
-    void setSliders(GraphSliders sliders) { sliders_ = std::move(sliders); }
+    GraphDrag(GraphModel& model, DragEdits edits);
+    void setEdits(DragEdits edits) { edits_ = std::move(edits); }
 
     // Pointer offsets are inside the handle, in twips.
     void Press(int code, double offsetX, double offsetY);
@@ -60,7 +60,7 @@ private:
     void MoveSide(int band, bool leftSide, GraphPoint point, HandlePosition place);
 
     GraphModel& model_;
-    GraphSliders sliders_;
+    DragEdits edits_;
     bool dragging_ = false;
     int code_ = -1;
     int grabX_ = 0;

@@ -52,20 +52,20 @@ void BindGraph(MainWindow& window, AppContext& ctx, const EqualizerBindings& edi
     // After the band list refresh, which the editors registered first.
     window.addRefresher([&model, &ctx](int group) { model.ShowGroup(Group(ctx, group)); });
 
-    GraphSliders sliders;
-    sliders.selectBand = [equalizer](int band) { equalizer->SelectBand(band); };
-    sliders.setFrequency = [equalizer](int, int index) {
+    DragEdits edits;
+    edits.selectBand = [equalizer](int band) { equalizer->SelectBand(band); };
+    edits.setFrequency = [equalizer](int, int index) {
         equalizer->SetSelectedFrequencyIndex(index);
     };
-    sliders.setGain = [equalizer](int, int step) { equalizer->SetSelectedGainStep(step); };
-    sliders.setQ = [equalizer](int band, int q) {
+    edits.setGain = [equalizer](int, int step) { equalizer->SetSelectedGainStep(step); };
+    edits.setQ = [equalizer](int band, int q) {
         // A side handle's band becomes the edited one, as a mid handle's does on press.
         if (equalizer->currentBand() != band)
             equalizer->SelectBand(band);
         equalizer->SetSelectedQIndex(q);
     };
-    sliders.setCorner = [filters](PassKind kind, int index) { filters->SetCorner(kind, index); };
-    window.graphDrag().setSliders(std::move(sliders));
+    edits.setCorner = [filters](PassKind kind, int index) { filters->SetCorner(kind, index); };
+    window.graphDrag().setEdits(std::move(edits));
 }
 
 } // namespace veltra
