@@ -35,11 +35,8 @@ public:
     void setLogSentFrames(bool on) { logSent_ = on; } // the monitor's Check_DispOut
     bool logSentFrames() const { return logSent_; }
 
-    uint8_t transmitCounter() const { return transmitCounter_; }
     // Frames handed to the writer since this transmitter was made (no wrap).
     std::size_t framesWritten() const { return framesWritten_; }
-    int16_t keepAliveCountdown() const { return keepAliveCountdown_; }
-    const std::vector<uint8_t>& currentFrame() const { return currentFrame_; }
 
 private:
     MonitorLog& log_;

@@ -27,12 +27,10 @@ TEST(Transmitter, FramesLogsAndCounts)
     ASSERT_EQ(h.log.count(), 1u);
     EXPECT_EQ(h.log.front().type, 0xA2);
     EXPECT_EQ(h.log.front().sequence, 1);
-    EXPECT_EQ(h.tx.keepAliveCountdown(), 5);
 
     // The 256th frame is logged with sequence 0.
     for (int i = 2; i <= 256; ++i)
         h.tx.Send({0x01});
-    EXPECT_EQ(h.tx.transmitCounter(), 0);
     EXPECT_EQ(h.log.at(h.log.count() - 1).sequence, 0);
 
     // Empty payloads are sent but never logged; with the switch off nothing is logged.
@@ -79,11 +77,12 @@ TEST(Transmitter, KeepAliveAfterSixIdleTicksAndNoOverflowOffline)
         h.tx.KeepAliveTick();
     EXPECT_EQ(h.written.size(), 3u);
 
-    // Offline the countdown stays put below zero for any number of ticks.
+    // Offline the countdown stays put below zero for any number of ticks: back online, the
+    // very next tick sends (a countdown that had wrapped round would keep it quiet).
     h.connected = false;
     for (int tick = 0; tick < 70000; ++tick)
         h.tx.KeepAliveTick();
-    EXPECT_LT(h.tx.keepAliveCountdown(), 0);
+    EXPECT_EQ(h.written.size(), 3u);
     h.connected = true;
     h.tx.KeepAliveTick();
     EXPECT_EQ(h.written.size(), 4u);

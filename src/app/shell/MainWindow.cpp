@@ -257,11 +257,6 @@ void MainWindow::ShowClock(const QString& text)
         clock_->setText(text);
 }
 
-QString MainWindow::clockText() const
-{
-    return clockLabel_->text();
-}
-
 QWidget* MainWindow::Region(const QString& name, const QString& title, int left, int top, int width,
                             int height)
 {

@@ -81,12 +81,10 @@ public:
     QProgressBar* readProgress() const { return readProgress_; }
     // The menu-bar clock's text.
     void ShowClock(const QString& text);
-    QString clockText() const;
     std::optional<ChannelSelection> shownSelection() const { return controller_.shownSelection(); }
     GraphModel& graphModel() { return graphModel_; }
     GraphDrag& graphDrag() { return graphDrag_; }
     GraphView* graph() const { return graph_; }
-    Lamp* channelLamp(int i) const { return lamps_[static_cast<std::size_t>(i)]; }
 
 signals:
     void monitorRequested();

@@ -203,17 +203,24 @@ TEST(ControlApplication, NotFoundOffersRetryAndDemoAndDemoSendsNothing)
     MainWindow* main = f.app.mainWindow();
     ASSERT_NE(main, nullptr);
     EXPECT_FALSE(f.app.context().connected());
+    const auto lampLit = [main](const QString& selected) {
+        for (const Lamp* lamp : main->findChildren<Lamp*>())
+            if (lamp->accessibleName() == selected)
+                return lamp->lit();
+        ADD_FAILURE() << "no lamp " << selected.toStdString();
+        return false;
+    };
     // Channel switches store the selection at addresses 7 and 8 and light the lamp.
     main->ChannelButtonClick(1);
     EXPECT_EQ(f.app.context().image.ReadByte(7), 1);
     EXPECT_EQ(f.app.context().image.ReadByte(8), 0);
-    EXPECT_TRUE(main->channelLamp(1)->lit());
+    EXPECT_TRUE(lampLit("CH2 selected"));
     EXPECT_TRUE(f.app.outputs().box(output::kMasterBox).locked);
     main->ChannelButtonClick(2);
     EXPECT_EQ(f.app.context().image.ReadByte(7), 0);
     EXPECT_EQ(f.app.context().image.ReadByte(8), 1);
-    EXPECT_TRUE(main->channelLamp(2)->lit());
-    EXPECT_FALSE(main->channelLamp(1)->lit());
+    EXPECT_TRUE(lampLit("CH1+CH2 selected"));
+    EXPECT_FALSE(lampLit("CH2 selected"));
     // Linked: the output row takes the CH1+CH2 locks, so the master volume opens.
     EXPECT_EQ(f.app.outputs().selection(), ChannelSelection::Both);
     EXPECT_FALSE(f.app.outputs().box(output::kMasterBox).locked);

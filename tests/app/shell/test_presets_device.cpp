@@ -18,6 +18,7 @@
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
+#include <QWidgetAction>
 #include <gtest/gtest.h>
 
 namespace veltra::test {
@@ -190,8 +191,13 @@ TEST_F(PresetsOnDevice, LoadingAnEffectFileUploadsVerifiesAndRetrievesIt)
     EXPECT_EQ(Slice(emu->flash(), 0, 6912), Slice(effect, 0, 6912));
     EXPECT_EQ(ReadFile(data.path() + "/SST25VF04.bin"), effect);
     EXPECT_EQ(ctx().effectFilePath, chosen);
-    EXPECT_TRUE(window().clockText().endsWith(chosen) ||
-                QTest::qWaitFor([&] { return window().clockText().endsWith(chosen); }, 1000));
+    // The clock is the menu bar's widget item; its label carries the text.
+    const auto* item = window().findChild<QWidgetAction*>(QStringLiteral("m_TimeDisplay"));
+    ASSERT_NE(item, nullptr);
+    const auto* clock = qobject_cast<QLabel*>(item->defaultWidget());
+    ASSERT_NE(clock, nullptr);
+    EXPECT_TRUE(clock->text().endsWith(chosen) ||
+                QTest::qWaitFor([&] { return clock->text().endsWith(chosen); }, 1000));
     EXPECT_EQ(DelayBoxCh1(), "10");
     EXPECT_TRUE(dialogs.messageTexts().join("|").indexOf("失败") < 0);
 }
