@@ -118,12 +118,7 @@ Outcome AmplifierSession::RetrievalAfter(const std::function<void()>& ask)
 
 Outcome AmplifierSession::RetrieveWorkingBlock()
 {
-    return RetrievalAfter([this] {
-        // Asked for at once: the window's countdown before it only keeps its
-        // controls still while it opens.
-        session_->context().locks.begin();
-        session_->sync().workingRetrieval().Start();
-    });
+    return RetrievalAfter([this] { session_->RetrieveWorkingBlockNow(); });
 }
 
 AmplifierStatus AmplifierSession::Status() const

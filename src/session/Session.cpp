@@ -49,6 +49,12 @@ void Session::RetrieveWorkingBlock()
     sync_->RequestWorkingBlockRetrieval();
 }
 
+void Session::RetrieveWorkingBlockNow()
+{
+    ctx_->locks.begin();
+    sync_->workingRetrieval().Start();
+}
+
 void Session::ReadImage()
 {
     sync_->MenuRead();

@@ -45,6 +45,9 @@ public:
     // Fetches the working block the amplifier runs into the image;
     // workingBlockApplied() follows.
     void RetrieveWorkingBlock();
+    // The same at once, without the countdown before it (which only keeps a window's
+    // controls still while it opens).
+    void RetrieveWorkingBlockNow();
     // Reads the whole parameter flash into imageFilePath() (after asking, as the
     // menu does); imageRetrieved(saved) follows.
     void ReadImage();
