@@ -70,8 +70,9 @@ TEST(GraphView, NewCurveRepaintsWhereItChangedAndLeavesNothingStale)
         QTest::qWait(20); // anything else the change asked for
         // Every change leaves some of the graph alone; a local one most of it.
         EXPECT_FALSE(QRegion(view.rect()).subtracted(painted.areas).isEmpty());
-        if (s.local)
+        if (s.local) {
             EXPECT_LT(Area(painted.areas), view.width() * view.height() / 4);
+        }
         const QImage onScreen =
             view.screen()->grabWindow(view.winId()).toImage().convertToFormat(QImage::Format_RGB32);
         const QImage fresh = view.grab().toImage().convertToFormat(QImage::Format_RGB32);
