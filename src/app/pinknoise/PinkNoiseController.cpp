@@ -74,6 +74,12 @@ void PinkNoiseController::Load()
     emit changed();
 }
 
+void PinkNoiseController::RefreshFromImage()
+{
+    ShowLevel();
+    emit changed();
+}
+
 void PinkNoiseController::On(int generator)
 {
     if (generator < 0 || generator >= kGeneratorCount)

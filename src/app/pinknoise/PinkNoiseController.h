@@ -39,6 +39,9 @@ public:
     // generators, and is written back so the image holds what is shown and later
     // sent. Nothing is sent.
     void Load();
+    // The image changed under the window (undo, recall, retrieval): shows what
+    // it holds now, writing and sending nothing.
+    void RefreshFromImage();
 
     // "On" (cmdOn) / "Bypass" (cmdBypass) of generator 0 or 1.
     void On(int generator);

@@ -195,6 +195,7 @@ void ControlApplication::OpenMainWindow()
     auto* pinkNoise = new PinkNoiseController(*ctx_, main_);
     main_->setMenuAction("m_PinkNoise",
                          [this, pinkNoise] { PinkNoiseWindow::Open(*pinkNoise, main_); });
+    main_->addRefresher([pinkNoise](int) { pinkNoise->RefreshFromImage(); });
 
     // Presets, effect files and the factory default.
     const PresetSteps steps = MakePresetSteps(*main_, *ctx_, *sync_);
