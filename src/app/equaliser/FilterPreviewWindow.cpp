@@ -25,9 +25,24 @@ QLabel* Sentence(const std::string& text, const char* objectName, const QString&
     return label;
 }
 
+// Asks for the height of every row, so the window opens with all bands in view;
+// it still scrolls when the window is made smaller than that.
+class WholeTable : public QTableWidget
+{
+public:
+    using QTableWidget::QTableWidget;
+    QSize sizeHint() const override
+    {
+        int height = horizontalHeader()->sizeHint().height() + 2 * frameWidth();
+        for (int row = 0; row < rowCount(); ++row)
+            height += rowHeight(row);
+        return {QTableWidget::sizeHint().width(), height};
+    }
+};
+
 QTableWidget* BandTable(const filters::FilterFit& fit, QWidget* parent)
 {
-    auto* table = new QTableWidget(int(fit.bands.size()), 4, parent);
+    auto* table = new WholeTable(int(fit.bands.size()), 4, parent);
     table->setObjectName("FilterPreviewBands");
     table->setAccessibleName("Bands: value asked by the file and value taken");
     table->setHorizontalHeaderLabels({"Band", "Asked", "Taken", "Marks"});
@@ -64,7 +79,7 @@ FilterPreviewWindow::FilterPreviewWindow(const filters::FilterImport& import,
                                    : "Peaking filters go to the bands in order of frequency; "
                                      "the bands left over are set to 0 dB.",
                                "FilterPreviewPlacement", "How the filters are placed", this));
-    layout->addWidget(BandTable(import.fit, this), 1);
+    layout->addWidget(BandTable(import.fit, this));
     layout->addWidget(Sentence(filters::NotTakenText(import.text), "FilterPreviewNotTaken",
                                "Filters not taken", this));
     layout->addWidget(
@@ -83,7 +98,7 @@ FilterPreviewWindow::FilterPreviewWindow(const filters::FilterImport& import,
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
     layout->addWidget(buttons);
-    resize(640, 620);
+    resize(QSize(640, 620).expandedTo(sizeHint()));
 }
 
 } // namespace veltra

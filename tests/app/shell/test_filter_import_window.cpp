@@ -111,6 +111,11 @@ TEST_F(FilterImportWindow, PreviewThenApplySendsOneBlockAndUndoRedoSendTheBlocks
     EXPECT_EQ(preview->findChild<QLabel*>("FilterPreviewNotTaken")->text(),
               "Not taken: line 4 (LS 12dB).");
     auto* table = preview->findChild<QTableWidget*>("FilterPreviewBands");
+    const int last = table->rowCount() - 1;
+    EXPECT_EQ(last, 10);
+    EXPECT_LE(table->rowViewportPosition(last) + table->rowHeight(last),
+              table->viewport()->height())
+        << "every band in view when the preview opens";
     EXPECT_EQ(table->item(0, 1)->text(), "63 Hz  -7.35 dB  Q 4.33");
     EXPECT_EQ(table->item(0, 2)->text(), "63 Hz  -7.4 dB  Q 4.35");
     EXPECT_TRUE(preview->findChild<QLabel*>("FilterPreviewDifference")
