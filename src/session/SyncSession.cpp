@@ -38,7 +38,10 @@ SyncSession::SyncSession(AppContext& ctx, BannerAnimation& banner, SyncTimings t
             [this] { BeginImageRead(ImageRead::Into::ReadBackFile); });
     connect(&imageRead_, &ImageRead::readBackStored, &upload_, &VerifiedUpload::Verify);
     connect(&upload_, &VerifiedUpload::verified, this, &SyncSession::AfterVerification);
-    connect(&upload_, &VerifiedUpload::failed, this, &SyncSession::uploadFailed);
+    connect(&upload_, &VerifiedUpload::failed, this, [this] {
+        ShowImageAfterUpload();
+        emit uploadFailed();
+    });
     // The amplifier's values replace everything: what was edited before cannot be undone.
     connect(&working_, &WorkingBlockRetrieval::imageUpdated, this,
             [this] { ctx_.editor.StartNewHistory(); });
@@ -105,6 +108,22 @@ void SyncSession::StartUpload()
     downLoadTimer_->start();
     mode_ = Mode::Upload;
     ctx_.locks.begin();
+    // The file is the image from now on, whatever becomes of the upload: memory follows it
+    // at once, so that no exit save writes the former settings into the new file.
+    FileResult taken = ctx_.image.LoadImage();
+    if (taken)
+        taken = ctx_.image.RecallSlot(0);
+    if (!taken)
+        ctx_.diagnostics.append(QString::fromStdString(taken.error()));
+    ctx_.editor.StartNewHistory();
+    uploading_ = true;
+}
+
+void SyncSession::ShowImageAfterUpload()
+{
+    // The amplifier's working block will not follow: the window shows what the image holds.
+    uploading_ = false;
+    emit workingBlockApplied();
 }
 
 void SyncSession::Reconnected()
@@ -124,6 +143,7 @@ void SyncSession::Halt()
 
 void SyncSession::CancelTransfers()
 {
+    uploading_ = false; // a working-block retrieval follows, or nothing at all
     imageRead_.Cancel();
     working_.Cancel();
     progress_.hide();
@@ -131,11 +151,14 @@ void SyncSession::CancelTransfers()
 
 void SyncSession::OnStalled()
 {
+    const bool uploading = uploading_;
     CancelTransfers();
     banner_.Hide();
     ctx_.locks.finish();
     ctx_.dialogs.message(Dialogs::Icon::Warning, kProgramTitle + sync_text::kCaptionSuffix,
                          sync_text::kTransferStalled);
+    if (uploading)
+        ShowImageAfterUpload();
     emit transferStalled();
 }
 
@@ -170,8 +193,11 @@ void SyncSession::AfterImageRead(bool saved)
 void SyncSession::AfterVerification(bool equal)
 {
     if (equal) {
+        uploading_ = false; // the amplifier's working block follows
         RetrieveWorkingBlockAfter(20);
         working_.AcceptBlocks();
+    } else {
+        ShowImageAfterUpload();
     }
     emit verificationFinished(equal);
 }

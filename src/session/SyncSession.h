@@ -105,6 +105,8 @@ private:
     // Ends the transfers under way without changing the image or its file.
     void CancelTransfers();
     void OnStalled();
+    // After an upload that failed or stopped: the image file's values are shown.
+    void ShowImageAfterUpload();
 
     AppContext& ctx_;
     BannerAnimation& banner_;
@@ -119,6 +121,8 @@ private:
     Mode mode_ = Mode::Retrieval;
     bool retrievalRequested_ = false;
     bool versionRequestPending_ = false;
+    // From the start of an upload until its read-back was compared.
+    bool uploading_ = false;
     int downloadCountdown_ = 0;
     int effectsCountdown_ = 0;
 };
