@@ -91,11 +91,16 @@ void SyncSession::MenuRead()
                              sync_text::kSyncQuestion, Dialogs::Buttons::YesNo);
     if (answer != Dialogs::Answer::Yes)
         return;
+    // Without an amplifier no block would ever come: say so rather than wait for them.
+    if (!ctx_.connected()) {
+        ctx_.dialogs.message(Dialogs::Icon::Warning, kProgramTitle + sync_text::kCaptionSuffix,
+                             sync_text::kNotConnected);
+        return;
+    }
     downloadCountdown_ = 0;
     downLoadTimer_->start();
     mode_ = Mode::Retrieval;
-    if (ctx_.connected())
-        ctx_.locks.begin();
+    ctx_.locks.begin();
 }
 
 void SyncSession::StartUpload()

@@ -52,7 +52,8 @@ public:
     // After a preset recall: a working-block retrieval on the next EffectsTimer tick.
     void RequestWorkingBlockRetrieval();
     // Menu "Retrieve DSP Data from Device(&R)": asks, then reads the image into
-    // SST25VF04.bin and afterwards the working block.
+    // SST25VF04.bin and afterwards the working block; without an amplifier it
+    // says so instead.
     void MenuRead();
     // The effect file is in SST25VF04.bin: upload it, read it back into
     // SST25VF04Buff.bin and compare. Does nothing when not connected.
