@@ -56,11 +56,10 @@ int main(int argc, char** argv)
     if (!started)
         application.context().diagnostics.append(QString::fromStdString(started.error()));
     // What a save killed half-way left behind is of no use to anyone.
-    for (const QString& folder : {dataFolder, dataFolder + "/" + veltra::kStagingFolderName})
-        for (const std::string& name : veltra::RemoveStaleTemporaryFiles(folder.toStdString()))
-            application.context().diagnostics.append("Removed " + folder + "/" +
-                                                     QString::fromStdString(name) +
-                                                     ", left by an interrupted save.");
+    for (const std::string& line : veltra::RemoveInterruptedSaves(
+             {dataFolder.toStdString(),
+              (dataFolder + "/" + veltra::kStagingFolderName).toStdString()}))
+        application.context().diagnostics.append(QString::fromStdString(line));
 
     // A desktop logging out sends SIGTERM: close the main window so its exit
     // save runs, as for any other close request.

@@ -87,8 +87,11 @@ Outcome AmplifierSession::Open()
                        "; veltra does not share it (close the other program first)"};
     // The image as the window loads it; the amplifier's working block replaces
     // its live part.
-    session_->image().LoadImage();
-    session_->image().RecallSlot(0);
+    // A missing or unreadable file is noted as the window notes it; the working
+    // block read next supplies the values that matter here.
+    for (const FileResult& r : {session_->image().LoadImage(), session_->image().RecallSlot(0)})
+        if (!r.ok())
+            session_->context().diagnostics.append(QString::fromStdString(r.error()));
     if (!session_->Connect()) {
         if (const auto& refused = session_->context().link.inaccessible())
             return {1, InaccessibleDeviceText(*refused).replace("\r\n", "\n").toStdString()};

@@ -38,7 +38,10 @@ SyncSession::SyncSession(AppContext& ctx, BannerAnimation& banner, SyncTimings t
             [this] { BeginImageDump(ImageDump::Into::ReadBackFile); });
     connect(&imageDump_, &ImageDump::readBackStored, &upload_, &VerifiedUpload::Verify);
     connect(&upload_, &VerifiedUpload::verified, this, &SyncSession::AfterVerification);
-    connect(&upload_, &VerifiedUpload::failed, this, &SyncSession::uploadFailed);
+    connect(&upload_, &VerifiedUpload::failed, this, [this] {
+        ShowImageAfterUpload();
+        emit uploadFailed();
+    });
     // The amplifier's values replace everything: what was edited before cannot be undone.
     connect(&working_, &WorkingBlockRetrieval::imageUpdated, this,
             [this] { ctx_.editor.StartNewHistory(); });
@@ -88,11 +91,16 @@ void SyncSession::MenuRead()
                              sync_text::kSyncQuestion, Dialogs::Buttons::YesNo);
     if (answer != Dialogs::Answer::Yes)
         return;
+    // Without an amplifier no block would ever come: say so rather than wait for them.
+    if (!ctx_.connected()) {
+        ctx_.dialogs.message(Dialogs::Icon::Warning, kProgramTitle + sync_text::kCaptionSuffix,
+                             sync_text::kNotConnected);
+        return;
+    }
     downloadCountdown_ = 0;
     downLoadTimer_->start();
     mode_ = Mode::Retrieval;
-    if (ctx_.connected())
-        ctx_.locks.begin();
+    ctx_.locks.begin();
 }
 
 void SyncSession::ScheduleUpload()
@@ -105,6 +113,22 @@ void SyncSession::ScheduleUpload()
     downLoadTimer_->start();
     mode_ = Mode::Upload;
     ctx_.locks.begin();
+    // The file is the image from now on, whatever becomes of the upload: memory follows it
+    // at once, so that no exit save writes the former settings into the new file.
+    FileResult taken = ctx_.image.LoadImage();
+    if (taken)
+        taken = ctx_.image.RecallSlot(0);
+    if (!taken)
+        ctx_.diagnostics.append(QString::fromStdString(taken.error()));
+    ctx_.editor.StartNewHistory();
+    uploading_ = true;
+}
+
+void SyncSession::ShowImageAfterUpload()
+{
+    // The amplifier's working block will not follow: the window shows what the image holds.
+    uploading_ = false;
+    emit workingBlockApplied();
 }
 
 void SyncSession::Reconnected()
@@ -124,6 +148,7 @@ void SyncSession::Halt()
 
 void SyncSession::CancelTransfers()
 {
+    uploading_ = false; // a working-block retrieval follows, or nothing at all
     imageDump_.Cancel();
     working_.Cancel();
     progress_.hide();
@@ -131,11 +156,14 @@ void SyncSession::CancelTransfers()
 
 void SyncSession::OnStalled()
 {
+    const bool uploading = uploading_;
     CancelTransfers();
     banner_.Hide();
     ctx_.locks.finish();
     ctx_.dialogs.message(Dialogs::Icon::Warning, kProgramTitle + sync_text::kCaptionSuffix,
                          sync_text::kTransferStalled);
+    if (uploading)
+        ShowImageAfterUpload();
     emit transferStalled();
 }
 
@@ -170,8 +198,11 @@ void SyncSession::AfterImageDump(bool saved)
 void SyncSession::AfterVerification(bool equal)
 {
     if (equal) {
+        uploading_ = false; // the amplifier's working block follows
         RetrieveWorkingBlockAfter(20);
         working_.AcceptBlocks();
+    } else {
+        ShowImageAfterUpload();
     }
     emit verificationFinished(equal);
 }

@@ -52,7 +52,8 @@ public:
     // After a preset recall: a working-block retrieval on the next EffectsTimer tick.
     void RequestWorkingBlockRetrieval();
     // Menu "Retrieve DSP Data from Device(&R)": asks, then reads the image into
-    // SST25VF04.bin and afterwards the working block.
+    // SST25VF04.bin and afterwards the working block; without an amplifier it
+    // says so instead.
     void MenuRead();
     // The effect file is in SST25VF04.bin: shows the banner, locks the controls and
     // arms the download timer, whose countdown then uploads the file, reads it back
@@ -106,6 +107,8 @@ private:
     // Ends the transfers under way without changing the image or its file.
     void CancelTransfers();
     void OnStalled();
+    // After an upload that failed or stopped: the image file's values are shown.
+    void ShowImageAfterUpload();
 
     AppContext& ctx_;
     BannerAnimation& banner_;
@@ -120,6 +123,8 @@ private:
     Mode mode_ = Mode::Retrieval;
     bool retrievalRequested_ = false;
     bool versionRequestPending_ = false;
+    // From the start of an upload until its read-back was compared.
+    bool uploading_ = false;
     int downloadCountdown_ = 0;
     int effectsCountdown_ = 0;
 };

@@ -6,6 +6,8 @@ namespace veltra::sync_text {
 
 inline const QString kCaptionSuffix = QStringLiteral("-PC and Device Sync");
 inline const QString kSyncQuestion = QStringLiteral("Sync DSP Data from Device to Software?");
+// The suite's own words for a search that found no amplifier.
+inline const QString kNotConnected = QStringLiteral("VELTRA was not Found!");
 inline const QString kLoadError = QStringLiteral("Load error!Please Connect again!");
 inline const QString kTransferStalled =
     QStringLiteral("Sync error!The device stopped sending data. Please try again!");

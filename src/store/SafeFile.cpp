@@ -129,8 +129,7 @@ FileResult WriteFileAtomically(const std::string& path, const std::vector<std::u
             return FileResult::Failure("The file is read-only: " + path);
     }
 
-    static std::atomic<unsigned> counter{0};
-    const std::string temp = TemporaryName(path, counter.fetch_add(1));
+    const std::string temp = NewTemporaryPath(path);
     files::FileDescriptor fd(::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666));
     if (fd.get() < 0)
         return FileResult::Failure(Describe("Cannot write in", FolderOf(path), errno));
@@ -163,6 +162,21 @@ FileResult WriteFileAtomically(const std::string& path, const std::vector<std::u
     if (folder.get() >= 0)
         ::fsync(folder.get());
     return FileResult::Success();
+}
+
+std::string NewTemporaryPath(const std::string& path)
+{
+    static std::atomic<unsigned> counter{0};
+    return TemporaryName(path, counter.fetch_add(1));
+}
+
+std::vector<std::string> RemoveInterruptedSaves(const std::vector<std::string>& folders)
+{
+    std::vector<std::string> lines;
+    for (const std::string& folder : folders)
+        for (const std::string& name : RemoveStaleTemporaryFiles(folder))
+            lines.push_back("Removed " + folder + "/" + name + ", left by an interrupted save.");
+    return lines;
 }
 
 std::vector<std::string> RemoveStaleTemporaryFiles(const std::string& folder)

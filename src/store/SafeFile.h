@@ -28,9 +28,17 @@ FileResult ReadWholeFile(const std::string& path, std::vector<std::uint8_t>& out
 // file marked read-only. On failure the previous file is untouched.
 FileResult WriteFileAtomically(const std::string& path, const std::vector<std::uint8_t>& data);
 
+// A path beside path for a temporary file of this process ("PATH.tmp-PID-N"), new on
+// every call; what RemoveStaleTemporaryFiles knows as ours.
+std::string NewTemporaryPath(const std::string& path);
+
 // Removes what a replacement killed half-way left in folder: temporary files
 // of the naming above ("NAME.tmp-PID-N") whose process no longer runs.
 // Returns the names removed.
 std::vector<std::string> RemoveStaleTemporaryFiles(const std::string& folder);
+
+// The same at a program's start for each of its folders: a diagnostics line for
+// each file removed.
+std::vector<std::string> RemoveInterruptedSaves(const std::vector<std::string>& folders);
 
 } // namespace veltra

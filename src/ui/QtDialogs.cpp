@@ -1,11 +1,29 @@
 #include "ui/QtDialogs.h"
 
+#include <QEventLoop>
 #include <QFileDialog>
 #include <QInputDialog>
 #include <QLineEdit>
 #include <QMessageBox>
 
 namespace veltra {
+
+int QtDialogs::ExecInTurn(QDialog& box)
+{
+    // The open box's loop is below us on the stack: wait in a loop of our own until it is
+    // answered, then show ours.
+    while (open_ && open_->isVisible()) {
+        QEventLoop wait;
+        QObject::connect(open_, &QDialog::finished, &wait, &QEventLoop::quit);
+        QObject::connect(open_, &QObject::destroyed, &wait, &QEventLoop::quit);
+        wait.exec();
+    }
+    const QPointer<QDialog> before = open_;
+    open_ = &box;
+    const int result = box.exec();
+    open_ = before;
+    return result;
+}
 
 Dialogs::Answer QtDialogs::message(Icon icon, const QString& caption, const QString& text,
                                    Buttons buttons)
@@ -41,7 +59,7 @@ Dialogs::Answer QtDialogs::message(Icon icon, const QString& caption, const QStr
         box.setStandardButtons(QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
         break;
     }
-    switch (box.exec()) {
+    switch (ExecInTurn(box)) {
     case QMessageBox::Yes:
         return Answer::Yes;
     case QMessageBox::No:
@@ -65,7 +83,7 @@ std::optional<QString> QtDialogs::input(const QString& caption, const QString& p
     // The prompt says what the box is for; screen readers name the box by it.
     if (auto* edit = box.findChild<QLineEdit*>())
         edit->setAccessibleName(prompt);
-    if (box.exec() != QDialog::Accepted)
+    if (ExecInTurn(box) != QDialog::Accepted)
         return std::nullopt;
     return box.textValue();
 }

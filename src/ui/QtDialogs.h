@@ -1,7 +1,12 @@
 #pragma once
-// Real dialogs for the Dialogs service.
+// Real dialogs for the Dialogs service. One box at a time: a message or input box
+// asked for while another is open (by a timer or the link, from inside that
+// box's own loop) opens once the open one is answered.
 #include "platform/Dialogs.h"
 
+#include <QPointer>
+
+class QDialog;
 class QWidget;
 
 namespace veltra {
@@ -24,7 +29,11 @@ public:
                                     const QString& fileName = QString()) override;
 
 private:
+    // Runs the box modally once no other box of ours is open.
+    int ExecInTurn(QDialog& box);
+
     QWidget* parent_ = nullptr;
+    QPointer<QDialog> open_;
 };
 
 } // namespace veltra

@@ -1,13 +1,13 @@
 #include "upgrade/FileBytes.h"
 
 #include "files/RegularFile.h"
+#include "store/SafeFile.h"
 
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <memory>
-#include <random>
 #include <system_error>
 
 namespace veltra::upgrade {
@@ -101,12 +101,11 @@ bool FilePatch::open()
 {
     discard();
     error_.clear();
-    std::random_device random;
     const fs::path folder = target_.has_parent_path() ? target_.parent_path() : fs::path(".");
     // Exclusive creation so that two writers can never share a temporary file.
     for (int attempt = 0; attempt < 16 && !file_; ++attempt) {
-        temp_ = folder /
-                ("." + target_.filename().string() + ".tmp" + std::to_string(random() & 0xFFFFFFu));
+        // Named as every save of ours is, so that one killed half-way is removed at the next start.
+        temp_ = NewTemporaryPath((folder / target_.filename()).string());
         file_ = std::fopen(temp_.c_str(), "w+bx");
         if (!file_ && errno != EEXIST)
             break;

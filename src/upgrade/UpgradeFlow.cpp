@@ -1,5 +1,6 @@
 #include "upgrade/UpgradeFlow.h"
 
+#include "store/SafeFile.h"
 #include "upgrade/BlockPayloads.h"
 
 namespace veltra::upgrade {
@@ -44,6 +45,9 @@ UpgradeFlow::~UpgradeFlow()
 
 void UpgradeFlow::load()
 {
+    // What a save killed half-way left behind is of no use to anyone.
+    for (const std::string& line : RemoveInterruptedSaves({context_.folder.toStdString()}))
+        diagnostics_.append(QString::fromStdString(line));
     versionCheckPending_ = true;
     versionQueryCount_ = 0;
     channel_.start(); // reports as they arrive, Timer5 (replies)

@@ -206,8 +206,9 @@ TEST_F(Commands, EachSetSendsWhatTheWindowSends)
         args.insert(args.end(), {"--device", amp.socketPath()});
         const CommandResult r = Run(args);
         EXPECT_EQ(r.status, 0) << r.err;
-        if (!c.said.empty())
+        if (!c.said.empty()) {
             EXPECT_EQ(r.out, c.said);
+        }
         Settled(amp);
         EXPECT_EQ(ParameterCommands(amp), c.sent(factory));
     }

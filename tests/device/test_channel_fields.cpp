@@ -91,9 +91,10 @@ TEST(ChannelFields, CopyGivesOnlyTheFieldToTheOtherChannel)
         EXPECT_TRUE(Describe(field).same(from, to));
         // Every other field is left as it was.
         for (int other = 0; other <= int(ChannelField::Limiter); ++other)
-            if (other != f)
+            if (other != f) {
                 EXPECT_TRUE(Describe(ChannelField(other)).same(to, GroupParameters{}))
                     << Describe(ChannelField(other)).name;
+            }
     }
 }
 

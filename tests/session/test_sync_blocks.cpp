@@ -164,12 +164,8 @@ TEST_F(SyncOffline, ImageDumpStoresBlock216AndKeepsTheRestOfTheFile)
             QFile::setPermissions(path, QFileDevice::ReadOwner);
         QSignalSpy retrieved(&h.sync, &SyncSession::imageRetrieved);
 
-        h.sync.MenuRead();
-        ASSERT_EQ(h.dialogs.shown.size(), 1u);
-        EXPECT_EQ(h.dialogs.shown[0].caption, "VELTRAMKII-PC and Device Sync");
-        EXPECT_EQ(h.dialogs.shown[0].text, "Sync DSP Data from Device to Software?");
-        EXPECT_EQ(h.dialogs.shown[0].buttons, Dialogs::Buttons::YesNo);
-        QTRY_VERIFY_WITH_TIMEOUT(h.ctx.monitor.saveBin(), 2000);
+        h.sync.imageDump().Begin(ImageDump::Into::ImageFile);
+        EXPECT_TRUE(h.ctx.monitor.saveBin());
         EXPECT_EQ(h.sync.progress(), (SyncSession::ProgressState{true, 0, 100}));
 
         Bytes expected = before;
@@ -188,11 +184,11 @@ TEST_F(SyncOffline, ImageDumpStoresBlock216AndKeepsTheRestOfTheFile)
         EXPECT_EQ(retrieved[0][0].toBool(), !readOnly);
         EXPECT_EQ(ReadFile(path), readOnly ? before : expected);
         if (readOnly) {
-            ASSERT_EQ(h.dialogs.shown.size(), 2u);
-            EXPECT_EQ(h.dialogs.shown[1].caption, "VELTRAMKII-PC and Device Sync");
-            EXPECT_EQ(h.dialogs.shown[1].icon, Dialogs::Icon::Critical);
+            ASSERT_EQ(h.dialogs.shown.size(), 1u);
+            EXPECT_EQ(h.dialogs.shown[0].caption, "VELTRAMKII-PC and Device Sync");
+            EXPECT_EQ(h.dialogs.shown[0].icon, Dialogs::Icon::Critical);
         } else {
-            EXPECT_EQ(h.dialogs.shown.size(), 1u);
+            EXPECT_TRUE(h.dialogs.shown.empty());
         }
         EXPECT_FALSE(h.ctx.monitor.saveBin());
         EXPECT_FALSE(h.sync.progress().visible);
@@ -215,18 +211,29 @@ TEST_F(SyncOffline, DemonstrationStartSendsNothingAndLocksNothing)
     EXPECT_FALSE(h.sync.progress().visible) << "no retrieval without an amplifier";
 }
 
-TEST_F(SyncOffline, DemonstrationImageDumpNeverProgressesAndNoAnswerDoesNothing)
+TEST_F(SyncOffline, DemonstrationImageDumpSaysNoAmplifierIsThereAndStartsNothing)
 {
-    h.dialogs.answers = {Dialogs::Answer::No};
-    h.sync.MenuRead();
     auto* downLoad = h.sync.findChild<QTimer*>("DownLoadTimer");
     ASSERT_NE(downLoad, nullptr);
+    h.dialogs.answers = {Dialogs::Answer::No};
+    h.sync.MenuRead();
+    ASSERT_EQ(h.dialogs.shown.size(), 1u);
+    EXPECT_EQ(h.dialogs.shown[0].caption, "VELTRAMKII-PC and Device Sync");
+    EXPECT_EQ(h.dialogs.shown[0].text, "Sync DSP Data from Device to Software?");
+    EXPECT_EQ(h.dialogs.shown[0].buttons, Dialogs::Buttons::YesNo);
     EXPECT_FALSE(downLoad->isActive());
 
     h.sync.MenuRead(); // Yes
+    ASSERT_EQ(h.dialogs.shown.size(), 3u);
+    EXPECT_EQ(h.dialogs.shown[2].caption, "VELTRAMKII-PC and Device Sync");
+    EXPECT_EQ(h.dialogs.shown[2].icon, Dialogs::Icon::Warning);
+    EXPECT_EQ(h.dialogs.shown[2].text, "VELTRA was not Found!");
+    // No read waits for blocks that cannot come, so no stall follows.
+    EXPECT_FALSE(downLoad->isActive());
+    EXPECT_FALSE(h.sync.imageDump().watching());
     EXPECT_FALSE(h.ctx.locks.busy());
-    QTRY_VERIFY_WITH_TIMEOUT(h.ctx.monitor.saveBin(), 2000);
-    EXPECT_EQ(h.sync.progress(), (SyncSession::ProgressState{true, 0, 100}));
+    EXPECT_FALSE(h.ctx.monitor.saveBin());
+    EXPECT_FALSE(h.sync.progress().visible);
     EXPECT_FALSE(QFile::exists(h.sync.imageFilePath()));
     EXPECT_TRUE(h.ctx.link.lastOutputReport().empty());
 }

@@ -5,6 +5,7 @@
 #include "emulator/EmulatorThread.h"
 #include "protocol/CommandPayloads.h"
 #include "session/ChannelSelection.h"
+#include "session/EffectFileController.h"
 #include "session/SyncTexts.h"
 #include "test_sync_harness.h"
 
@@ -280,6 +281,62 @@ TEST_F(SyncDevice, MissingUploadAcknowledgementStopsTheUpload)
     EXPECT_FALSE(h.ctx.locks.locked());
     EXPECT_FALSE(h.sync.progress().visible);
     EXPECT_FALSE(h.banner.state().visible);
+}
+
+TEST_F(SyncDevice, AnUploadThatFailsLeavesWindowAndExitSaveWithTheLoadedFile)
+{
+    struct Case
+    {
+        const char* what;
+        EmulatorFaults faults;
+        const char* ending; // the signal that ends the upload
+    };
+    EmulatorFaults unacknowledged, differing, stopping;
+    unacknowledged.dropAck = 3;
+    differing.mismatchReadBack = true;
+    stopping.corruptChecksum = 218 + 50; // block 49 of the read-back never arrives whole
+    const Case cases[] = {{"upload block not acknowledged", unacknowledged, "failed"},
+                          {"read-back differs", differing, "verified"},
+                          {"read-back stops", stopping, "stalled"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        SyncTimings timings = FastTimings();
+        timings.uploadAckLimitMs = 300;
+        Start(c.faults, timings);
+        SyncHarness& h = *h_;
+        const Bytes before(8192, 0);
+        ASSERT_TRUE(WriteFile(h.sync.imageFilePath(), before));
+        ASSERT_TRUE(h.ctx.image.LoadImage().ok());
+        ASSERT_TRUE(h.ctx.image.RecallSlot(0).ok());
+        TempFolder elsewhere;
+        const QString chosen = elsewhere.path() + "/Live.VELTRA";
+        const Bytes effect = TestFlash();
+        ASSERT_TRUE(WriteFile(chosen, effect));
+        QSignalSpy failed(&h.sync, &SyncSession::uploadFailed);
+        QSignalSpy verified(&h.sync, &SyncSession::verificationFinished);
+        QSignalSpy stalled(&h.sync, &SyncSession::transferStalled);
+        h.dialogs.texts = {chosen};
+        h.dialogs.answers = {Dialogs::Answer::Yes};
+        EffectFileController files(h.ctx, h.sync, PresetWindowHooks{});
+
+        files.LoadEffectFile();
+        QTRY_COMPARE_WITH_TIMEOUT(failed.count() + verified.count() + stalled.count(), 1, 30000);
+        EXPECT_EQ(failed.count()     ? "failed"
+                  : verified.count() ? "verified"
+                                     : "stalled",
+                  std::string(c.ending));
+        EXPECT_FALSE(verified.count() == 1 && verified[0][0].toBool());
+        ASSERT_EQ(ReadFile(h.sync.imageFilePath()), effect) << "the file was taken";
+        // The window is told to show the values of the file it now holds...
+        const auto memory = h.ctx.image.memory();
+        EXPECT_EQ(Bytes(memory.begin(), memory.begin() + 768), Slice(effect, 0, 768));
+        EXPECT_GE(h.refreshCalls, 1);
+        // ...and the exit save writes them back unchanged instead of the old settings.
+        ASSERT_TRUE(h.ctx.image.SaveWorkingBlock().ok());
+        EXPECT_EQ(ReadFile(h.sync.imageFilePath()), effect);
+        h_.reset();
+        emulator_.reset();
+    }
 }
 
 TEST_F(SyncDevice, TransferThatStopsEndsWithAMessageAndLeavesTheDataAsItWas)

@@ -4,11 +4,11 @@
 #include "store/EffectFile.h"
 #include "store/SafeFile.h"
 #include "store/StagedReplace.h"
+#include "support/EndedProcess.h"
 
 #include <algorithm>
 #include <gtest/gtest.h>
 #include <set>
-#include <sys/wait.h>
 #include <unistd.h>
 
 using namespace veltra;
@@ -112,13 +112,7 @@ TEST_F(StagedReplaceTest, AStagingFolderThatIsALinkIsRefused)
 TEST(SafeFile, StaleTemporaryFilesOfEndedProcessesAreRemoved)
 {
     TempFolder dir;
-    const pid_t ended = [] {
-        const pid_t child = ::fork();
-        if (child == 0)
-            ::_exit(0);
-        ::waitpid(child, nullptr, 0);
-        return child;
-    }();
+    const pid_t ended = veltra::test::EndedProcessId();
     const std::string mine = std::to_string(::getpid());
     const std::string gone = std::to_string(ended);
     const std::vector<std::string> kept = {

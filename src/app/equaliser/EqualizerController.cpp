@@ -308,7 +308,16 @@ void EqualizerController::RefreshFromImage(int group)
 
 void EqualizerController::SetBoxText(Slider box, const QString& text)
 {
-    boxes_[std::size_t(box)] = text;
+    const std::size_t i = std::size_t(box);
+    if (boxes_[i] == text)
+        return;
+    boxes_[i] = text;
+    // A text changed without a key (cut, delete, paste, set by a screen reader) is being
+    // edited as much as a typed one: Enter judges it.
+    if (!editing_[i]) {
+        editing_[i] = true;
+        emit changed();
+    }
 }
 
 bool EqualizerController::KeyPress(Slider box, EntryKey key)

@@ -82,7 +82,7 @@ public:
     void SetSelectedQIndex(int q) { SetSliderValue(eq::Slider::Q, q); }
 
     // --- typed entry ---
-    // The box's text after an edit (the panel reports every accepted key).
+    // The box's text after an edit; a changed text is being edited (red) until Enter.
     void SetBoxText(eq::Slider box, const QString& text);
     // One key press in a box. True when the key should go on into the box; an
     // accepted key turns the text red, Enter checks it and never goes on.

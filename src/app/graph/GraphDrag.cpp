@@ -53,6 +53,10 @@ void GraphDrag::Press(int code, double offsetX, double offsetY)
 
 void GraphDrag::Release(int code)
 {
+    // Past the end of a slider the handle followed the pointer further than any value: it goes
+    // back to the place of the values the band holds.
+    if (dragging_ && code == code_ && code < kBandHandleCount)
+        model_.ReturnBandToItsValues(code);
     readoutShown_ = false;
     model_.SetPicture(code, HandlePicture::Released);
     dragging_ = false;
@@ -122,7 +126,9 @@ void GraphDrag::MoveBand(int band, GraphPoint point, HandlePosition place)
     model_.MoveMid(band, place);
     model_.SetSides(band, SideHandlesAfterMove(place, model_.offsets(band)), model_.offsets(band));
     model_.setCurrentBand(band);
-    const BandDragSliders s = BandSlidersForDrag(place.left, point.y);
+    // The gain from the pointer's height less where it grabbed the handle, as the frequency is
+    // taken from the handle's left: a move sideways keeps the gain.
+    const BandDragSliders s = BandSlidersForDrag(place.left, point.y - grabY_);
     readoutText_ = BandDragReadout(s.frequencyIndex, s.gainStep);
     if (edits_.setFrequency)
         edits_.setFrequency(band, s.frequencyIndex);

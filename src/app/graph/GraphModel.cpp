@@ -30,7 +30,13 @@ void GraphModel::SetSections(const ResponseSlots& sections)
 
 void GraphModel::PlaceBand(int band, const EqBandValues& values)
 {
-    const HandlePosition mid = BandMidHandle(values.frequency, values.gain - 50);
+    placedMid_[Index(band, kBandHandleCount)] = BandMidHandle(values.frequency, values.gain - 50);
+    ReturnBandToItsValues(band);
+}
+
+void GraphModel::ReturnBandToItsValues(int band)
+{
+    const HandlePosition mid = placedMid_[Index(band, kBandHandleCount)];
     mids_[Index(band, kBandHandleCount)].position = mid;
     const SideHandles sides = SideHandlesAfterMove(mid, offsets(band));
     lefts_[Index(band, kBandHandleCount)].position = sides.left;
@@ -41,6 +47,7 @@ void GraphModel::PlaceBand(int band, const EqBandValues& values)
 void GraphModel::PlaceBandQ(int band, const EqBandValues& values)
 {
     const HandlePosition mid = BandMidHandle(values.frequency, values.gain - 50);
+    placedMid_[Index(band, kBandHandleCount)] = mid;
     mids_[Index(band, kBandHandleCount)].position = mid;
     const SideHandles sides = SideHandlesForQ(mid, values.q);
     placedQ_[Index(band, kBandHandleCount)] = values.q;

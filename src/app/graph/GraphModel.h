@@ -46,6 +46,8 @@ public:
     // A band's stored values changed: a new Q places the side handles anew, anything else
     // moves the mid handle with its sides following.
     void BandChanged(int band, const EqBandValues& values);
+    // The mid handle (sides following) back on the place of the values last placed.
+    void ReturnBandToItsValues(int band);
     void PlaceFilter(PassKind kind, int cornerIndex);
     void MoveMid(int index, HandlePosition position);
     void SetSides(int band, const SideHandles& sides, SideOffsets offsets);
@@ -82,6 +84,7 @@ private:
 
     Segments segments_{};
     std::array<int, kBandHandleCount> placedQ_{};
+    std::array<HandlePosition, kBandHandleCount> placedMid_{};
     std::array<HandleState, kMidHandleCount> mids_{};
     std::array<HandleState, kBandHandleCount> lefts_{};
     std::array<HandleState, kBandHandleCount> rights_{};

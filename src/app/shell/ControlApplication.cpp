@@ -86,6 +86,10 @@ void ControlApplication::Start(bool showWindows)
 void ControlApplication::Found()
 {
     ctx_->diagnostics.append("设备联接成功");
+    // Found again while the window runs: it stops saying offline at once, not only once the
+    // greeting (and a message queued behind it) is answered.
+    if (main_)
+        ctx_->link.setConnected(true);
     ctx_->dialogs.message(Dialogs::Icon::Information, kProgramTitle + "-Found Succeed",
                           "VELTRA is  found，Welcome！");
     if (start_)

@@ -25,7 +25,6 @@
 #include <QSettings>
 #include <QShortcut>
 #include <QTreeWidget>
-#include <QWidgetAction>
 #include <cmath>
 #include <stdexcept>
 
@@ -170,15 +169,11 @@ void MainWindow::BuildMenus()
 
     BuildViewMenu();
 
-    // The clock is a label inside the bar: its text changes every second, and a changed item
-    // text would lay out and repaint the whole bar each time.
-    clockLabel_ = new QLabel(bar);
-    clockLabel_->setObjectName("m_TimeDisplayText");
-    clockLabel_->setEnabled(false);
-    clockLabel_->setContentsMargins(8, 0, 8, 0);
-    clock_ = new QWidgetAction(bar);
+    // The clock is an item of the bar whose text follows the time: the bar draws its items'
+    // texts itself (a widget action is never shown there), and screen readers read them.
+    clock_ = new QAction(bar);
     clock_->setObjectName("m_TimeDisplay");
-    clock_->setDefaultWidget(clockLabel_);
+    clock_->setEnabled(false);
     bar->addAction(clock_);
 
     setMenuAction("m_About", [this] {
@@ -249,12 +244,7 @@ double MainWindow::zoomFactor() const
 
 void MainWindow::ShowClock(const QString& text)
 {
-    const int width = clockLabel_->sizeHint().width();
-    clockLabel_->setText(text);
-    // Only a text of another width (another weekday, another effect file) needs the bar laid
-    // out anew; the item's text is what makes it do so.
-    if (clockLabel_->sizeHint().width() != width)
-        clock_->setText(text);
+    clock_->setText(text);
 }
 
 QWidget* MainWindow::Region(const QString& name, const QString& title, int left, int top, int width,

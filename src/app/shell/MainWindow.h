@@ -24,7 +24,6 @@ class QLabel;
 class QProgressBar;
 class QPushButton;
 class QTreeWidget;
-class QWidgetAction;
 
 namespace veltra {
 
@@ -126,8 +125,7 @@ private:
     QActionGroup* zoomChoices_ = nullptr;
     Zoom zoom_ = Zoom::Percent100;
     bool arranging_ = false;
-    QWidgetAction* clock_ = nullptr;
-    QLabel* clockLabel_ = nullptr;
+    QAction* clock_ = nullptr;
     std::array<QPushButton*, 3> channelButtons_{};
     std::array<Lamp*, 3> lamps_{};
     std::map<Command3, std::function<void()>> command3Actions_;

@@ -42,9 +42,14 @@ void ArrowButton::click()
 
 QColor ArrowButton::color() const
 {
-    if (!isEnabled())
-        return QColor(90, 90, 90);
-    return bright_ ? QColor(255, 255, 120) : QColor(160, 160, 160);
+    const QColor grey(160, 160, 160);
+    if (isEnabled())
+        return bright_ ? QColor(255, 255, 120) : grey;
+    // Faded into whatever the arrow sits on, so that it looks less active than the grey one.
+    const QColor ground = palette().color(QPalette::Window);
+    const auto faded = [](int own, int under) { return (own + 3 * under) / 4; };
+    return QColor(faded(grey.red(), ground.red()), faded(grey.green(), ground.green()),
+                  faded(grey.blue(), ground.blue()));
 }
 
 void ArrowButton::setBright(bool bright)
@@ -75,7 +80,8 @@ void ArrowButton::paintEvent(QPaintEvent*)
         shape << r.topLeft() << r.topRight() << QPointF(r.center().x(), r.bottom());
         break;
     }
-    painter.setPen(QPen(color().darker(170), 1));
+    // The outline sets an enabled arrow off; a disabled one keeps it faint as well.
+    painter.setPen(QPen(color().darker(isEnabled() ? 170 : 115), 1));
     painter.setBrush(color());
     painter.drawPolygon(shape);
     if (hasFocus()) {

@@ -74,6 +74,53 @@ TEST_F(EqualizerPanelTest, TypedFrequencyMovesTheSliderAndShowsTheTableEntry)
     EXPECT_EQ(Received(), std::vector<Bytes>{EqBandsPayload(0)});
 }
 
+TEST_F(EqualizerPanelTest, ABoxEmptiedAndEnteredIsRefusedLikeAnyTextThatIsNoNumber)
+{
+    const struct
+    {
+        const char* how;
+        std::function<void(QLineEdit*)> empty;
+    } ways[] = {
+        {"backspace over the selection",
+         [](QLineEdit* box) {
+             box->selectAll();
+             QTest::keyClick(box, Qt::Key_Backspace);
+         }},
+        {"the box's own Delete (context menu)",
+         [](QLineEdit* box) {
+             box->selectAll();
+             box->del();
+         }},
+        {"its text set from outside (screen reader)", [](QLineEdit* box) { box->setText({}); }},
+    };
+    Open();
+    Use(ChannelSelection::CH1);
+    equalizer->RefreshFromImage(0);
+    Show();
+    QLineEdit* box = Named<QLineEdit>("Band1GainText");
+    QSlider* slider = Named<QSlider>("Band1GainSlider");
+    for (const auto& way : ways) {
+        SCOPED_TRACE(way.how);
+        const int before = slider->value();
+        box->setFocus();
+        way.empty(box);
+        ASSERT_EQ(box->text(), QString());
+        dialogs.clear();
+        ClearReceived();
+        QTest::keyClick(box, Qt::Key_Return);
+        EXPECT_EQ(dialogs.messageTexts(),
+                  QStringList{QStringLiteral(
+                      "The input number is beyound，Please type in number form -10 to 10！")});
+        EXPECT_EQ(slider->value(), before);
+        EXPECT_EQ(box->palette().color(QPalette::Text), QColor(Qt::red)) << "still being edited";
+        EXPECT_TRUE(Received().empty());
+        // A number then taken puts the box back in step with its slider.
+        QTest::keyClicks(box, "3");
+        QTest::keyClick(box, Qt::Key_Return);
+        EXPECT_EQ(box->palette().color(QPalette::Text), QColor(Qt::yellow));
+    }
+}
+
 TEST_F(EqualizerPanelTest, BandArrowMovesTheBarAndBypassGreysTheList)
 {
     Use(ChannelSelection::CH1);

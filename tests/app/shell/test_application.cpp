@@ -415,12 +415,18 @@ TEST(ControlApplication, LostLinkShowsOfflineLooksQuietlyAndReconnects)
         QTest::qWaitFor([&] { return ctx.diagnostics.lines().count("设备联接失败") >= 3; }, 5000));
     EXPECT_EQ(f.dialogs.shown.size(), dialogsBefore);
 
+    // Found again: the window stops saying offline before the greeting is answered.
+    bool offlineDuringGreeting = true;
+    f.dialogs.onShown = [&](const ScriptedDialogs::Shown&) {
+        offlineDuringGreeting = !status->isHidden();
+    };
     ASSERT_TRUE(amp.emu->start()); // plugged in again
     ASSERT_TRUE(QTest::qWaitFor(
         [&] {
             return status->isHidden() && amp.count({0x05, 0x2F, 0xFE}) == 129 && !ctx.locks.busy();
         },
         20000));
+    EXPECT_FALSE(offlineDuringGreeting);
     EXPECT_TRUE(ctx.connected());
     EXPECT_EQ(amp.count({0x05, 0x2F, 0x02}), 1u) << "the working block retrieved once";
     ASSERT_EQ(f.dialogs.shown.size(), dialogsBefore + 1);

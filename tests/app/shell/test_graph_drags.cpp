@@ -7,6 +7,7 @@
 #include "app/shell/ControlApplication.h"
 #include "app/shell/MainWindow.h"
 #include "link/SocketHidBackend.h"
+#include "scales/HandleGeometry.h"
 #include "session/SyncSession.h"
 #include "support/InProcessAmplifier.h"
 #include "support/ScriptedDialogs.h"
@@ -123,6 +124,31 @@ TEST_F(GraphDrags, BandHandleFollowsThePointerAndStopsAtTheEndsOfItsSliders)
         EXPECT_EQ(lastEq[4 + 3 * b], band.frequency) << b;
         EXPECT_EQ(lastEq[5 + 3 * b], band.q) << b;
     }
+}
+
+TEST_F(GraphDrags, ASidewaysMoveKeepsTheGainAndReleaseLeavesTheHandleOnItsValues)
+{
+    main->ChannelButtonClick(0);
+    GraphHandle* h = Handle("BandMid_4");
+    ASSERT_NE(h, nullptr);
+    const int gainBefore = Ch1().bands[4].gain;
+    const int frequencyBefore = Ch1().bands[4].frequency;
+    Press(h); // grabbed in its middle, well below its top
+    const QPointF grab = graph->ToTwips(h->geometry().center());
+    MoveTo(h, grab.x() + 300, grab.y());
+    EXPECT_NE(Ch1().bands[4].frequency, frequencyBefore);
+    EXPECT_EQ(Ch1().bands[4].gain, gainBefore) << "the pointer moved only sideways";
+
+    // On past the top left corner: 31.5 Hz and +10 dB, the pointer far beyond their places.
+    for (double x = grab.x() + 300; x > 450; x -= std::min(500.0, x - 450))
+        MoveTo(h, x, 10);
+    MoveTo(h, 450, 10);
+    ASSERT_EQ(Ch1().bands[4].frequency, 17);
+    ASSERT_EQ(Ch1().bands[4].gain - 50, 50);
+    Release(h);
+    const HandlePosition place = BandMidHandle(17, 50);
+    EXPECT_NEAR(model().mid(4).position.left, place.left, 0.5);
+    EXPECT_NEAR(model().mid(4).position.top, place.top, 0.5);
 }
 
 TEST_F(GraphDrags, SideHandlesSetQBetweenTheirInnerAndOuterLimits)

@@ -90,6 +90,33 @@ TEST_F(KeyboardAccess, SlopeListStillTakesNoTypedLetters)
     EXPECT_NE(Tab(), slopes);
 }
 
+TEST_F(KeyboardAccess, ASlopeChosenWithAKeySendsItsRecordOncePerChannel)
+{
+    const struct
+    {
+        const char* list;
+        std::uint8_t code;
+        int channelButton;
+        std::vector<std::uint8_t> channels; // the target of each record sent
+    } cases[] = {{"HPFSlopeCombo", 0x26, 0, {0}},
+                 {"LPFSlopeCombo", 0x27, 1, {1}},
+                 {"LPFSlopeCombo", 0x27, 2, {0, 1}}}; // CH1+CH2: CH1's, then copied to CH2
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.list) + " channel button " + std::to_string(c.channelButton));
+        main->ChannelButtonClick(c.channelButton);
+        auto* slopes = main->findChild<QComboBox*>(c.list);
+        FocusOn(c.list);
+        const int before = slopes->currentIndex();
+        ClearReceived();
+        QTest::keyClick(slopes, before == slopes->count() - 1 ? Qt::Key_Up : Qt::Key_Down);
+        ASSERT_NE(slopes->currentIndex(), before);
+        std::vector<std::uint8_t> channels;
+        for (const auto& record : Received({0x01, c.code}))
+            channels.push_back(record.at(2));
+        EXPECT_EQ(channels, c.channels);
+    }
+}
+
 TEST_F(KeyboardAccess, ArrowsPressWithSpaceAndReturn)
 {
     auto* gain = main->findChild<QSlider*>("Band1GainSlider");

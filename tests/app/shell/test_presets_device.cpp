@@ -18,7 +18,6 @@
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
-#include <QWidgetAction>
 #include <gtest/gtest.h>
 
 namespace veltra::test {
@@ -191,10 +190,8 @@ TEST_F(PresetsOnDevice, LoadingAnEffectFileUploadsVerifiesAndRetrievesIt)
     EXPECT_EQ(Slice(emu->flash(), 0, 6912), Slice(effect, 0, 6912));
     EXPECT_EQ(ReadFile(data.path() + "/SST25VF04.bin"), effect);
     EXPECT_EQ(ctx().effectFilePath, chosen);
-    // The clock is the menu bar's widget item; its label carries the text.
-    const auto* item = window().findChild<QWidgetAction*>(QStringLiteral("m_TimeDisplay"));
-    ASSERT_NE(item, nullptr);
-    const auto* clock = qobject_cast<QLabel*>(item->defaultWidget());
+    // The clock is the menu bar's own item; its text names the effect file.
+    const auto* clock = window().findChild<QAction*>(QStringLiteral("m_TimeDisplay"));
     ASSERT_NE(clock, nullptr);
     EXPECT_TRUE(clock->text().endsWith(chosen) ||
                 QTest::qWaitFor([&] { return clock->text().endsWith(chosen); }, 1000));
