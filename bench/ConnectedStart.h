@@ -27,7 +27,12 @@ inline bool ConnectAndSettle(ControlApplication& program)
     }
     QElapsedTimer startUp;
     startUp.start();
-    while (program.sync().versionRequestPending() && startUp.elapsed() < 30000)
+    // With the retrieval's pause shortened the version request can go out before the
+    // working block is in: wait for both.
+    const SyncSession& sync = program.sync();
+    while ((sync.versionRequestPending() || sync.retrievalRequested() ||
+            sync.workingRetrievalActive()) &&
+           startUp.elapsed() < 30000)
         RunFor(100);
     return true;
 }

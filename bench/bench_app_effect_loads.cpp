@@ -2,7 +2,9 @@
 // the emulated amplifier with the main window shown: each load takes the file into the
 // image and uploads it (218 blocks, read back and compared), or, in demonstration mode,
 // refreshes every control and refills the preset lists at once. Memory after the first
-// load is the baseline (the first load builds what every later one reuses).
+// load is the baseline (the first load builds what every later one reuses). Library pages
+// count as private only while no other process maps them: with other Qt programs running
+// the clean part moves by megabytes either way, the written part does not.
 //   goal: 100 loads within 1 MB of the first (20 loads: under 300 kB)
 // With "real", the program's own dialogs are shown and answered by the benchmark, the file
 // dialog included.
@@ -10,8 +12,8 @@
 #include "ConnectedStart.h"
 #include "app/shell/ControlApplication.h"
 #include "app/shell/MainWindow.h"
-#include "session/SyncSession.h"
 #include "link/SocketHidBackend.h"
+#include "session/SyncSession.h"
 #include "ui/QtDialogs.h"
 
 #include <QAction>
@@ -69,16 +71,30 @@ void AnswerRealDialogs(const QString& effect)
     answerer->start(20);
 }
 
-long PrivateKb()
+// Private memory in kB: what the process wrote (Private_Dirty) and the pages of its files
+// that only it maps (Private_Clean). The clean part follows the page cache: library pages
+// come and go as the machine needs memory, so it is shown apart.
+struct PrivateMemory
 {
+    long dirty = 0;
+    long clean = 0;
+    long total() const { return dirty + clean; }
+};
+
+PrivateMemory PrivateKb()
+{
+    PrivateMemory memory;
     QFile file("/proc/self/smaps_rollup");
     if (!file.open(QIODevice::ReadOnly))
-        return -1;
-    long kb = 0;
-    for (const QByteArray& line : file.readAll().split('\n'))
-        if (line.startsWith("Private_Clean:") || line.startsWith("Private_Dirty:"))
-            kb += line.mid(line.indexOf(':') + 1).trimmed().split(' ').value(0).toLong();
-    return kb;
+        return {-1, -1};
+    for (const QByteArray& line : file.readAll().split('\n')) {
+        const long kb = line.mid(line.indexOf(':') + 1).trimmed().split(' ').value(0).toLong();
+        if (line.startsWith("Private_Clean:"))
+            memory.clean += kb;
+        else if (line.startsWith("Private_Dirty:"))
+            memory.dirty += kb;
+    }
+    return memory;
 }
 
 void Settle()
@@ -146,8 +162,8 @@ int main(int argc, char** argv)
     };
     if (!loadOnce())
         return 1;
-    const long first = PrivateKb();
-    long after20 = first;
+    const PrivateMemory first = PrivateKb();
+    PrivateMemory after20 = first;
     for (int i = 2; i <= loads; ++i) {
         if (!loadOnce()) {
             std::fprintf(stderr, "load %d did not finish\n", i);
@@ -156,12 +172,20 @@ int main(int argc, char** argv)
         if (i == 20)
             after20 = PrivateKb();
     }
-    const long last = PrivateKb();
-    std::printf("%s, %s dialogs: private memory after the first load %ld kB; after 20 loads %+ld "
-                "kB (goal < "
-                "300 kB: ratio %.2f); after %d loads %+ld kB (goal < 1024 kB: ratio %.2f)\n",
-                connected ? "connected" : "demonstration", realDialogs ? "real" : "quiet", first,
-                after20 - first, double(after20 - first) / 300.0, loads, last - first,
-                double(last - first) / 1024.0);
+    const PrivateMemory last = PrivateKb();
+    const auto growth = [&first](const PrivateMemory& now) {
+        return QStringLiteral("%1 kB (written %2 kB, clean file pages %3 kB)")
+            .arg(now.total() - first.total(), 0, 10)
+            .arg(now.dirty - first.dirty)
+            .arg(now.clean - first.clean)
+            .toStdString();
+    };
+    std::printf("%s, %s dialogs: private memory after the first load %ld kB (written %ld kB); "
+                "after 20 loads %s (goal < 300 kB: ratio %.2f); after %d loads %s (goal < 1024 "
+                "kB: ratio %.2f)\n",
+                connected ? "connected" : "demonstration", realDialogs ? "real" : "quiet",
+                first.total(), first.dirty, growth(after20).c_str(),
+                double(after20.total() - first.total()) / 300.0, loads, growth(last).c_str(),
+                double(last.total() - first.total()) / 1024.0);
     return 0;
 }

@@ -85,17 +85,12 @@ EmulatorServer::EmulatorServer(EmulatorSettings settings, QObject* parent)
              settings_.factoryPath),
       sendTimer_(this), inboxTimer_(this), persistTimer_(this), restartTimer_(this)
 {
-    sendTimer_.setSingleShot(true);
-    sendTimer_.setTimerType(Qt::PreciseTimer);
-    inboxTimer_.setSingleShot(true);
-    inboxTimer_.setTimerType(Qt::PreciseTimer);
-    connect(&inboxTimer_, &QTimer::timeout, this, &EmulatorServer::takeInbox);
+    connect(&inboxTimer_, &DeadlineTimer::timeout, this, &EmulatorServer::takeInbox);
     persistTimer_.setSingleShot(true);
     restartTimer_.setSingleShot(true);
-    connect(&sendTimer_, &QTimer::timeout, this, &EmulatorServer::pump);
+    connect(&sendTimer_, &DeadlineTimer::timeout, this, &EmulatorServer::pump);
     connect(&persistTimer_, &QTimer::timeout, this, &EmulatorServer::persist);
     connect(&restartTimer_, &QTimer::timeout, this, &EmulatorServer::finishRestart);
-    clock_.start();
 }
 
 EmulatorServer::~EmulatorServer()
@@ -259,7 +254,7 @@ void EmulatorServer::readConnection()
     while (connectionFd_ == fd && fd >= 0) {
         const ssize_t got = ::recv(fd, report, sizeof(report), MSG_DONTWAIT);
         if (got > 0 && settings_.usbFrames) {
-            const std::int64_t frame = frames_.deliver(clock_.nsecsElapsed());
+            const std::int64_t frame = frames_.deliver(nowNs());
             inbox_.push_back({{report, report + got}, frame});
             if (!inboxTimer_.isActive())
                 startAt(inboxTimer_, UsbFrameSchedule::StartOf(inbox_.front().frame));
@@ -305,7 +300,7 @@ void EmulatorServer::handleReport(const std::uint8_t* bytes, std::size_t size)
 
 void EmulatorServer::takeInbox()
 {
-    const std::int64_t frame = UsbFrameSchedule::FrameOf(clock_.nsecsElapsed());
+    const std::int64_t frame = UsbFrameSchedule::FrameOf(nowNs());
     while (!inbox_.empty() && inbox_.front().frame <= frame) {
         const Incoming next = std::move(inbox_.front());
         inbox_.pop_front();
@@ -315,11 +310,16 @@ void EmulatorServer::takeInbox()
         startAt(inboxTimer_, UsbFrameSchedule::StartOf(inbox_.front().frame));
 }
 
-void EmulatorServer::startAt(QTimer& timer, qint64 dueNs)
+qint64 EmulatorServer::nowNs() const
 {
-    const qint64 waitNs = std::max<qint64>(0, dueNs - clock_.nsecsElapsed());
-    // Rounded up: a timer is never early, so it fires within the frame it is meant for.
-    timer.start(int((waitNs + 999'999) / 1'000'000));
+    return std::chrono::duration_cast<std::chrono::nanoseconds>(DeadlineTimer::Clock::now() -
+                                                                origin_)
+        .count();
+}
+
+void EmulatorServer::startAt(DeadlineTimer& timer, qint64 dueNs)
+{
+    timer.startAt(origin_ + std::chrono::nanoseconds(dueNs));
 }
 
 void EmulatorServer::perform(ModelActions actions)
@@ -329,7 +329,7 @@ void EmulatorServer::perform(ModelActions actions)
         std::lock_guard lock(mutex_);
         faults = model_.faults();
     }
-    const qint64 due = clock_.nsecsElapsed() + qint64(std::max(0, faults.replyDelayMs)) * 1'000'000;
+    const qint64 due = nowNs() + qint64(std::max(0, faults.replyDelayMs)) * 1'000'000;
     for (ModelAction& action : actions) {
         if (action.kind == ModelAction::Note) {
             note(action.note);
@@ -356,7 +356,7 @@ void EmulatorServer::pump()
 {
     while (!queue_.empty()) {
         Outgoing& next = queue_.front();
-        const qint64 now = clock_.nsecsElapsed();
+        const qint64 now = nowNs();
         if (next.dueNs > now) {
             startAt(sendTimer_, next.dueNs);
             return;

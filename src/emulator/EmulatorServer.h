@@ -7,12 +7,12 @@
 // The server lives on one thread (its notifiers and timers run there); the
 // accessors marked thread-safe may be called from any thread.
 #include "emulator/AmplifierModel.h"
+#include "emulator/DeadlineTimer.h"
 #include "emulator/EmulatorSettings.h"
 #include "emulator/EmulatorState.h"
 #include "emulator/UsbFrameSchedule.h"
 #include "protocol/ReceiveParser.h"
 
-#include <QElapsedTimer>
 #include <QObject>
 #include <QTimer>
 #include <condition_variable>
@@ -79,8 +79,10 @@ private:
     void readConnection();
     void handleReport(const std::uint8_t* bytes, std::size_t size);
     void takeInbox();
+    // Nanoseconds on the server's clock, from its creation.
+    qint64 nowNs() const;
     // Starts `timer` to fire at `dueNs` on the server's clock, or at once when that has passed.
-    void startAt(QTimer& timer, qint64 dueNs);
+    void startAt(DeadlineTimer& timer, qint64 dueNs);
     void perform(ModelActions actions);
     void pump();
     void closeConnection(const char* why);
@@ -109,11 +111,11 @@ private:
     std::deque<Outgoing> queue_;
     std::deque<Incoming> inbox_; // output reports still on their way (USB frames only)
     UsbFrameSchedule frames_;
-    QTimer sendTimer_;
-    QTimer inboxTimer_;
+    DeadlineTimer sendTimer_;
+    DeadlineTimer inboxTimer_;
     QTimer persistTimer_;
     QTimer restartTimer_;
-    QElapsedTimer clock_;
+    DeadlineTimer::Clock::time_point origin_ = DeadlineTimer::Clock::now();
     qint64 lastSendNs_ = -1;
     std::uint8_t sequence_ = 0;
     int framesSent_ = 0;

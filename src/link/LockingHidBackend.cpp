@@ -1,11 +1,14 @@
 #include "link/LockingHidBackend.h"
 
+#include "link/DeviceLink.h"
+
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFileInfo>
 #include <QLockFile>
 #include <QStandardPaths>
 #include <cerrno>
+#include <sys/stat.h>
 
 namespace veltra {
 namespace {
@@ -64,11 +67,29 @@ LockingHidBackend::LockingHidBackend(std::unique_ptr<HidBackend> inner) : inner_
 
 std::vector<HidInterfaceInfo> LockingHidBackend::enumerate()
 {
-    return inner_->enumerate();
+    std::vector<HidInterfaceInfo> list = inner_->enumerate();
+    others_.clear();
+    for (const HidInterfaceInfo& info : list) {
+        // Ids of 0 are unknown until the device is open: it may be the amplifier.
+        const bool known = info.vendorId != 0 || info.productId != 0;
+        if (known &&
+            (info.vendorId != DeviceLink::kVendorId || info.productId != DeviceLink::kProductId))
+            others_.insert(info.path);
+    }
+    return list;
 }
 
 std::unique_ptr<HidDevice> LockingHidBackend::open(const std::string& path, int& errorNumber)
 {
+    if (others_.count(path))
+        return inner_->open(path, errorNumber);
+    struct stat node
+    {
+    };
+    if (!path.empty() && path.front() == '/' && ::stat(path.c_str(), &node) != 0) {
+        errorNumber = errno;
+        return nullptr;
+    }
     std::unique_ptr<QLockFile> lock = NewLock(path);
     if (!lock->tryLock(0)) {
         errorNumber = EBUSY;

@@ -4,9 +4,15 @@
 // as long as the device stays open, so the control application, the upgrade
 // tool and the command line never interleave frames on one amplifier. A device
 // whose lock another live process holds fails to open with EBUSY.
+//
+// Taking a lock writes and syncs a file, which a search on the window thread must
+// not wait for at every interface: an interface listed with other ids than the
+// amplifier's is opened without one (the search only reads its identity and closes
+// it), and a path that is not there fails at once, as its opening would.
 #include "link/HidTransport.h"
 
 #include <QString>
+#include <set>
 
 namespace veltra {
 
@@ -20,6 +26,7 @@ public:
 
 private:
     std::unique_ptr<HidBackend> inner_;
+    std::set<std::string> others_; // listed by the last enumeration as another device
 };
 
 // Who holds the lock of the device at path: "VELTRAMKII (process 1234)"; empty

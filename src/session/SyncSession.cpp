@@ -108,6 +108,12 @@ void SyncSession::ScheduleUpload()
     // Without an amplifier nothing would acknowledge the blocks.
     if (!ctx_.connected())
         return;
+    // A working-block retrieval under way or asked for is given up: the upload ends
+    // with one of its own, and one finishing meanwhile would apply the amplifier's old
+    // values, send them all again inside the upload's waits (taking its acknowledgements)
+    // and unlock the controls.
+    retrievalRequested_ = false;
+    working_.Cancel();
     banner_.Start(); // stays up until a later countdown hides it
     downloadCountdown_ = 0;
     downLoadTimer_->start();

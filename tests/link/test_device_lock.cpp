@@ -67,3 +67,73 @@ TEST(DeviceLock, ASearchPassesOverAnAmplifierInUse)
     EXPECT_TRUE(refused.FindTheHid());
     EXPECT_EQ(amplifier.connections(), 2);
 }
+
+namespace {
+
+// Sockets listed with the ids a HID enumeration reports before anything is opened.
+class ListedWithIds : public HidBackend
+{
+public:
+    ListedWithIds(const std::string& path, uint16_t vendorId, uint16_t productId)
+        : sockets_(std::vector<std::string>{path}), vendorId_(vendorId), productId_(productId)
+    {
+    }
+    std::vector<HidInterfaceInfo> enumerate() override
+    {
+        auto list = sockets_.enumerate();
+        for (auto& info : list) {
+            info.vendorId = vendorId_;
+            info.productId = productId_;
+        }
+        return list;
+    }
+    std::unique_ptr<HidDevice> open(const std::string& path, int& errorNumber) override
+    {
+        return sockets_.open(path, errorNumber);
+    }
+
+private:
+    SocketHidBackend sockets_;
+    uint16_t vendorId_, productId_;
+};
+
+} // namespace
+
+TEST(DeviceLock, OnlyWhatMayBeTheAmplifierIsLocked)
+{
+    struct Case
+    {
+        uint16_t listedVendor, listedProduct;
+        bool locked;
+    };
+    const Case cases[] = {
+        {DeviceLink::kVendorId, DeviceLink::kProductId, true},
+        {0, 0, true}, // ids unknown before opening
+        {DeviceLink::kVendorId, 0x1234, false},
+        {0x046D, 0xC52B, false},
+    };
+    for (const Case& c : cases) {
+        TempFolder folder;
+        const std::string path = folder.file("dev.sock");
+        FakeSocketDevice device(path, DeviceLink::kVendorId, DeviceLink::kProductId);
+        LockingHidBackend backend(
+            std::make_unique<ListedWithIds>(path, c.listedVendor, c.listedProduct));
+        ASSERT_EQ(backend.enumerate().size(), 1u);
+        int error = 0;
+        std::unique_ptr<HidDevice> held = backend.open(path, error);
+        ASSERT_TRUE(held) << c.listedProduct;
+        EXPECT_EQ(DeviceLockHolder(path).isEmpty(), !c.locked) << c.listedProduct;
+    }
+}
+
+TEST(DeviceLock, AnInterfaceThatIsGoneFailsAsItsOpeningWould)
+{
+    TempFolder folder;
+    const std::string path = folder.file("gone.sock");
+    int error = 0;
+    EXPECT_FALSE(Locking(path)->open(path, error));
+    EXPECT_EQ(error, ENOENT);
+    int direct = 0;
+    EXPECT_FALSE(SocketHidBackend({path}).open(path, direct));
+    EXPECT_EQ(direct, error);
+}

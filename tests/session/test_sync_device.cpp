@@ -232,6 +232,42 @@ TEST_F(SyncDevice, UploadSends218BlocksReadsBackAndConfirms)
     EXPECT_FALSE(h.ctx.locks.locked());
 }
 
+TEST_F(SyncDevice, UploadDuringAWorkingBlockRetrievalTakesItsPlace)
+{
+    EmulatorFaults faults;
+    faults.replyDelayMs = 10; // long enough to load while working blocks still come
+    Start(faults);
+    SyncHarness& h = *h_;
+    // As the window's refresh does: every value is sent again, each with its wait.
+    QObject::connect(&h.sync, &SyncSession::workingBlockApplied, [&h] {
+        for (int i = 0; i < 8; ++i)
+            h.ctx.SendAndWait(payload::SetMasterVolume(40), 1000, true);
+    });
+    Bytes effect(6913);
+    for (std::size_t i = 0; i < effect.size(); ++i)
+        effect[i] = std::uint8_t((i * 5 + 3) % 241);
+    QSignalSpy verified(&h.sync, &SyncSession::verificationFinished);
+    QSignalSpy failed(&h.sync, &SyncSession::uploadFailed);
+    std::vector<bool> busyAtRefresh;
+    QObject::connect(&h.sync, &SyncSession::workingBlockApplied,
+                     [&] { busyAtRefresh.push_back(verified.isEmpty()); });
+
+    h.sync.RequestWorkingBlockRetrieval();
+    QTRY_VERIFY_WITH_TIMEOUT(Received(kWorkingAck).size() >= 120, 10000);
+    ASSERT_TRUE(WriteFile(h.sync.imageFilePath(), effect));
+    h.sync.StartUpload();
+    QTRY_COMPARE_WITH_TIMEOUT(verified.count() + failed.count(), 1, 30000);
+
+    EXPECT_EQ(failed.count(), 0);
+    ASSERT_EQ(verified.count(), 1);
+    EXPECT_TRUE(verified[0][0].toBool());
+    EXPECT_TRUE(h.dialogs.shown.empty());
+    EXPECT_EQ(Slice(emulator_->flash(), 0, 6913), effect);
+    EXPECT_TRUE(std::find(busyAtRefresh.begin(), busyAtRefresh.end(), true) == busyAtRefresh.end())
+        << "no stale working block applied (and sent again) while the upload runs";
+    EXPECT_TRUE(h.ctx.locks.busy()) << "the retrieval after the upload has not ended it yet";
+}
+
 TEST_F(SyncDevice, ReadBackDifferenceIsReportedAndUnlocks)
 {
     EmulatorFaults faults;
