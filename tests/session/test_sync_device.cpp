@@ -255,7 +255,7 @@ TEST_F(SyncDevice, UploadDuringAWorkingBlockRetrievalTakesItsPlace)
     h.sync.RequestWorkingBlockRetrieval();
     QTRY_VERIFY_WITH_TIMEOUT(Received(kWorkingAck).size() >= 120, 10000);
     ASSERT_TRUE(WriteFile(h.sync.imageFilePath(), effect));
-    h.sync.StartUpload();
+    h.sync.ScheduleUpload();
     QTRY_COMPARE_WITH_TIMEOUT(verified.count() + failed.count(), 1, 30000);
 
     EXPECT_EQ(failed.count(), 0);
