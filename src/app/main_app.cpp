@@ -54,13 +54,13 @@ int main(int argc, char** argv)
     veltra::ControlApplication application(dialogs, veltra::CombinedHidBackend::CreateDefault(),
                                            dataFolder, endProgram);
     if (!started)
-        application.context().diagnostics.append(QString::fromStdString(started.error()));
+        application.context().diagnostics().append(QString::fromStdString(started.error()));
     // What a save killed half-way left behind is of no use to anyone.
     for (const QString& folder : {dataFolder, dataFolder + "/" + veltra::kStagingFolderName})
         for (const std::string& name : veltra::RemoveStaleTemporaryFiles(folder.toStdString()))
-            application.context().diagnostics.append("Removed " + folder + "/" +
-                                                     QString::fromStdString(name) +
-                                                     ", left by an interrupted save.");
+            application.context().diagnostics().append("Removed " + folder + "/" +
+                                                       QString::fromStdString(name) +
+                                                       ", left by an interrupted save.");
 
     // A desktop logging out sends SIGTERM: close the main window so its exit
     // save runs, as for any other close request.

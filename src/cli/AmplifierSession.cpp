@@ -45,7 +45,7 @@ AmplifierSession::AmplifierSession(std::unique_ptr<HidBackend> backend, std::str
 AmplifierSession::~AmplifierSession()
 {
     session_->Halt();
-    session_->context().link.Release();
+    session_->context().link().Release();
 }
 
 void AmplifierSession::Ended()
@@ -90,7 +90,7 @@ Outcome AmplifierSession::Open()
     session_->image().LoadImage();
     session_->image().RecallSlot(0);
     if (!session_->Connect()) {
-        if (const auto& refused = session_->context().link.inaccessible())
+        if (const auto& refused = session_->context().link().inaccessible())
             return {1, InaccessibleDeviceText(*refused).replace("\r\n", "\n").toStdString()};
         return {1, "no amplifier at " + path_};
     }
@@ -262,7 +262,7 @@ Outcome AmplifierSession::LoadEffect(const QString& file)
 Outcome AmplifierSession::ReadFirmwareVersion(std::string& version)
 {
     AppContext& ctx = session_->context();
-    ControlChannel& channel = ctx.channel;
+    ControlChannel& channel = ctx.channel();
     channel.DiscardReplies();
     ctx.SendAndWait(payload::ReadVersion());
     const auto isAnswer = [](const ReplyBuffer& reply) {

@@ -29,9 +29,9 @@ Session::~Session()
 
 bool Session::Connect()
 {
-    if (!ctx_->link.FindTheHid())
+    if (!ctx_->link().FindTheHid())
         return false;
-    ctx_->link.setConnected(true);
+    ctx_->link().setConnected(true);
     Start();
     return true;
 }
@@ -51,7 +51,7 @@ void Session::RetrieveWorkingBlock()
 
 void Session::RetrieveWorkingBlockNow()
 {
-    ctx_->locks.begin();
+    ctx_->locks().begin();
     sync_->workingRetrieval().Start();
 }
 

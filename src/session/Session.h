@@ -57,9 +57,9 @@ public:
     QString imageFilePath() const { return sync_->imageFilePath(); }
 
     // --- editing ---
-    ParameterImage& image() { return ctx_->image; }
-    const ParameterImage& image() const { return ctx_->image; }
-    ParameterEditor& editor() { return ctx_->editor; }
+    ParameterImage& image() { return ctx_->image(); }
+    const ParameterImage& image() const { return ctx_->image(); }
+    ParameterEditor& editor() { return ctx_->editor(); }
 
     // The parts the window composes its features over.
     AppContext& context() { return *ctx_; }

@@ -41,7 +41,7 @@ SyncSession::SyncSession(AppContext& ctx, BannerAnimation& banner, SyncTimings t
     connect(&upload_, &VerifiedUpload::failed, this, &SyncSession::uploadFailed);
     // The amplifier's values replace everything: what was edited before cannot be undone.
     connect(&working_, &WorkingBlockRetrieval::imageUpdated, this,
-            [this] { ctx_.editor.StartNewHistory(); });
+            [this] { ctx_.editor().StartNewHistory(); });
     connect(&working_, &WorkingBlockRetrieval::imageUpdated, this,
             &SyncSession::workingBlockApplied);
     connect(&working_, &WorkingBlockRetrieval::finished, this, &SyncSession::workingBlockRetrieved);
@@ -51,15 +51,15 @@ SyncSession::SyncSession(AppContext& ctx, BannerAnimation& banner, SyncTimings t
         connect(transfer, &BlockTransfer::stalled, this, &SyncSession::OnStalled);
     }
 
-    connect(&ctx_.logProcessor, &LogProcessor::programEnding, this, &SyncSession::Halt);
-    ctx_.logProcessor.setImageBlocks(&imageDump_);
-    ctx_.logProcessor.setWorkingBlocks(&working_);
+    connect(&ctx_.logProcessor(), &LogProcessor::programEnding, this, &SyncSession::Halt);
+    ctx_.logProcessor().setImageBlocks(&imageDump_);
+    ctx_.logProcessor().setWorkingBlocks(&working_);
 }
 
 SyncSession::~SyncSession()
 {
-    ctx_.logProcessor.setImageBlocks(nullptr);
-    ctx_.logProcessor.setWorkingBlocks(nullptr);
+    ctx_.logProcessor().setImageBlocks(nullptr);
+    ctx_.logProcessor().setWorkingBlocks(nullptr);
 }
 
 void SyncSession::OnMainWindowLoad()
@@ -84,15 +84,15 @@ void SyncSession::RetrieveWorkingBlockAfter(int ticks)
 void SyncSession::MenuRead()
 {
     const auto answer =
-        ctx_.dialogs.message(Dialogs::Icon::Question, kProgramTitle + sync_text::kCaptionSuffix,
-                             sync_text::kSyncQuestion, Dialogs::Buttons::YesNo);
+        ctx_.dialogs().message(Dialogs::Icon::Question, kProgramTitle + sync_text::kCaptionSuffix,
+                               sync_text::kSyncQuestion, Dialogs::Buttons::YesNo);
     if (answer != Dialogs::Answer::Yes)
         return;
     downloadCountdown_ = 0;
     downLoadTimer_->start();
     mode_ = Mode::Retrieval;
     if (ctx_.connected())
-        ctx_.locks.begin();
+        ctx_.locks().begin();
 }
 
 void SyncSession::ScheduleUpload()
@@ -104,7 +104,7 @@ void SyncSession::ScheduleUpload()
     downloadCountdown_ = 0;
     downLoadTimer_->start();
     mode_ = Mode::Upload;
-    ctx_.locks.begin();
+    ctx_.locks().begin();
 }
 
 void SyncSession::Reconnected()
@@ -133,9 +133,9 @@ void SyncSession::OnStalled()
 {
     CancelTransfers();
     banner_.Hide();
-    ctx_.locks.finish();
-    ctx_.dialogs.message(Dialogs::Icon::Warning, kProgramTitle + sync_text::kCaptionSuffix,
-                         sync_text::kTransferStalled);
+    ctx_.locks().finish();
+    ctx_.dialogs().message(Dialogs::Icon::Warning, kProgramTitle + sync_text::kCaptionSuffix,
+                           sync_text::kTransferStalled);
     emit transferStalled();
 }
 
@@ -181,7 +181,7 @@ void SyncSession::EffectsTimerTick()
     --effectsCountdown_;
     emit windowEnabledChanged(false);
     if (ctx_.connected())
-        ctx_.locks.lockAll();
+        ctx_.locks().lockAll();
     if (effectsCountdown_ >= 0)
         return;
     effectsCountdown_ = 0;
@@ -193,7 +193,7 @@ void SyncSession::EffectsTimerTick()
         // The blocks are handled by the log processing meanwhile; the pause
         // only keeps the version request behind them.
         QPointer<SyncSession> self(this);
-        ctx_.channel.Pause(timings_.retrievalPauseMs);
+        ctx_.channel().Pause(timings_.retrievalPauseMs);
         if (!self)
             return;
     }
