@@ -4,9 +4,6 @@
 #include "link/LockingHidBackend.h"
 #include "protocol/CommandPayloads.h"
 #include "session/ChannelSelection.h"
-#include "session/EffectFileController.h"
-#include "session/PresetController.h"
-#include "store/StagedReplace.h"
 
 #include <QDir>
 
@@ -187,18 +184,14 @@ Outcome AmplifierSession::ApplyBands(const filters::EqBands& bands, int channel,
 Outcome AmplifierSession::RecallPreset(int preset)
 {
     // What the amplifier runs now comes back as the working block.
-    return RetrievalAfter([&] {
-        PresetController presets(session_->context(), session_->sync(), PresetWindowHooks{});
-        presets.Recall(preset);
-    });
+    return RetrievalAfter([&] { session_->RecallPreset(preset); });
 }
 
 Outcome AmplifierSession::StorePreset(int preset, const QString& name)
 {
     dialogs_.setName(name);
     const qsizetype before = dialogs_.messages().size();
-    PresetController presets(session_->context(), session_->sync(), PresetWindowHooks{});
-    presets.Store(preset);
+    session_->StorePreset(preset);
     if (dialogs_.messages().size() != before)
         return AmplifierFailure("preset " + std::to_string(preset) + " was not stored");
     return {};
@@ -223,9 +216,7 @@ Outcome AmplifierSession::SaveEffect(const QString& file)
         return AmplifierFailure("no answer from the amplifier " + path_);
     if (!saved)
         return AmplifierFailure("the database read from " + path_ + " could not be kept");
-    EffectFileController effects(session_->context(), session_->sync(), PresetWindowHooks{});
-    const FileResult copied = ReplaceFileThrough(session_->image().filePath(), file.toStdString(),
-                                                 effects.stagingFolder().toStdString());
+    const FileResult copied = session_->WriteImageFileTo(file);
     if (!copied)
         return {1, "the database could not be written to " + file.toStdString() + ": " +
                        copied.error()};
@@ -248,8 +239,7 @@ Outcome AmplifierSession::LoadEffect(const QString& file)
     QObject::connect(&session_->sync(), &SyncSession::transferStalled, &guard, stop);
     dialogs_.setFile(file);
     const qsizetype before = dialogs_.messages().size();
-    EffectFileController effects(session_->context(), session_->sync(), PresetWindowHooks{});
-    effects.LoadEffectFile();
+    session_->LoadEffectFile();
     // A refused file ends the load before anything is sent.
     if (dialogs_.messages().size() != before && !finished)
         return {2, dialogs_.lastMessage()};

@@ -56,6 +56,12 @@ QString EffectFileController::stagingFolder() const
     return ctx_.dataFolder() + "/" + kStagingFolderName;
 }
 
+FileResult EffectFileController::WriteImageFileTo(const QString& file) const
+{
+    return ReplaceFileThrough(ctx_.image().filePath(), file.toStdString(),
+                              stagingFolder().toStdString());
+}
+
 void EffectFileController::ReportFailure(const QString& caption, const QString& what,
                                          const std::string& error)
 {
@@ -153,8 +159,7 @@ void EffectFileController::SaveEffectFile()
         if (!StoreWorkingSlotAsCurrent(caption))
             return;
         // The existing file is replaced in one step, never deleted first.
-        FileResult r = ReplaceFileThrough(ctx_.image().filePath(), chosen->toStdString(),
-                                          stagingFolder().toStdString());
+        FileResult r = WriteImageFileTo(*chosen);
         if (!r) {
             ReportFailure(caption,
                           QStringLiteral("The effect database could not be saved. %1")
