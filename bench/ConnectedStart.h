@@ -21,7 +21,7 @@ inline void OffscreenUnlessOnDisplay()
 // False when the amplifier was not found.
 inline bool ConnectAndSettle(ControlApplication& program)
 {
-    if (!program.context().link.FindTheHid()) {
+    if (!program.context().link().FindTheHid()) {
         std::fprintf(stderr, "emulator not found\n");
         return false;
     }

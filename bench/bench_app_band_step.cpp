@@ -103,7 +103,8 @@ int main(int argc, char** argv)
     control.Start(false);
     if (!QTest::qWaitFor(
             [&] {
-                return control.mainWindow() && StartupDone(amp) && !control.context().locks.busy();
+                return control.mainWindow() && StartupDone(amp) &&
+                       !control.context().locks().busy();
             },
             20000)) {
         std::fprintf(stderr, "the main window did not come up against the emulator\n");

@@ -32,13 +32,13 @@ int main(int argc, char** argv)
     AppContext ctx(
         dialogs, std::make_unique<SocketHidBackend>(std::vector<std::string>{settings.socketPath}),
         amp.dir.path(), [] {});
-    if (!ctx.link.FindTheHid()) {
+    if (!ctx.link().FindTheHid()) {
         std::fprintf(stderr, "emulator not found\n");
         return 1;
     }
-    ctx.link.setConnected(true);
+    ctx.link().setConnected(true);
     ctx.start();
-    StoreSelection(ctx.image, ChannelSelection::Both);
+    StoreSelection(ctx.image(), ChannelSelection::Both);
     LimiterController limiter(ctx);
 
     bench::PaintGapProbe canvas;

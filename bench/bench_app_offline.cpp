@@ -9,10 +9,10 @@
 #include "ConnectedStart.h"
 #include "PaintGapProbe.h"
 #include "ThreadUsage.h"
-#include "app/shell/ControlApplication.h"
 #include "app/monitor/MonitorWindow.h"
-#include "session/SyncSession.h"
+#include "app/shell/ControlApplication.h"
 #include "link/CombinedHidBackend.h"
+#include "session/SyncSession.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -44,7 +44,7 @@ int main(int argc, char** argv)
         return 1;
     program.monitorWindow()->show();
     for (int i = 0; i < DiagnosticsList::kMaxLines; ++i)
-        program.context().diagnostics.append(QStringLiteral("an earlier search %1").arg(i));
+        program.context().diagnostics().append(QStringLiteral("an earlier search %1").arg(i));
     amplifier.stop();
     RunFor(12000); // the loss is noticed, the processing banner ends
 

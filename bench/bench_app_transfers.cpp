@@ -71,11 +71,11 @@ int main(int argc, char** argv)
         dialogs,
         std::make_unique<SocketHidBackend>(std::vector<std::string>{amplifier.socketPath()}),
         amplifier.folder(), [] {});
-    if (!ctx.link.FindTheHid()) {
+    if (!ctx.link().FindTheHid()) {
         std::fprintf(stderr, "emulator not found\n");
         return 1;
     }
-    ctx.link.setConnected(true);
+    ctx.link().setConnected(true);
     ctx.start();
     BannerAnimation banner;
     // The program's own pauses, but for the one before the version request, which
@@ -152,7 +152,7 @@ int main(int argc, char** argv)
                                                 if (firstBlockNs < 0 && visible && value == 0)
                                                     firstBlockNs = clock.nsecsElapsed();
                                             });
-        ctx.locks.lockAll();
+        ctx.locks().lockAll();
         sync.ScheduleUpload();
         const bool verified = WaitFor(done, &sync, &SyncSession::verificationFinished, kLimitMs);
         QObject::disconnect(first);

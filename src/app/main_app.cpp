@@ -54,12 +54,12 @@ int main(int argc, char** argv)
     veltra::ControlApplication application(dialogs, veltra::CombinedHidBackend::CreateDefault(),
                                            dataFolder, endProgram);
     if (!started)
-        application.context().diagnostics.append(QString::fromStdString(started.error()));
+        application.context().diagnostics().append(QString::fromStdString(started.error()));
     // What a save killed half-way left behind is of no use to anyone.
     for (const std::string& line : veltra::RemoveInterruptedSaves(
              {dataFolder.toStdString(),
               (dataFolder + "/" + veltra::kStagingFolderName).toStdString()}))
-        application.context().diagnostics.append(QString::fromStdString(line));
+        application.context().diagnostics().append(QString::fromStdString(line));
 
     // A desktop logging out sends SIGTERM: close the main window so its exit
     // save runs, as for any other close request.

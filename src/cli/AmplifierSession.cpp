@@ -4,9 +4,6 @@
 #include "link/LockingHidBackend.h"
 #include "protocol/CommandPayloads.h"
 #include "session/ChannelSelection.h"
-#include "session/EffectFileController.h"
-#include "session/PresetController.h"
-#include "store/StagedReplace.h"
 
 #include <QDir>
 
@@ -45,7 +42,7 @@ AmplifierSession::AmplifierSession(std::unique_ptr<HidBackend> backend, std::str
 AmplifierSession::~AmplifierSession()
 {
     session_->Halt();
-    session_->context().link.Release();
+    session_->context().link().Release();
 }
 
 void AmplifierSession::Ended()
@@ -91,9 +88,9 @@ Outcome AmplifierSession::Open()
     // block read next supplies the values that matter here.
     for (const FileResult& r : {session_->image().LoadImage(), session_->image().RecallSlot(0)})
         if (!r.ok())
-            session_->context().diagnostics.append(QString::fromStdString(r.error()));
+            session_->context().diagnostics().append(QString::fromStdString(r.error()));
     if (!session_->Connect()) {
-        if (const auto& refused = session_->context().link.inaccessible())
+        if (const auto& refused = session_->context().link().inaccessible())
             return {1, InaccessibleDeviceText(*refused).replace("\r\n", "\n").toStdString()};
         return {1, "no amplifier at " + path_};
     }
@@ -190,18 +187,14 @@ Outcome AmplifierSession::ApplyBands(const filters::EqBands& bands, int channel,
 Outcome AmplifierSession::RecallPreset(int preset)
 {
     // What the amplifier runs now comes back as the working block.
-    return RetrievalAfter([&] {
-        PresetController presets(session_->context(), session_->sync(), PresetWindowHooks{});
-        presets.Recall(preset);
-    });
+    return RetrievalAfter([&] { session_->RecallPreset(preset); });
 }
 
 Outcome AmplifierSession::StorePreset(int preset, const QString& name)
 {
     dialogs_.setName(name);
     const qsizetype before = dialogs_.messages().size();
-    PresetController presets(session_->context(), session_->sync(), PresetWindowHooks{});
-    presets.Store(preset);
+    session_->StorePreset(preset);
     if (dialogs_.messages().size() != before)
         return AmplifierFailure("preset " + std::to_string(preset) + " was not stored");
     return {};
@@ -226,9 +219,7 @@ Outcome AmplifierSession::SaveEffect(const QString& file)
         return AmplifierFailure("no answer from the amplifier " + path_);
     if (!saved)
         return AmplifierFailure("the database read from " + path_ + " could not be kept");
-    EffectFileController effects(session_->context(), session_->sync(), PresetWindowHooks{});
-    const FileResult copied = ReplaceFileThrough(session_->image().filePath(), file.toStdString(),
-                                                 effects.stagingFolder().toStdString());
+    const FileResult copied = session_->WriteImageFileTo(file);
     if (!copied)
         return {1, "the database could not be written to " + file.toStdString() + ": " +
                        copied.error()};
@@ -251,8 +242,7 @@ Outcome AmplifierSession::LoadEffect(const QString& file)
     QObject::connect(&session_->sync(), &SyncSession::transferStalled, &guard, stop);
     dialogs_.setFile(file);
     const qsizetype before = dialogs_.messages().size();
-    EffectFileController effects(session_->context(), session_->sync(), PresetWindowHooks{});
-    effects.LoadEffectFile();
+    session_->LoadEffectFile();
     // A refused file ends the load before anything is sent.
     if (dialogs_.messages().size() != before && !finished)
         return {2, dialogs_.lastMessage()};
@@ -265,7 +255,7 @@ Outcome AmplifierSession::LoadEffect(const QString& file)
 Outcome AmplifierSession::ReadFirmwareVersion(std::string& version)
 {
     AppContext& ctx = session_->context();
-    ControlChannel& channel = ctx.channel;
+    ControlChannel& channel = ctx.channel();
     channel.DiscardReplies();
     ctx.SendAndWait(payload::ReadVersion());
     const auto isAnswer = [](const ReplyBuffer& reply) {

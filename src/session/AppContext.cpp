@@ -2,16 +2,16 @@
 
 namespace veltra {
 
-AppContext::AppContext(Dialogs& dialogs_, std::unique_ptr<HidBackend> backend_, QString dataFolder_,
+AppContext::AppContext(Dialogs& dialogs, std::unique_ptr<HidBackend> backend, QString dataFolder,
                        std::function<void()> endProgram, QObject* parent)
-    : QObject(parent), dialogs(dialogs_), dataFolder(std::move(dataFolder_)),
-      backend(std::move(backend_)), link(*backend, diagnostics), channel(link),
-      image(dataFolder.toStdString()),
-      logProcessor(channel, monitor, dialogs, dataFolder + "/Morvik_Comm.txt",
-                   [this] { EndProgram(); }),
+    : QObject(parent), dialogs_(dialogs), dataFolder_(std::move(dataFolder)),
+      backend_(std::move(backend)), link_(*backend_, diagnostics_), channel_(link_),
+      image_(dataFolder_.toStdString()),
+      logProcessor_(channel_, monitor_, dialogs_, dataFolder_ + "/Morvik_Comm.txt",
+                    [this] { EndProgram(); }),
       endProgram_(std::move(endProgram))
 {
-    connect(&logProcessor, &LogProcessor::programEnding, this, &AppContext::Halt);
+    connect(&logProcessor_, &LogProcessor::programEnding, this, &AppContext::Halt);
 }
 
 AppContext::~AppContext() = default;
@@ -20,25 +20,25 @@ void AppContext::Halt()
 {
     halted_ = true;
     // Every frame, the keep-alive too, goes out only while connected.
-    link.setConnected(false);
+    link_.setConnected(false);
 }
 
 void AppContext::start()
 {
     // Without an amplifier (the demonstration) there is nothing to read, reply to
     // or keep alive: no link timer runs.
-    if (link.everConnected())
-        channel.start();
-    logProcessor.start();
+    if (link_.everConnected())
+        channel_.start();
+    logProcessor_.start();
 }
 
 void AppContext::SendAndWait(const std::vector<uint8_t>& payload, int waitMs, bool pump)
 {
     if (!connected())
         return;
-    channel.Send(payload);
+    channel_.Send(payload);
     if (waitMs > 0)
-        channel.AwaitAck(waitMs, pump);
+        channel_.AwaitAck(waitMs, pump);
 }
 
 } // namespace veltra

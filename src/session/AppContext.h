@@ -29,21 +29,22 @@ public:
                std::function<void()> endProgram, QObject* parent = nullptr);
     ~AppContext() override;
 
-    Dialogs& dialogs;
-    const QString dataFolder;
-    DiagnosticsList diagnostics;
-    std::unique_ptr<HidBackend> backend;
-    DeviceLink link;
-    ControlChannel channel;
-    MonitorState monitor;
-    ParameterImage image;
-    LogProcessor logProcessor;
+    Dialogs& dialogs() { return dialogs_; }
+    const QString& dataFolder() const { return dataFolder_; }
+    DiagnosticsList& diagnostics() { return diagnostics_; }
+    DeviceLink& link() { return link_; }
+    const DeviceLink& link() const { return link_; }
+    ControlChannel& channel() { return channel_; }
+    MonitorState& monitor() { return monitor_; }
+    ParameterImage& image() { return image_; }
+    const ParameterImage& image() const { return image_; }
+    LogProcessor& logProcessor() { return logProcessor_; }
     // Busy and locked while a transfer with the amplifier runs.
-    TransferLocks locks;
+    TransferLocks& locks() { return locks_; }
     // Every control's change goes through here (image, CH1+CH2 copy, send).
-    ParameterEditor editor{*this};
+    ParameterEditor& editor() { return editor_; }
 
-    bool connected() const { return link.connected(); }
+    bool connected() const { return link_.connected(); }
     // The program is ending: nothing more goes to the amplifier and no search
     // for it starts.
     void Halt();
@@ -54,12 +55,25 @@ public:
     void EndProgram() { endProgram_(); }
 
     // The effect-file path the clock shows (set by loading and saving over a file).
-    QString effectFilePath;
+    const QString& effectFilePath() const { return effectFilePath_; }
+    void setEffectFilePath(const QString& path) { effectFilePath_ = path; }
     // Starts the link's reading, replies and keep-alive (with an amplifier) and the
     // log processing.
     void start();
 
 private:
+    Dialogs& dialogs_;
+    const QString dataFolder_;
+    DiagnosticsList diagnostics_;
+    std::unique_ptr<HidBackend> backend_;
+    DeviceLink link_;
+    ControlChannel channel_;
+    MonitorState monitor_;
+    ParameterImage image_;
+    LogProcessor logProcessor_;
+    TransferLocks locks_;
+    ParameterEditor editor_{*this};
+    QString effectFilePath_;
     std::function<void()> endProgram_;
     bool halted_ = false;
 };

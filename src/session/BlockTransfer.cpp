@@ -31,8 +31,8 @@ void BlockTransfer::Send(const std::vector<std::uint8_t>& payload)
 
 void BlockTransfer::ReportFileError(const FileResult& result)
 {
-    ctx_.dialogs.message(Dialogs::Icon::Critical, kProgramTitle + sync_text::kCaptionSuffix,
-                         QString::fromStdString(result.error()));
+    ctx_.dialogs().message(Dialogs::Icon::Critical, kProgramTitle + sync_text::kCaptionSuffix,
+                           QString::fromStdString(result.error()));
 }
 
 } // namespace veltra

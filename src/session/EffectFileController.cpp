@@ -53,14 +53,20 @@ EffectFileController::EffectFileController(AppContext& ctx, SyncSession& sync,
 
 QString EffectFileController::stagingFolder() const
 {
-    return ctx_.dataFolder + "/" + kStagingFolderName;
+    return ctx_.dataFolder() + "/" + kStagingFolderName;
+}
+
+FileResult EffectFileController::WriteImageFileTo(const QString& file) const
+{
+    return ReplaceFileThrough(ctx_.image().filePath(), file.toStdString(),
+                              stagingFolder().toStdString());
 }
 
 void EffectFileController::ReportFailure(const QString& caption, const QString& what,
                                          const std::string& error)
 {
-    ctx_.dialogs.message(Dialogs::Icon::Critical, caption,
-                         what + "\n" + QString::fromStdString(error));
+    ctx_.dialogs().message(Dialogs::Icon::Critical, caption,
+                           what + "\n" + QString::fromStdString(error));
 }
 
 bool EffectFileController::Acceptable(const std::optional<QString>& chosen,
@@ -69,7 +75,7 @@ bool EffectFileController::Acceptable(const std::optional<QString>& chosen,
     const QString caption = kProgramTitle + kLoadSuffix;
     // A cancelled dialog has no name with the right ending either.
     if (!chosen || !HasEffectSuffix(chosen->toStdString())) {
-        ctx_.dialogs.message(Dialogs::Icon::Warning, caption, formatWarning);
+        ctx_.dialogs().message(Dialogs::Icon::Warning, caption, formatWarning);
         return false;
     }
     // Nothing in an empty, short or oversized file could be the amplifier's database.
@@ -85,7 +91,7 @@ bool EffectFileController::Acceptable(const std::optional<QString>& chosen,
 
 bool EffectFileController::TakeIntoImage(const QString& chosen, bool refillLists)
 {
-    FileResult r = ReplaceFileThrough(chosen.toStdString(), ctx_.image.filePath(),
+    FileResult r = ReplaceFileThrough(chosen.toStdString(), ctx_.image().filePath(),
                                       stagingFolder().toStdString());
     if (!r) {
         ReportFailure(kProgramTitle + kLoadSuffix,
@@ -96,16 +102,16 @@ bool EffectFileController::TakeIntoImage(const QString& chosen, bool refillLists
     }
     if (ctx_.connected()) {
         sync_.ScheduleUpload();
-        ctx_.locks.lockAll();
+        ctx_.locks().lockAll();
         return true;
     }
-    FileResult taken = ctx_.image.LoadImage();
+    FileResult taken = ctx_.image().LoadImage();
     if (taken)
-        taken = ctx_.image.RecallSlot(0);
+        taken = ctx_.image().RecallSlot(0);
     if (!taken)
         ReportFailure(kProgramTitle + kLoadSuffix, QStringLiteral("The image could not be read."),
                       taken.error());
-    ctx_.editor.StartNewHistory();
+    ctx_.editor().StartNewHistory();
     if (window_.refreshFromImage)
         window_.refreshFromImage();
     if (refillLists && window_.fillPresetLists)
@@ -116,21 +122,21 @@ bool EffectFileController::TakeIntoImage(const QString& chosen, bool refillLists
 void EffectFileController::LoadEffectFile()
 {
     const std::optional<QString> chosen =
-        ctx_.dialogs.openFile(kLoadCaption, kLoadFilter, ctx_.dataFolder, kAnyEffectFile);
+        ctx_.dialogs().openFile(kLoadCaption, kLoadFilter, ctx_.dataFolder(), kAnyEffectFile);
     if (!Acceptable(chosen, kFormatWarning))
         return;
-    if (ctx_.dialogs.message(Dialogs::Icon::Question, kProgramTitle + kLoadSuffix, kLoadQuestion,
-                             Dialogs::Buttons::YesNo) != Dialogs::Answer::Yes)
+    if (ctx_.dialogs().message(Dialogs::Icon::Question, kProgramTitle + kLoadSuffix, kLoadQuestion,
+                               Dialogs::Buttons::YesNo) != Dialogs::Answer::Yes)
         return;
     if (TakeIntoImage(*chosen, /*refillLists=*/true))
-        ctx_.effectFilePath = *chosen;
+        ctx_.setEffectFilePath(*chosen);
 }
 
 bool EffectFileController::StoreWorkingSlotAsCurrent(const QString& caption)
 {
-    ctx_.image.parameters().system.currentPreset = 0;
-    ctx_.image.SetByte(layout::sys::kCurrentPreset, 0);
-    if (FileResult r = ctx_.image.StoreSlot(0); !r) {
+    ctx_.image().parameters().system.currentPreset = 0;
+    ctx_.image().SetByte(layout::sys::kCurrentPreset, 0);
+    if (FileResult r = ctx_.image().StoreSlot(0); !r) {
         ReportFailure(caption, QStringLiteral("The effect database could not be saved."),
                       r.error());
         return false;
@@ -143,18 +149,17 @@ void EffectFileController::SaveEffectFile()
     const QString caption = kProgramTitle + kSaveSuffix;
     for (;;) {
         const std::optional<QString> chosen =
-            ctx_.dialogs.saveFile(kSaveCaption, kSaveFilter, ctx_.dataFolder, kAnyEffectFile);
+            ctx_.dialogs().saveFile(kSaveCaption, kSaveFilter, ctx_.dataFolder(), kAnyEffectFile);
         if (!chosen || chosen->isEmpty() || QFileInfo(*chosen).fileName() == kAnyEffectFile)
             return;
         const bool exists = QFileInfo::exists(*chosen);
-        if (exists && ctx_.dialogs.message(Dialogs::Icon::Question, caption, kSaveOverQuestion,
-                                           Dialogs::Buttons::YesNo) != Dialogs::Answer::Yes)
+        if (exists && ctx_.dialogs().message(Dialogs::Icon::Question, caption, kSaveOverQuestion,
+                                             Dialogs::Buttons::YesNo) != Dialogs::Answer::Yes)
             continue; // the operator picks another name
         if (!StoreWorkingSlotAsCurrent(caption))
             return;
         // The existing file is replaced in one step, never deleted first.
-        FileResult r = ReplaceFileThrough(ctx_.image.filePath(), chosen->toStdString(),
-                                          stagingFolder().toStdString());
+        FileResult r = WriteImageFileTo(*chosen);
         if (!r) {
             ReportFailure(caption,
                           QStringLiteral("The effect database could not be saved. %1")
@@ -164,19 +169,19 @@ void EffectFileController::SaveEffectFile()
             return;
         }
         if (exists)
-            ctx_.effectFilePath = *chosen;
+            ctx_.setEffectFilePath(*chosen);
         return;
     }
 }
 
 bool EffectFileController::TakeFactoryFile()
 {
-    const std::optional<QString> chosen = ctx_.dialogs.openFile(
-        kLoadCaption, kLoadFilter, ctx_.dataFolder, QString::fromLatin1(kFactoryFileName));
+    const std::optional<QString> chosen = ctx_.dialogs().openFile(
+        kLoadCaption, kLoadFilter, ctx_.dataFolder(), QString::fromLatin1(kFactoryFileName));
     if (!Acceptable(chosen, kFactoryFormatWarning))
         return false;
-    if (ctx_.dialogs.message(Dialogs::Icon::Question, kProgramTitle + kLoadSuffix, kReplaceQuestion,
-                             Dialogs::Buttons::YesNo) != Dialogs::Answer::Yes)
+    if (ctx_.dialogs().message(Dialogs::Icon::Question, kProgramTitle + kLoadSuffix,
+                               kReplaceQuestion, Dialogs::Buttons::YesNo) != Dialogs::Answer::Yes)
         return false;
     // The preset lists keep their names until the next store or start-up.
     return TakeIntoImage(*chosen, /*refillLists=*/false);
@@ -187,18 +192,18 @@ void EffectFileController::FactoryDefault()
     QStringList lines;
     for (const char* line : kFactoryLines)
         lines << QString::fromUtf8(line);
-    if (ctx_.dialogs.message(Dialogs::Icon::Critical, kProgramTitle, lines.join("\r\n"),
-                             Dialogs::Buttons::YesNoCancel) != Dialogs::Answer::Yes) {
-        ctx_.locks.abandon();
+    if (ctx_.dialogs().message(Dialogs::Icon::Critical, kProgramTitle, lines.join("\r\n"),
+                               Dialogs::Buttons::YesNoCancel) != Dialogs::Answer::Yes) {
+        ctx_.locks().abandon();
         return;
     }
     // Unlocked again by the end of the next retrieval from the amplifier.
     if (ctx_.connected())
-        ctx_.locks.lockAll();
+        ctx_.locks().lockAll();
     TakeFactoryFile();
     // The proposals are reset whether or not a file was taken.
-    if (FileResult r = WriteFactoryPresetNames(ctx_.dataFolder); !r)
-        ctx_.diagnostics.append(QString::fromStdString(r.error()));
+    if (FileResult r = WriteFactoryPresetNames(ctx_.dataFolder()); !r)
+        ctx_.diagnostics().append(QString::fromStdString(r.error()));
 }
 
 } // namespace veltra

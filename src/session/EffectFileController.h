@@ -5,6 +5,7 @@
 // Files are replaced in one step through the FeedBack folder; a failure is
 // reported and leaves the previous files whole.
 #include "session/PresetWindowHooks.h"
+#include "store/FileResult.h"
 
 #include <QObject>
 
@@ -26,6 +27,9 @@ public:
     // The file-taking part of the factory default; true when a file was taken.
     bool TakeFactoryFile();
 
+    // The image file written to file in one step through the staging folder; a
+    // failure leaves file as it was.
+    FileResult WriteImageFileTo(const QString& file) const;
     QString stagingFolder() const;
 
 private:

@@ -21,12 +21,12 @@ ImageDump::ImageDump(AppContext& ctx, TransferProgress& progress, QObject* paren
 
 QString ImageDump::imageFilePath() const
 {
-    return QString::fromStdString(ctx_.image.filePath());
+    return QString::fromStdString(ctx_.image().filePath());
 }
 
 QString ImageDump::readBackFilePath() const
 {
-    return ctx_.dataFolder + QStringLiteral("/SST25VF04Buff.bin");
+    return ctx_.dataFolder() + QStringLiteral("/SST25VF04Buff.bin");
 }
 
 QString ImageDump::PathFor(Into into) const
@@ -39,7 +39,7 @@ void ImageDump::Begin(Into into)
     into_ = into;
     capture_.Begin(PathFor(into).toStdString());
     Send(payload::RequestImageDump());
-    ctx_.monitor.setSaveBin(true);
+    ctx_.monitor().setSaveBin(true);
     progress_.set(true, 0, 100);
     Watch();
 }
@@ -50,12 +50,12 @@ void ImageDump::Cancel()
     if (!capture_.active())
         return; // a save the monitor was asked for stays on
     capture_.Abandon();
-    ctx_.monitor.setSaveBin(false);
+    ctx_.monitor().setSaveBin(false);
 }
 
 bool ImageDump::active() const
 {
-    return ctx_.monitor.saveBin();
+    return ctx_.monitor().saveBin();
 }
 
 bool ImageDump::HandleBlock(const std::string& logLine)
@@ -91,7 +91,7 @@ bool ImageDump::HandleBlock(const std::string& logLine)
     if (!self)
         return true;
     progress_.hide();
-    ctx_.monitor.setSaveBin(false);
+    ctx_.monitor().setSaveBin(false);
     return true;
 }
 

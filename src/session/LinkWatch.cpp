@@ -10,7 +10,7 @@ LinkWatch::LinkWatch(AppContext& ctx, int intervalMs, QObject* parent) : QObject
 {
     timer_.setInterval(intervalMs);
     connect(&timer_, &QTimer::timeout, this, &LinkWatch::Tick);
-    connect(&ctx_.link, &DeviceLink::connectedChanged, this, &LinkWatch::Update);
+    connect(&ctx_.link(), &DeviceLink::connectedChanged, this, &LinkWatch::Update);
 }
 
 void LinkWatch::Start()
@@ -22,8 +22,8 @@ void LinkWatch::Start()
 void LinkWatch::Update()
 {
     // Without an amplifier ever found (demonstration) there is nothing to lose.
-    const bool offline = watching() && !ctx_.halted() && ctx_.link.everConnected() &&
-                         !(ctx_.connected() && ctx_.link.detected());
+    const bool offline = watching() && !ctx_.halted() && ctx_.link().everConnected() &&
+                         !(ctx_.connected() && ctx_.link().detected());
     if (offline == offline_)
         return;
     offline_ = offline;
@@ -38,7 +38,7 @@ void LinkWatch::Tick()
         return;
     searching_ = true;
     QPointer<LinkWatch> self(this);
-    ctx_.link.FindTheHid();
+    ctx_.link().FindTheHid();
     if (!self)
         return;
     searching_ = false;

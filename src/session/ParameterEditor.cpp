@@ -21,7 +21,7 @@ bool ParameterEditor::linked() const
 {
     if (replayLinked_)
         return *replayLinked_;
-    return paused_ == 0 && IsLinked(ctx_.image);
+    return paused_ == 0 && IsLinked(ctx_.image());
 }
 
 void ParameterEditor::Edit(ChannelField field, int channel)
@@ -59,20 +59,20 @@ void ParameterEditor::StoreField(ChannelField field, int channel)
 {
     const FieldDescription& described = Describe(field);
     const std::vector<std::uint8_t> bytes =
-        described.encode(ctx_.image.parameters().groups[std::size_t(channel)]);
+        described.encode(ctx_.image().parameters().groups[std::size_t(channel)]);
     std::size_t from = 0;
     for (const SlotRun& run : described.runs) {
         if (run.size == 0)
             continue;
-        ctx_.image.CopyIntoMemory(L::Working(run.at(channel)),
-                                  std::span(bytes).subspan(from, run.size));
+        ctx_.image().CopyIntoMemory(L::Working(run.at(channel)),
+                                    std::span(bytes).subspan(from, run.size));
         from += run.size;
     }
 }
 
 void ParameterEditor::CopyToChannel2(ChannelField field)
 {
-    auto& groups = ctx_.image.parameters().groups;
+    auto& groups = ctx_.image().parameters().groups;
     CopyChannelField(field, groups[0], groups[1]);
 }
 
@@ -80,7 +80,7 @@ void ParameterEditor::SendOne(ChannelField field, int channel, cmd::AckWait wait
 {
     if (!ctx_.connected())
         return;
-    const auto slot = ctx_.image.memory().subspan(L::kWorkingSlotBase, L::kSlotSize);
+    const auto slot = ctx_.image().memory().subspan(L::kWorkingSlotBase, L::kSlotSize);
     ctx_.SendAndWait(FieldPayload(field, channel, slot), wait.limitMs, wait.pumpEvents);
 }
 
@@ -88,13 +88,13 @@ void ParameterEditor::EditEqBypass(int channel)
 {
     if (channel < 0 || channel > 1 || displayOnly_ > 0)
         return;
-    auto& groups = ctx_.image.parameters().groups;
-    ctx_.image.SetByte(L::Working(L::slot::EqBypass(channel)),
-                       groups[std::size_t(channel)].eqBypass);
+    auto& groups = ctx_.image().parameters().groups;
+    ctx_.image().SetByte(L::Working(L::slot::EqBypass(channel)),
+                         groups[std::size_t(channel)].eqBypass);
     const bool mirrored = channel == 0 && linked();
     if (mirrored) {
         groups[1].eqBypass = groups[0].eqBypass;
-        ctx_.image.SetByte(L::Working(L::slot::EqBypass(1)), groups[1].eqBypass);
+        ctx_.image().SetByte(L::Working(L::slot::EqBypass(1)), groups[1].eqBypass);
     }
     Record({EditTarget::Kind::EqBypass, ChannelField::EqBands, channel}, mirrored);
     if (!ctx_.connected())
@@ -108,8 +108,8 @@ void ParameterEditor::EditMasterVolume()
 {
     if (displayOnly_ > 0)
         return;
-    const std::uint8_t master = ctx_.image.parameters().system.masterVolume;
-    ctx_.image.SetByte(L::sys::kMasterVolume, master);
+    const std::uint8_t master = ctx_.image().parameters().system.masterVolume;
+    ctx_.image().SetByte(L::sys::kMasterVolume, master);
     Record({EditTarget::Kind::MasterVolume}, false);
     if (!ctx_.connected())
         return;
@@ -121,10 +121,10 @@ void ParameterEditor::EditPinkNoise()
 {
     if (displayOnly_ > 0)
         return;
-    const SystemValues& sys = ctx_.image.parameters().system;
-    ctx_.image.SetByte(L::sys::kPinkNoise1, sys.pinkNoise1);
-    ctx_.image.SetByte(L::sys::kPinkNoise2, sys.pinkNoise2);
-    ctx_.image.SetByte(L::sys::kPinkNoiseLevel, sys.pinkNoiseLevel);
+    const SystemValues& sys = ctx_.image().parameters().system;
+    ctx_.image().SetByte(L::sys::kPinkNoise1, sys.pinkNoise1);
+    ctx_.image().SetByte(L::sys::kPinkNoise2, sys.pinkNoise2);
+    ctx_.image().SetByte(L::sys::kPinkNoiseLevel, sys.pinkNoiseLevel);
     Record({EditTarget::Kind::PinkNoise}, false);
     if (!ctx_.connected())
         return;
@@ -146,12 +146,12 @@ ParameterEditor::NamedStep::~NamedStep()
 
 void ParameterEditor::StartNewHistory()
 {
-    history_->Restart(ctx_.image.parameters());
+    history_->Restart(ctx_.image().parameters());
 }
 
 void ParameterEditor::Record(const EditTarget& target, bool mirrored)
 {
-    const ChannelParameters& now = ctx_.image.parameters();
+    const ChannelParameters& now = ctx_.image().parameters();
     // A refresh re-stores what it loads and a replay is the history's own doing: neither is
     // an edit to take back, but the history must know the values they leave.
     if (paused_ > 0 || replaying_ > 0)
@@ -186,7 +186,7 @@ void ParameterEditor::Replay(const UndoStep& step, const ChannelParameters& valu
 {
     ++replaying_;
     replayLinked_ = step.linked;
-    CopyValues(step.target, values, ctx_.image.parameters());
+    CopyValues(step.target, values, ctx_.image().parameters());
     switch (step.target.kind) {
     case EditTarget::Kind::Channel:
         Edit(step.target.field, step.target.channel);

@@ -46,15 +46,15 @@ PresetController::PresetController(AppContext& ctx, SyncSession& sync, PresetWin
 
 bool PresetController::Report(const QString& what, const std::string& error)
 {
-    ctx_.dialogs.message(Dialogs::Icon::Critical, kProgramTitle,
-                         what + "\n" + QString::fromStdString(error));
+    ctx_.dialogs().message(Dialogs::Icon::Critical, kProgramTitle,
+                           what + "\n" + QString::fromStdString(error));
     return false;
 }
 
 void PresetController::MakeEqualiserActive()
 {
     // As the equaliser's "On" does: only a bypassed equaliser is switched and sent.
-    ParameterImage& image = ctx_.image;
+    ParameterImage& image = ctx_.image();
     const int group = SelectedGroup(image);
     auto& groups = image.parameters().groups;
     if (groups[std::size_t(group)].eqBypass == 0)
@@ -77,13 +77,13 @@ void PresetController::Recall(int preset)
         return;
     MakeEqualiserActive();
     sync_.banner().Show(kRecallBannerTicks);
-    if (FileResult r = ctx_.image.RecallSlot(preset); !r) {
+    if (FileResult r = ctx_.image().RecallSlot(preset); !r) {
         Report(QStringLiteral("The preset could not be read."), r.error());
         return;
     }
-    ctx_.image.parameters().system.currentPreset = preset;
-    ctx_.image.SetByte(L::sys::kCurrentPreset, std::uint8_t(preset));
-    ctx_.editor.StartNewHistory();
+    ctx_.image().parameters().system.currentPreset = preset;
+    ctx_.image().SetByte(L::sys::kCurrentPreset, std::uint8_t(preset));
+    ctx_.editor().StartNewHistory();
     if (window_.refreshFromImage)
         window_.refreshFromImage();
     if (!ctx_.connected())
@@ -99,7 +99,7 @@ void PresetController::Store(int preset)
     if (preset < 1 || preset > L::kPresetCount)
         return;
     sync_.banner().Show(kStoreBannerTicks);
-    ParameterImage& image = ctx_.image;
+    ParameterImage& image = ctx_.image();
     if (FileResult r = image.StoreSlot(preset); !r) {
         Report(QStringLiteral("The preset could not be stored."), r.error());
         return;
@@ -108,11 +108,11 @@ void PresetController::Store(int preset)
     image.parameters().system.currentPreset = preset;
 
     QString unreadSettings;
-    const QString proposal = DefaultPresetName(ctx_.dataFolder, preset, &unreadSettings);
+    const QString proposal = DefaultPresetName(ctx_.dataFolder(), preset, &unreadSettings);
     if (!unreadSettings.isEmpty())
-        ctx_.diagnostics.append(unreadSettings);
+        ctx_.diagnostics().append(unreadSettings);
     const QString answer =
-        ctx_.dialogs.input(kProgramTitle, NamePrompt(), proposal).value_or(QString());
+        ctx_.dialogs().input(kProgramTitle, NamePrompt(), proposal).value_or(QString());
     std::size_t replaced = 0;
     const std::string bytes = NameBytes(answer, replaced);
     const L::Address at = L::PresetNameAddress(preset);
@@ -122,7 +122,7 @@ void PresetController::Store(int preset)
         // The slot itself is stored; only its name is missing.
         Report(QStringLiteral("The preset's name could not be saved."), r.error());
     } else if (replaced > 0) {
-        ctx_.dialogs.message(
+        ctx_.dialogs().message(
             Dialogs::Icon::Information, kProgramTitle,
             QStringLiteral("The name was stored as \"%1\": %2 of its characters cannot be "
                            "stored in a preset name and were replaced by \"?\".")

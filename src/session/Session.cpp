@@ -1,5 +1,8 @@
 #include "session/Session.h"
 
+#include "session/EffectFileController.h"
+#include "session/PresetController.h"
+
 namespace veltra {
 
 Session::Session(Dialogs& dialogs, std::unique_ptr<HidBackend> backend, QString dataFolder,
@@ -9,7 +12,9 @@ Session::Session(Dialogs& dialogs, std::unique_ptr<HidBackend> backend, QString 
                                         std::move(endProgram))),
       banner_(std::make_unique<BannerAnimation>()),
       sync_(std::make_unique<SyncSession>(*ctx_, *banner_, timings)),
-      linkWatch_(std::make_unique<LinkWatch>(*ctx_, timings.linkSearchMs))
+      linkWatch_(std::make_unique<LinkWatch>(*ctx_, timings.linkSearchMs)),
+      presets_(std::make_unique<PresetController>(*ctx_, *sync_, PresetWindowHooks{})),
+      effectFiles_(std::make_unique<EffectFileController>(*ctx_, *sync_, PresetWindowHooks{}))
 {
     connect(sync_.get(), &SyncSession::workingBlockApplied, this, &Session::workingBlockApplied);
     connect(sync_.get(), &SyncSession::imageRetrieved, this, &Session::imageRetrieved);
@@ -18,9 +23,11 @@ Session::Session(Dialogs& dialogs, std::unique_ptr<HidBackend> backend, QString 
     connect(sync_.get(), &SyncSession::progressChanged, this, &Session::progressChanged);
 }
 
-// The transfers and the watch refer to the context: they go first.
+// The transfers, the watch and the preset steps refer to the context: they go first.
 Session::~Session()
 {
+    effectFiles_.reset();
+    presets_.reset();
     linkWatch_.reset();
     sync_.reset();
     banner_.reset();
@@ -29,9 +36,9 @@ Session::~Session()
 
 bool Session::Connect()
 {
-    if (!ctx_->link.FindTheHid())
+    if (!ctx_->link().FindTheHid())
         return false;
-    ctx_->link.setConnected(true);
+    ctx_->link().setConnected(true);
     Start();
     return true;
 }
@@ -51,7 +58,7 @@ void Session::RetrieveWorkingBlock()
 
 void Session::RetrieveWorkingBlockNow()
 {
-    ctx_->locks.begin();
+    ctx_->locks().begin();
     sync_->workingRetrieval().Start();
 }
 
@@ -63,6 +70,26 @@ void Session::ReadImage()
 void Session::UploadImageFile()
 {
     sync_->ScheduleUpload();
+}
+
+void Session::RecallPreset(int preset)
+{
+    presets_->Recall(preset);
+}
+
+void Session::StorePreset(int preset)
+{
+    presets_->Store(preset);
+}
+
+void Session::LoadEffectFile()
+{
+    effectFiles_->LoadEffectFile();
+}
+
+FileResult Session::WriteImageFileTo(const QString& file)
+{
+    return effectFiles_->WriteImageFileTo(file);
 }
 
 void Session::Halt()

@@ -10,18 +10,22 @@
 //   if (!s.Connect()) ...                       // finds and opens the amplifier
 //   s.RetrieveWorkingBlock();                    // workingBlockApplied() follows
 //   s.editor().Set...(...);                      // one field, CH1+CH2 rules applied
-//   s.RecallPreset(3); s.StorePreset(3, "Hall");
+//   s.RecallPreset(3); s.StorePreset(3);        // the name comes from the dialogs
 //   s.ReadImage();   // imageRetrieved(saved) follows, SST25VF04.bin
 //   s.UploadImageFile(path); // verificationFinished(equal) follows
 #include "session/AppContext.h"
 #include "session/BannerAnimation.h"
 #include "session/LinkWatch.h"
 #include "session/SyncSession.h"
+#include "store/FileResult.h"
 
 #include <QObject>
 #include <memory>
 
 namespace veltra {
+
+class EffectFileController;
+class PresetController;
 
 class Session : public QObject
 {
@@ -56,10 +60,22 @@ public:
     void UploadImageFile();
     QString imageFilePath() const { return sync_->imageFilePath(); }
 
+    // --- presets and effect files ---
+    // Preset k (1..10) becomes the working block; when connected the amplifier
+    // recalls it too and the working block is retrieved (workingBlockApplied()).
+    void RecallPreset(int preset);
+    // The working block is stored as preset k under the name the dialogs give.
+    void StorePreset(int preset);
+    // The effect file the dialogs choose becomes the image, uploaded when
+    // connected (verificationFinished(equal) or uploadFailed() follows).
+    void LoadEffectFile();
+    // The image file written to file in one step; a failure leaves file as it was.
+    FileResult WriteImageFileTo(const QString& file);
+
     // --- editing ---
-    ParameterImage& image() { return ctx_->image; }
-    const ParameterImage& image() const { return ctx_->image; }
-    ParameterEditor& editor() { return ctx_->editor; }
+    ParameterImage& image() { return ctx_->image(); }
+    const ParameterImage& image() const { return ctx_->image(); }
+    ParameterEditor& editor() { return ctx_->editor(); }
 
     // The parts the window composes its features over.
     AppContext& context() { return *ctx_; }
@@ -82,6 +98,8 @@ private:
     std::unique_ptr<BannerAnimation> banner_;
     std::unique_ptr<SyncSession> sync_;
     std::unique_ptr<LinkWatch> linkWatch_;
+    std::unique_ptr<PresetController> presets_;
+    std::unique_ptr<EffectFileController> effectFiles_;
     bool started_ = false;
 };
 

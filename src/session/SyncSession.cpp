@@ -44,7 +44,7 @@ SyncSession::SyncSession(AppContext& ctx, BannerAnimation& banner, SyncTimings t
     });
     // The amplifier's values replace everything: what was edited before cannot be undone.
     connect(&working_, &WorkingBlockRetrieval::imageUpdated, this,
-            [this] { ctx_.editor.StartNewHistory(); });
+            [this] { ctx_.editor().StartNewHistory(); });
     connect(&working_, &WorkingBlockRetrieval::imageUpdated, this,
             &SyncSession::workingBlockApplied);
     connect(&working_, &WorkingBlockRetrieval::finished, this, &SyncSession::workingBlockRetrieved);
@@ -54,15 +54,15 @@ SyncSession::SyncSession(AppContext& ctx, BannerAnimation& banner, SyncTimings t
         connect(transfer, &BlockTransfer::stalled, this, &SyncSession::OnStalled);
     }
 
-    connect(&ctx_.logProcessor, &LogProcessor::programEnding, this, &SyncSession::Halt);
-    ctx_.logProcessor.setImageBlocks(&imageDump_);
-    ctx_.logProcessor.setWorkingBlocks(&working_);
+    connect(&ctx_.logProcessor(), &LogProcessor::programEnding, this, &SyncSession::Halt);
+    ctx_.logProcessor().setImageBlocks(&imageDump_);
+    ctx_.logProcessor().setWorkingBlocks(&working_);
 }
 
 SyncSession::~SyncSession()
 {
-    ctx_.logProcessor.setImageBlocks(nullptr);
-    ctx_.logProcessor.setWorkingBlocks(nullptr);
+    ctx_.logProcessor().setImageBlocks(nullptr);
+    ctx_.logProcessor().setWorkingBlocks(nullptr);
 }
 
 void SyncSession::OnMainWindowLoad()
@@ -87,20 +87,20 @@ void SyncSession::RetrieveWorkingBlockAfter(int ticks)
 void SyncSession::MenuRead()
 {
     const auto answer =
-        ctx_.dialogs.message(Dialogs::Icon::Question, kProgramTitle + sync_text::kCaptionSuffix,
-                             sync_text::kSyncQuestion, Dialogs::Buttons::YesNo);
+        ctx_.dialogs().message(Dialogs::Icon::Question, kProgramTitle + sync_text::kCaptionSuffix,
+                               sync_text::kSyncQuestion, Dialogs::Buttons::YesNo);
     if (answer != Dialogs::Answer::Yes)
         return;
     // Without an amplifier no block would ever come: say so rather than wait for them.
     if (!ctx_.connected()) {
-        ctx_.dialogs.message(Dialogs::Icon::Warning, kProgramTitle + sync_text::kCaptionSuffix,
-                             sync_text::kNotConnected);
+        ctx_.dialogs().message(Dialogs::Icon::Warning, kProgramTitle + sync_text::kCaptionSuffix,
+                               sync_text::kNotConnected);
         return;
     }
     downloadCountdown_ = 0;
     downLoadTimer_->start();
     mode_ = Mode::Retrieval;
-    ctx_.locks.begin();
+    ctx_.locks().begin();
 }
 
 void SyncSession::ScheduleUpload()
@@ -118,15 +118,15 @@ void SyncSession::ScheduleUpload()
     downloadCountdown_ = 0;
     downLoadTimer_->start();
     mode_ = Mode::Upload;
-    ctx_.locks.begin();
+    ctx_.locks().begin();
     // The file is the image from now on, whatever becomes of the upload: memory follows it
     // at once, so that no exit save writes the former settings into the new file.
-    FileResult taken = ctx_.image.LoadImage();
+    FileResult taken = ctx_.image().LoadImage();
     if (taken)
-        taken = ctx_.image.RecallSlot(0);
+        taken = ctx_.image().RecallSlot(0);
     if (!taken)
-        ctx_.diagnostics.append(QString::fromStdString(taken.error()));
-    ctx_.editor.StartNewHistory();
+        ctx_.diagnostics().append(QString::fromStdString(taken.error()));
+    ctx_.editor().StartNewHistory();
     uploading_ = true;
 }
 
@@ -165,9 +165,9 @@ void SyncSession::OnStalled()
     const bool uploading = uploading_;
     CancelTransfers();
     banner_.Hide();
-    ctx_.locks.finish();
-    ctx_.dialogs.message(Dialogs::Icon::Warning, kProgramTitle + sync_text::kCaptionSuffix,
-                         sync_text::kTransferStalled);
+    ctx_.locks().finish();
+    ctx_.dialogs().message(Dialogs::Icon::Warning, kProgramTitle + sync_text::kCaptionSuffix,
+                           sync_text::kTransferStalled);
     if (uploading)
         ShowImageAfterUpload();
     emit transferStalled();
@@ -218,7 +218,7 @@ void SyncSession::EffectsTimerTick()
     --effectsCountdown_;
     emit windowEnabledChanged(false);
     if (ctx_.connected())
-        ctx_.locks.lockAll();
+        ctx_.locks().lockAll();
     if (effectsCountdown_ >= 0)
         return;
     effectsCountdown_ = 0;
@@ -230,7 +230,7 @@ void SyncSession::EffectsTimerTick()
         // The blocks are handled by the log processing meanwhile; the pause
         // only keeps the version request behind them.
         QPointer<SyncSession> self(this);
-        ctx_.channel.Pause(timings_.retrievalPauseMs);
+        ctx_.channel().Pause(timings_.retrievalPauseMs);
         if (!self)
             return;
     }

@@ -34,7 +34,7 @@ class SyncSession : public QObject
 public:
     using ProgressState = TransferProgress::State;
 
-    // Registers the transfers' block streams with ctx.logProcessor; ctx and the
+    // Registers the transfers' block streams with ctx.logProcessor(); ctx and the
     // banner must outlive the session.
     SyncSession(AppContext& ctx, BannerAnimation& banner, SyncTimings timings = {},
                 QObject* parent = nullptr);

@@ -30,10 +30,10 @@ VerifiedUpload::VerifiedUpload(AppContext& ctx, TransferProgress& progress, Bann
 void VerifiedUpload::SendBlocks()
 {
     std::vector<std::uint8_t> image;
-    const FileResult read = ReadFileBytes(ctx_.image.filePath(), 0, kImageBytes, image);
+    const FileResult read = ReadFileBytes(ctx_.image().filePath(), 0, kImageBytes, image);
     if (!read.ok()) {
         ReportFileError(read);
-        ctx_.locks.abandon();
+        ctx_.locks().abandon();
         banner_.Hide();
         emit failed();
         return;
@@ -49,7 +49,7 @@ void VerifiedUpload::SendBlocks()
             data[std::size_t(j)] = address < image.size() ? image[address] : 0;
         }
         Send(payload::WriteImageBlock(std::uint32_t(total), std::uint32_t(i + 1), data));
-        const bool acknowledged = ctx_.channel.AwaitReply(timings_.uploadAckLimitMs, IsUploadAck);
+        const bool acknowledged = ctx_.channel().AwaitReply(timings_.uploadAckLimitMs, IsUploadAck);
         if (!self)
             return;
         if (!acknowledged) {
@@ -57,9 +57,9 @@ void VerifiedUpload::SendBlocks()
             // can retry it.
             progress_.hide();
             banner_.Hide();
-            ctx_.locks.finish();
-            ctx_.dialogs.message(Dialogs::Icon::Information, QStringLiteral("OK"),
-                                 sync_text::kLoadError);
+            ctx_.locks().finish();
+            ctx_.dialogs().message(Dialogs::Icon::Information, QStringLiteral("OK"),
+                                   sync_text::kLoadError);
             emit failed();
             return;
         }
@@ -72,20 +72,20 @@ void VerifiedUpload::Verify(std::vector<std::uint8_t> readBack)
 {
     readBack.resize(std::max<std::size_t>(readBack.size(), kImageBytes), 0);
     std::vector<std::uint8_t> image;
-    const FileResult read = ReadFileBytes(ctx_.image.filePath(), 0, kImageBytes, image);
+    const FileResult read = ReadFileBytes(ctx_.image().filePath(), 0, kImageBytes, image);
     if (!read.ok())
         ReportFileError(read);
     const bool equal = read.ok() && std::equal(image.begin(), image.end(), readBack.begin());
     if (!equal) {
         if (read.ok())
-            ctx_.dialogs.message(Dialogs::Icon::Information, QStringLiteral("OK"),
-                                 sync_text::kVerifyFailed);
-        ctx_.locks.finish();
+            ctx_.dialogs().message(Dialogs::Icon::Information, QStringLiteral("OK"),
+                                   sync_text::kVerifyFailed);
+        ctx_.locks().finish();
         emit verified(false);
         return;
     }
     QPointer<VerifiedUpload> self(this);
-    ctx_.channel.Pause(timings_.verifiedPauseMs);
+    ctx_.channel().Pause(timings_.verifiedPauseMs);
     if (!self)
         return;
     banner_.Show(4);

@@ -48,8 +48,8 @@ bool WorkingBlockRetrieval::HandleBlock(const std::string& logLine)
     const int index = block->index;
     if (index != expectedBlock_) {
         Unwatch();
-        ctx_.dialogs.message(Dialogs::Icon::Warning, QStringLiteral("Warning"),
-                             sync_text::kOutOfOrder);
+        ctx_.dialogs().message(Dialogs::Icon::Warning, QStringLiteral("Warning"),
+                               sync_text::kOutOfOrder);
         // Ending the program should not return; if it does, nothing more of
         // this retrieval is taken.
         active_ = false;
@@ -81,7 +81,7 @@ void WorkingBlockRetrieval::Finish()
     active_ = false;
     // The channel selection is this window's own: the amplifier never receives
     // it, so its copy of these bytes is stale.
-    ParameterImage& image = ctx_.image;
+    ParameterImage& image = ctx_.image();
     const std::uint8_t group = image.ReadByte(layout::sys::kSelectedGroup);
     const std::uint8_t link = image.ReadByte(layout::sys::kLinkFlag);
     image.CopyIntoMemory(0, std::span(assembly_).first(kCopyBytes));
@@ -96,7 +96,7 @@ void WorkingBlockRetrieval::Finish()
     emit imageUpdated();
     if (!self)
         return;
-    ctx_.locks.finish();
+    ctx_.locks().finish();
     emit finished();
 }
 

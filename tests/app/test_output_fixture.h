@@ -44,7 +44,7 @@ protected:
             dialogs,
             std::make_unique<SocketHidBackend>(std::vector<std::string>{settings.socketPath}),
             dir.path() + "/data", [this] { ++endCalls; });
-        controller = std::make_unique<OutputController>(*ctx, ctx->editor);
+        controller = std::make_unique<OutputController>(*ctx, ctx->editor());
     }
 
     void TearDown() override
@@ -58,14 +58,14 @@ protected:
     // Opens the amplifier; connected = false stays in demonstration mode.
     void Open(bool connected = true)
     {
-        ASSERT_TRUE(ctx->link.FindTheHid());
-        ctx->link.setConnected(connected);
+        ASSERT_TRUE(ctx->link().FindTheHid());
+        ctx->link().setConnected(connected);
         ctx->start();
     }
 
     void Select(ChannelSelection selection)
     {
-        StoreSelection(ctx->image, selection);
+        StoreSelection(ctx->image(), selection);
         controller->RefreshFromImage(selection);
     }
 
@@ -103,7 +103,7 @@ protected:
     // Forgets what the amplifier received, once every frame sent so far is there.
     void ClearReceived()
     {
-        ASSERT_TRUE(amp->clearRecordsAfter(ctx->channel.transmitter().framesWritten(), 5000));
+        ASSERT_TRUE(amp->clearRecordsAfter(ctx->channel().transmitter().framesWritten(), 5000));
     }
 
     // Parameter payloads the amplifier received (the keep-alive left out), once
@@ -112,7 +112,8 @@ protected:
     std::vector<Bytes> Received() const
     {
         EXPECT_TRUE(amp->waitFor(
-            emulator::ReceivedSinceStartAtLeast(ctx->channel.transmitter().framesWritten()), 5000));
+            emulator::ReceivedSinceStartAtLeast(ctx->channel().transmitter().framesWritten()),
+            5000));
         std::vector<Bytes> out;
         for (auto& p : amp->state().receivedPayloads())
             if (!(p.size() >= 2 && p[0] == 0x01 && p[1] == 0x33))
@@ -122,16 +123,16 @@ protected:
 
     float WorkingFloat(layout::Address slotOffset) const
     {
-        return ctx->image.MemoryFloat(layout::Working(slotOffset));
+        return ctx->image().MemoryFloat(layout::Working(slotOffset));
     }
     Bytes WorkingBytes(layout::Address slotOffset, std::size_t count) const
     {
-        auto memory = ctx->image.memory();
+        auto memory = ctx->image().memory();
         auto first = memory.begin() + layout::Working(slotOffset);
         return Bytes(first, first + std::ptrdiff_t(count));
     }
-    GroupParameters& group(int g) { return ctx->image.parameters().groups[std::size_t(g)]; }
-    SystemValues& sys() { return ctx->image.parameters().system; }
+    GroupParameters& group(int g) { return ctx->image().parameters().groups[std::size_t(g)]; }
+    SystemValues& sys() { return ctx->image().parameters().system; }
 
     QTemporaryDir dir;
     ScriptedDialogs dialogs;

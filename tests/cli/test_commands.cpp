@@ -275,6 +275,17 @@ TEST_F(Commands, PresetRecallSendsTheRecallAndReadsWhatItBrought)
     EXPECT_EQ(amp.emu->flash()[1], 3);
 }
 
+TEST_F(Commands, PresetStoreSendsTheStore)
+{
+    InProcessAmplifier amp;
+    const CommandResult r = Run({"preset", "store", "2", "Jazz", "--device", amp.socketPath()});
+    EXPECT_EQ(r.status, 0) << r.err;
+    Settled(amp);
+    const auto sent = ParameterCommands(amp);
+    ASSERT_FALSE(sent.empty());
+    EXPECT_EQ(sent.back(), (Bytes{0x01, 0x2A, 0x02}));
+}
+
 TEST_F(Commands, EqImportSendsTheFittedBandsUnlessADryRun)
 {
     InProcessAmplifier amp;

@@ -19,7 +19,7 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(WriteFile(f.imagePath(), oldImage));
-        ASSERT_TRUE(f.h.ctx.image.LoadImage().ok());
+        ASSERT_TRUE(f.h.ctx.image().LoadImage().ok());
         ASSERT_TRUE(WriteFile(chosen, newImage));
     }
     const ScriptedDialogs::Shown& Shown(std::size_t i) const { return f.h.dialogs.shown.at(i); }
@@ -61,7 +61,7 @@ TEST_F(EffectFilesOffline, LoadRefusesWhatCannotBeAnEffectFileBeforeAnythingChan
         EXPECT_EQ(Shown(1).icon, c.icon);
         EXPECT_TRUE(Shown(1).text.contains(c.says)) << Shown(1).text.toStdString();
         EXPECT_EQ(ReadFile(f.imagePath()), oldImage);
-        EXPECT_TRUE(f.h.ctx.effectFilePath.isEmpty());
+        EXPECT_TRUE(f.h.ctx.effectFilePath().isEmpty());
     }
     EXPECT_EQ(f.refreshCalls, 0);
 }
@@ -90,19 +90,19 @@ TEST_F(EffectFilesOffline, LoadWithoutAnAmplifierTakesTheFileAndRefillsBothLists
 
     EXPECT_EQ(ReadFile(f.imagePath()), newImage);
     EXPECT_EQ(ReadFile(chosen), newImage);
-    const auto memory = f.h.ctx.image.memory();
+    const auto memory = f.h.ctx.image().memory();
     EXPECT_EQ(Bytes(memory.begin(), memory.begin() + 4096), Slice(newImage, 0, 4096));
     EXPECT_EQ(f.refreshCalls, 1);
     EXPECT_EQ(f.fillCalls, 1);
-    EXPECT_EQ(f.h.ctx.effectFilePath, chosen);
+    EXPECT_EQ(f.h.ctx.effectFilePath(), chosen);
     EXPECT_TRUE(QDir(f.files->stagingFolder()).isEmpty()) << "FeedBack created, copy moved on";
 }
 
 TEST_F(EffectFilesOffline, SavingToANewNameStoresTheWorkingSlotAsSlotZeroAndCopiesTheImage)
 {
-    f.h.ctx.image.SetByte(1, 3);
+    f.h.ctx.image().SetByte(1, 3);
     for (int i = 0; i < 256; ++i)
-        f.h.ctx.image.SetByte(layout::Address(512 + i), std::uint8_t(i ^ 0x5A));
+        f.h.ctx.image().SetByte(layout::Address(512 + i), std::uint8_t(i ^ 0x5A));
     const QString target = elsewhere.path() + "/Saved.VELTRA";
     f.h.dialogs.texts = {target};
     f.files->SaveEffectFile();
@@ -117,7 +117,7 @@ TEST_F(EffectFilesOffline, SavingToANewNameStoresTheWorkingSlotAsSlotZeroAndCopi
     for (std::size_t i = 0; i < 256; ++i)
         EXPECT_EQ(image[512 + i], std::uint8_t(i ^ 0x5A)) << i;
     EXPECT_EQ(ReadFile(target), image);
-    EXPECT_TRUE(f.h.ctx.effectFilePath.isEmpty()) << "a new file is not recorded";
+    EXPECT_TRUE(f.h.ctx.effectFilePath().isEmpty()) << "a new file is not recorded";
 }
 
 TEST_F(EffectFilesOffline, SavingOverAnExistingFileAsksNoReopensYesReplaces)
@@ -139,7 +139,7 @@ TEST_F(EffectFilesOffline, SavingOverAnExistingFileAsksNoReopensYesReplaces)
                              "Please Select[N]!");
     EXPECT_EQ(Shown(2).kind, "save");
     EXPECT_EQ(ReadFile(target), ReadFile(f.imagePath()));
-    EXPECT_EQ(f.h.ctx.effectFilePath, target);
+    EXPECT_EQ(f.h.ctx.effectFilePath(), target);
 
     // A cancelled dialog ends the save.
     f.h.dialogs.clear();
@@ -169,7 +169,7 @@ TEST_F(EffectFilesOffline, AFailedReplacementLosesNothingAndSaysWhy)
     EXPECT_EQ(ReadFile(f.imagePath()).size(), 6912u);
     EXPECT_EQ(Slice(ReadFile(f.imagePath()), 512, 3000), Slice(oldImage, 512, 3000));
     EXPECT_EQ(f.refreshCalls, 0);
-    EXPECT_TRUE(f.h.ctx.effectFilePath.isEmpty());
+    EXPECT_TRUE(f.h.ctx.effectFilePath().isEmpty());
 
     // A read-only data folder: FeedBack cannot be created there.
     QFile::remove(f.files->stagingFolder());
@@ -190,11 +190,11 @@ TEST_F(EffectFilesOffline, FactoryDefaultTakesTheFileKeepsTheListsAndTheRecorded
     // No and Cancel leave everything and clear the busy flag.
     for (auto answer : {Dialogs::Answer::No, Dialogs::Answer::Cancel}) {
         f.h.dialogs.clear();
-        f.h.ctx.locks.begin();
+        f.h.ctx.locks().begin();
         f.h.dialogs.answers = {answer};
         f.files->FactoryDefault();
         ASSERT_EQ(f.h.dialogs.shown.size(), 1u);
-        EXPECT_FALSE(f.h.ctx.locks.busy());
+        EXPECT_FALSE(f.h.ctx.locks().busy());
     }
     const auto& reset = Shown(0);
     EXPECT_EQ(reset.icon, Dialogs::Icon::Critical);
@@ -210,7 +210,7 @@ TEST_F(EffectFilesOffline, FactoryDefaultTakesTheFileKeepsTheListsAndTheRecorded
 
     const QString factory = elsewhere.path() + "/Factory.VELTRA";
     ASSERT_TRUE(WriteFile(factory, newImage));
-    f.h.ctx.effectFilePath = "/somewhere/Live.VELTRA";
+    f.h.ctx.setEffectFilePath("/somewhere/Live.VELTRA");
     f.h.dialogs.clear();
     f.h.dialogs.texts = {factory};
     f.h.dialogs.answers = {Dialogs::Answer::Yes, Dialogs::Answer::Yes};
@@ -223,7 +223,7 @@ TEST_F(EffectFilesOffline, FactoryDefaultTakesTheFileKeepsTheListsAndTheRecorded
     EXPECT_EQ(ReadFile(f.imagePath()), newImage);
     EXPECT_EQ(f.refreshCalls, 1);
     EXPECT_EQ(f.fillCalls, 0) << "the lists keep their names";
-    EXPECT_EQ(f.h.ctx.effectFilePath, "/somewhere/Live.VELTRA");
+    EXPECT_EQ(f.h.ctx.effectFilePath(), "/somewhere/Live.VELTRA");
     EXPECT_EQ(DefaultPresetName(f.h.folder.path(), 6), "Corvane-6");
 }
 

@@ -15,13 +15,13 @@ namespace {
 
 struct Offline
 {
-    Offline() { ctx.logProcessor.start(); }
+    Offline() { ctx.logProcessor().start(); }
     // A reply from the amplifier as the receive path logs it.
     void LogReply(uint8_t second)
     {
         const uint8_t payload[] = {0xFF, second};
-        ctx.channel.log().append(0x2A, 2, second, payload);
-        emit ctx.channel.recordsLogged();
+        ctx.channel().log().append(0x2A, 2, second, payload);
+        emit ctx.channel().recordsLogged();
     }
 
     TempFolder folder;
@@ -37,11 +37,11 @@ TEST(LogScheduling, RecordsAreProcessedAsSoonAsTheyAreLogged)
     Offline o;
     o.LogReply(1);
     o.LogReply(2);
-    EXPECT_EQ(o.ctx.channel.log().count(), 2u);
+    EXPECT_EQ(o.ctx.channel().log().count(), 2u);
     // One pass of posted events, no timer: the processing took both.
     QCoreApplication::sendPostedEvents();
-    EXPECT_TRUE(o.ctx.channel.log().empty());
-    EXPECT_FALSE(o.ctx.logProcessor.timerActive()) << "nothing left for the fallback timer";
+    EXPECT_TRUE(o.ctx.channel().log().empty());
+    EXPECT_FALSE(o.ctx.logProcessor().timerActive()) << "nothing left for the fallback timer";
 }
 
 TEST(LogScheduling, AFixedPauseHoldsRecordsBackUntilItIsOver)
@@ -55,10 +55,10 @@ TEST(LogScheduling, AFixedPauseHoldsRecordsBackUntilItIsOver)
         &o.ctx,
         [&] {
             QCoreApplication::sendPostedEvents();
-            duringPause = o.ctx.channel.log().count();
+            duringPause = o.ctx.channel().log().count();
         },
         Qt::QueuedConnection);
-    o.ctx.channel.AwaitAck(100, false);
+    o.ctx.channel().AwaitAck(100, false);
     EXPECT_EQ(duringPause, 1u);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return o.ctx.channel.log().empty(); }));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return o.ctx.channel().log().empty(); }));
 }

@@ -15,14 +15,14 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(WriteFile(f.imagePath(), PatternImage()));
-        ASSERT_TRUE(f.h.ctx.image.LoadImage().ok());
+        ASSERT_TRUE(f.h.ctx.image().LoadImage().ok());
         // The working slot holds what the operator set: distinct from every stored slot.
         for (int i = 0; i < 256; ++i)
-            f.h.ctx.image.SetByte(layout::Address(512 + i), std::uint8_t(255 - i));
+            f.h.ctx.image().SetByte(layout::Address(512 + i), std::uint8_t(255 - i));
     }
     Bytes Working() const
     {
-        const auto m = f.h.ctx.image.memory();
+        const auto m = f.h.ctx.image().memory();
         return Bytes(m.begin() + 512, m.begin() + 768);
     }
 
@@ -64,7 +64,7 @@ TEST_F(PresetsOffline, StoreWritesTheSlotTheCurrentNumberAndTheNameAsAnswered)
         EXPECT_EQ(Slice(file, slot, 256), Working());
         EXPECT_EQ(Slice(file, name, 16), c.name);
         EXPECT_EQ(file[1], c.preset);
-        EXPECT_EQ(f.h.ctx.image.memory()[1], c.preset);
+        EXPECT_EQ(f.h.ctx.image().memory()[1], c.preset);
         EXPECT_EQ(f.label.toLatin1(), QByteArray(reinterpret_cast<const char*>(c.name.data()), 16));
         EXPECT_EQ(f.fillCalls, fills + 1);
 
@@ -119,8 +119,8 @@ TEST_F(PresetsOffline, RecallChangesOnlyTheWorkingBlockAndTheCurrentNumber)
         const bool kept = (i >= 168 && i < 192) || i >= 252;
         EXPECT_EQ(working[i], kept ? std::uint8_t(255 - i) : stored[i]) << i;
     }
-    EXPECT_EQ(f.h.ctx.image.memory()[1], 5);
-    EXPECT_EQ(f.h.ctx.image.parameters().system.currentPreset, 5);
+    EXPECT_EQ(f.h.ctx.image().memory()[1], 5);
+    EXPECT_EQ(f.h.ctx.image().parameters().system.currentPreset, 5);
     EXPECT_EQ(ReadFile(f.imagePath()), before) << "the file waits for a store or the exit";
     EXPECT_EQ(f.refreshCalls, 1);
     EXPECT_TRUE(f.h.dialogs.shown.empty());
@@ -136,7 +136,7 @@ TEST_F(PresetsOffline, AStoreThatCannotWriteTheFileSaysSoAndAsksNoName)
     EXPECT_EQ(f.h.dialogs.shown[0].kind, "message");
     EXPECT_TRUE(f.h.dialogs.shown[0].text.contains("read-only"));
     EXPECT_EQ(ReadFile(f.imagePath()), before);
-    EXPECT_EQ(f.h.ctx.image.memory()[1], 0) << "the current preset stays as it was";
+    EXPECT_EQ(f.h.ctx.image().memory()[1], 0) << "the current preset stays as it was";
     EXPECT_EQ(f.fillCalls, 0);
 }
 
@@ -156,8 +156,8 @@ TEST_F(PresetsOffline, OversizedSettingsAndImageAreNotReadWhole)
     ASSERT_EQ(f.h.dialogs.shown.size(), 1u);
     EXPECT_EQ(f.h.dialogs.shown[0].kind, "input");
     EXPECT_EQ(f.h.dialogs.shown[0].initial, "");
-    EXPECT_TRUE(f.h.ctx.diagnostics.lines().contains("File too large: " + ini))
-        << f.h.ctx.diagnostics.lines().join("\n").toStdString();
+    EXPECT_TRUE(f.h.ctx.diagnostics().lines().contains("File too large: " + ini))
+        << f.h.ctx.diagnostics().lines().join("\n").toStdString();
 
     Bytes image = PatternImage();
     image.resize(512 * 1024 + 1, 0x11);

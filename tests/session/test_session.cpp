@@ -37,10 +37,10 @@ TEST_F(SessionTest, RetrievesTheWorkingBlockAndSendsAnEditedField)
     EXPECT_EQ(amp.count({0x05, 0x2F, 0x02}), 1u) << "the working block was asked for once";
 
     StoreSelection(session.image(), ChannelSelection::CH1);
-    ASSERT_TRUE(amp.clearAfter(session.context().channel));
+    ASSERT_TRUE(amp.clearAfter(session.context().channel()));
     session.image().parameters().groups[0].delay = 2.5f;
     session.editor().Edit(ChannelField::Delay, 0);
-    ASSERT_TRUE(amp.hasAllSentBy(session.context().channel));
+    ASSERT_TRUE(amp.hasAllSentBy(session.context().channel()));
     // Class 0x01, delay 0x2C, channel 0, 2.5 ms as a little-endian float.
     EXPECT_EQ(amp.count({0x01, 0x2C, 0x00, 0x00, 0x00, 0x20, 0x40}), 1u);
     EXPECT_EQ(amp.count({0x01, 0x2C, 0x01}), 0u) << "CH1 alone is not mirrored";

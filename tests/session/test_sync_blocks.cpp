@@ -99,8 +99,8 @@ protected:
 
 TEST_F(SyncOffline, WorkingBlocksFillTheWorkingBlockUpToBlock128)
 {
-    h.ctx.locks.begin();
-    h.ctx.locks.lockAll();
+    h.ctx.locks().begin();
+    h.ctx.locks().lockAll();
     StartWorkingRetrieval();
     QSignalSpy done(&h.sync, &SyncSession::workingBlockRetrieved);
 
@@ -122,13 +122,13 @@ TEST_F(SyncOffline, WorkingBlocksFillTheWorkingBlockUpToBlock128)
     }
     expected[9] = 80;              // written back by the system values
     expected[7] = expected[8] = 0; // the window's own channel selection stays
-    const auto memory = h.ctx.image.memory();
+    const auto memory = h.ctx.image().memory();
     EXPECT_EQ(Bytes(memory.begin(), memory.begin() + 4097), expected);
     EXPECT_EQ(memory[4097], 0) << "only bytes 0..4096 are copied";
     EXPECT_EQ(done.count(), 1);
     EXPECT_EQ(h.refreshCalls, 1);
-    EXPECT_FALSE(h.ctx.locks.busy());
-    EXPECT_FALSE(h.ctx.locks.locked());
+    EXPECT_FALSE(h.ctx.locks().busy());
+    EXPECT_FALSE(h.ctx.locks().locked());
     EXPECT_FALSE(h.sync.workingRetrievalActive());
     EXPECT_FALSE(h.sync.progress().visible);
     EXPECT_TRUE(h.banner.state().visible);
@@ -148,7 +148,7 @@ TEST_F(SyncOffline, BlockFiveWhereFourIsExpectedEndsTheProgram)
     EXPECT_EQ(h.dialogs.shown[0].text, sync_text::kOutOfOrder);
     EXPECT_EQ(h.endCalls, 1);
     EXPECT_FALSE(h.sync.workingRetrievalActive());
-    EXPECT_EQ(h.ctx.image.memory()[0], 0) << "nothing was copied";
+    EXPECT_EQ(h.ctx.image().memory()[0], 0) << "nothing was copied";
     EXPECT_EQ(h.refreshCalls, 0);
 }
 
@@ -165,7 +165,7 @@ TEST_F(SyncOffline, ImageDumpStoresBlock216AndKeepsTheRestOfTheFile)
         QSignalSpy retrieved(&h.sync, &SyncSession::imageRetrieved);
 
         h.sync.imageDump().Begin(ImageDump::Into::ImageFile);
-        EXPECT_TRUE(h.ctx.monitor.saveBin());
+        EXPECT_TRUE(h.ctx.monitor().saveBin());
         EXPECT_EQ(h.sync.progress(), (SyncSession::ProgressState{true, 0, 100}));
 
         Bytes expected = before;
@@ -190,7 +190,7 @@ TEST_F(SyncOffline, ImageDumpStoresBlock216AndKeepsTheRestOfTheFile)
         } else {
             EXPECT_TRUE(h.dialogs.shown.empty());
         }
-        EXPECT_FALSE(h.ctx.monitor.saveBin());
+        EXPECT_FALSE(h.ctx.monitor().saveBin());
         EXPECT_FALSE(h.sync.progress().visible);
         EXPECT_TRUE(h.sync.retrievalRequested());
         EXPECT_TRUE(h.sync.workingRetrievalActive());
@@ -206,8 +206,8 @@ TEST_F(SyncOffline, DemonstrationStartSendsNothingAndLocksNothing)
     // Three ticks of 200 ms with the window disabled, then enabled again.
     EXPECT_EQ(h.windowEnabled, (std::vector<bool>{false, false, false, true}));
     EXPECT_TRUE(h.lockHistory.empty());
-    EXPECT_EQ(h.ctx.channel.log().count(), 0u);
-    EXPECT_TRUE(h.ctx.link.lastOutputReport().empty());
+    EXPECT_EQ(h.ctx.channel().log().count(), 0u);
+    EXPECT_TRUE(h.ctx.link().lastOutputReport().empty());
     EXPECT_FALSE(h.sync.progress().visible) << "no retrieval without an amplifier";
 }
 
@@ -231,11 +231,11 @@ TEST_F(SyncOffline, DemonstrationImageDumpSaysNoAmplifierIsThereAndStartsNothing
     // No read waits for blocks that cannot come, so no stall follows.
     EXPECT_FALSE(downLoad->isActive());
     EXPECT_FALSE(h.sync.imageDump().watching());
-    EXPECT_FALSE(h.ctx.locks.busy());
-    EXPECT_FALSE(h.ctx.monitor.saveBin());
+    EXPECT_FALSE(h.ctx.locks().busy());
+    EXPECT_FALSE(h.ctx.monitor().saveBin());
     EXPECT_FALSE(h.sync.progress().visible);
     EXPECT_FALSE(QFile::exists(h.sync.imageFilePath()));
-    EXPECT_TRUE(h.ctx.link.lastOutputReport().empty());
+    EXPECT_TRUE(h.ctx.link().lastOutputReport().empty());
 }
 
 TEST_F(SyncOffline, BannerAnimatesAndHidesAfterItsTicks)

@@ -68,8 +68,8 @@ protected:
         std::string error;
         ASSERT_TRUE(emulator_->start(&error)) << error;
         h_ = std::make_unique<SyncHarness>(std::vector<std::string>{settings.socketPath}, timings);
-        ASSERT_TRUE(h_->ctx.link.FindTheHid());
-        h_->ctx.link.setConnected(true);
+        ASSERT_TRUE(h_->ctx.link().FindTheHid());
+        h_->ctx.link().setConnected(true);
         h_->ctx.start();
     }
 
@@ -120,7 +120,7 @@ TEST_F(SyncDevice, ConnectedStartLocksRetrievesTheWorkingBlockThenAsksForTheVers
     h.sync.SetRetrievalRequested(); // the start window's found reaction
     clock.start();
     h.sync.OnMainWindowLoad();
-    h.ctx.locks.begin();
+    h.ctx.locks().begin();
     QTRY_VERIFY_WITH_TIMEOUT(!Received(kVersion).empty(), 20000);
     const qint64 versionAt = clock.elapsed();
 
@@ -140,14 +140,14 @@ TEST_F(SyncDevice, ConnectedStartLocksRetrievesTheWorkingBlockThenAsksForTheVers
     EXPECT_GE(versionAt, 8000) << "the version request waits out the pause";
     EXPECT_LT(refreshAt, versionAt);
 
-    const auto memory = h.ctx.image.memory();
+    const auto memory = h.ctx.image().memory();
     Bytes expected = Slice(flash_, 0, 4097);
     expected[7] = expected[8] = 0; // the window's own selection stays (CH1)
     EXPECT_EQ(Bytes(memory.begin(), memory.begin() + 4097), expected);
-    EXPECT_EQ(h.ctx.image.parameters().system.masterVolume, 40);
+    EXPECT_EQ(h.ctx.image().parameters().system.masterVolume, 40);
     EXPECT_EQ(h.refreshCalls, 1);
-    EXPECT_FALSE(h.ctx.locks.busy());
-    EXPECT_FALSE(h.ctx.locks.locked());
+    EXPECT_FALSE(h.ctx.locks().busy());
+    EXPECT_FALSE(h.ctx.locks().locked());
     EXPECT_FALSE(h.sync.progress().visible);
     EXPECT_TRUE(h.dialogs.shown.empty());
 }
@@ -162,7 +162,7 @@ TEST_F(SyncDevice, MenuReadStoresAll217BlocksThenRetrievesTheWorkingBlock)
     QSignalSpy working(&h.sync, &SyncSession::workingBlockRetrieved);
 
     h.sync.MenuRead();
-    EXPECT_TRUE(h.ctx.locks.busy());
+    EXPECT_TRUE(h.ctx.locks().busy());
     QTRY_COMPARE_WITH_TIMEOUT(working.count(), 1, 30000);
 
     ASSERT_EQ(image.count(), 1);
@@ -178,8 +178,8 @@ TEST_F(SyncDevice, MenuReadStoresAll217BlocksThenRetrievesTheWorkingBlock)
     EXPECT_EQ(std::count(transfers.begin(), transfers.end(), kImageAck), 217);
     EXPECT_EQ(transfers[218], kWorkingRequest);
     EXPECT_EQ(std::count(transfers.begin(), transfers.end(), kWorkingAck), 129);
-    EXPECT_FALSE(h.ctx.monitor.saveBin());
-    EXPECT_FALSE(h.ctx.locks.busy());
+    EXPECT_FALSE(h.ctx.monitor().saveBin());
+    EXPECT_FALSE(h.ctx.locks().busy());
     EXPECT_EQ(h.refreshCalls, 1);
 }
 
@@ -191,12 +191,12 @@ TEST_F(SyncDevice, UploadSends218BlocksReadsBackAndConfirms)
     for (std::size_t i = 0; i < effect.size(); ++i)
         effect[i] = std::uint8_t((i * 5 + 3) % 241);
     ASSERT_TRUE(WriteFile(h.sync.imageFilePath(), effect));
-    h.ctx.locks.lockAll();
+    h.ctx.locks().lockAll();
     QSignalSpy verified(&h.sync, &SyncSession::verificationFinished);
     QSignalSpy working(&h.sync, &SyncSession::workingBlockRetrieved);
 
     h.sync.ScheduleUpload();
-    EXPECT_TRUE(h.ctx.locks.busy());
+    EXPECT_TRUE(h.ctx.locks().busy());
     EXPECT_TRUE(h.banner.state().visible);
     QTRY_COMPARE_WITH_TIMEOUT(verified.count(), 1, 30000);
     EXPECT_TRUE(verified[0][0].toBool());
@@ -228,8 +228,8 @@ TEST_F(SyncDevice, UploadSends218BlocksReadsBackAndConfirms)
     // 21 ticks later the working block follows.
     QTRY_COMPARE_WITH_TIMEOUT(working.count(), 1, 20000);
     EXPECT_GT(IndexOf(kWorkingRequest), IndexOf(kVerified));
-    EXPECT_FALSE(h.ctx.locks.busy());
-    EXPECT_FALSE(h.ctx.locks.locked());
+    EXPECT_FALSE(h.ctx.locks().busy());
+    EXPECT_FALSE(h.ctx.locks().locked());
 }
 
 TEST_F(SyncDevice, UploadDuringAWorkingBlockRetrievalTakesItsPlace)
@@ -265,7 +265,7 @@ TEST_F(SyncDevice, UploadDuringAWorkingBlockRetrievalTakesItsPlace)
     EXPECT_EQ(Slice(emulator_->flash(), 0, 6913), effect);
     EXPECT_TRUE(std::find(busyAtRefresh.begin(), busyAtRefresh.end(), true) == busyAtRefresh.end())
         << "no stale working block applied (and sent again) while the upload runs";
-    EXPECT_TRUE(h.ctx.locks.busy()) << "the retrieval after the upload has not ended it yet";
+    EXPECT_TRUE(h.ctx.locks().busy()) << "the retrieval after the upload has not ended it yet";
 }
 
 TEST_F(SyncDevice, ReadBackDifferenceIsReportedAndUnlocks)
@@ -276,7 +276,7 @@ TEST_F(SyncDevice, ReadBackDifferenceIsReportedAndUnlocks)
     SyncHarness& h = *h_;
     const Bytes effect(6913, 0x42);
     ASSERT_TRUE(WriteFile(h.sync.imageFilePath(), effect));
-    h.ctx.locks.lockAll();
+    h.ctx.locks().lockAll();
     QSignalSpy verified(&h.sync, &SyncSession::verificationFinished);
 
     h.sync.ScheduleUpload();
@@ -285,13 +285,13 @@ TEST_F(SyncDevice, ReadBackDifferenceIsReportedAndUnlocks)
     ASSERT_EQ(h.dialogs.shown.size(), 1u);
     EXPECT_EQ(h.dialogs.shown[0].caption, "OK");
     EXPECT_EQ(h.dialogs.shown[0].text, sync_text::kVerifyFailed);
-    EXPECT_FALSE(h.ctx.locks.busy());
-    EXPECT_FALSE(h.ctx.locks.locked());
+    EXPECT_FALSE(h.ctx.locks().busy());
+    EXPECT_FALSE(h.ctx.locks().locked());
     EXPECT_TRUE(Received(kVerified).empty());
     EXPECT_TRUE(Received(kWorkingRequest).empty());
     EXPECT_NE(ReadFile(h.sync.verifyFilePath()).at(0), 0x42);
     EXPECT_EQ(ReadFile(h.sync.imageFilePath()), effect) << "the uploaded content stays";
-    EXPECT_FALSE(h.ctx.monitor.saveBin());
+    EXPECT_FALSE(h.ctx.monitor().saveBin());
 }
 
 TEST_F(SyncDevice, MissingUploadAcknowledgementStopsTheUpload)
@@ -313,8 +313,8 @@ TEST_F(SyncDevice, MissingUploadAcknowledgementStopsTheUpload)
     EXPECT_EQ(Received({0x05, 0x2F, 0x01}).size(), 3u) << "nothing is retried";
     EXPECT_TRUE(Received(kImageRequest).empty());
     // The upload is over: the menu can start it again.
-    EXPECT_FALSE(h.ctx.locks.busy());
-    EXPECT_FALSE(h.ctx.locks.locked());
+    EXPECT_FALSE(h.ctx.locks().busy());
+    EXPECT_FALSE(h.ctx.locks().locked());
     EXPECT_FALSE(h.sync.progress().visible);
     EXPECT_FALSE(h.banner.state().visible);
 }
@@ -342,8 +342,8 @@ TEST_F(SyncDevice, AnUploadThatFailsLeavesWindowAndExitSaveWithTheLoadedFile)
         SyncHarness& h = *h_;
         const Bytes before(8192, 0);
         ASSERT_TRUE(WriteFile(h.sync.imageFilePath(), before));
-        ASSERT_TRUE(h.ctx.image.LoadImage().ok());
-        ASSERT_TRUE(h.ctx.image.RecallSlot(0).ok());
+        ASSERT_TRUE(h.ctx.image().LoadImage().ok());
+        ASSERT_TRUE(h.ctx.image().RecallSlot(0).ok());
         TempFolder elsewhere;
         const QString chosen = elsewhere.path() + "/Live.VELTRA";
         const Bytes effect = TestFlash();
@@ -364,11 +364,11 @@ TEST_F(SyncDevice, AnUploadThatFailsLeavesWindowAndExitSaveWithTheLoadedFile)
         EXPECT_FALSE(verified.count() == 1 && verified[0][0].toBool());
         ASSERT_EQ(ReadFile(h.sync.imageFilePath()), effect) << "the file was taken";
         // The window is told to show the values of the file it now holds...
-        const auto memory = h.ctx.image.memory();
+        const auto memory = h.ctx.image().memory();
         EXPECT_EQ(Bytes(memory.begin(), memory.begin() + 768), Slice(effect, 0, 768));
         EXPECT_GE(h.refreshCalls, 1);
         // ...and the exit save writes them back unchanged instead of the old settings.
-        ASSERT_TRUE(h.ctx.image.SaveWorkingBlock().ok());
+        ASSERT_TRUE(h.ctx.image().SaveWorkingBlock().ok());
         EXPECT_EQ(ReadFile(h.sync.imageFilePath()), effect);
         h_.reset();
         emulator_.reset();
@@ -393,8 +393,8 @@ TEST_F(SyncDevice, TransferThatStopsEndsWithAMessageAndLeavesTheDataAsItWas)
         const QString path = h.sync.imageFilePath();
         const Bytes fileBefore(8000, 0xAA);
         ASSERT_TRUE(WriteFile(path, fileBefore));
-        h.ctx.image.SetByte(100, 0x5C);
-        const auto memory = h.ctx.image.memory();
+        h.ctx.image().SetByte(100, 0x5C);
+        const auto memory = h.ctx.image().memory();
         const Bytes memoryBefore(memory.begin(), memory.end());
         QSignalSpy stalled(&h.sync, &SyncSession::transferStalled);
         QSignalSpy working(&h.sync, &SyncSession::workingBlockRetrieved);
@@ -402,7 +402,7 @@ TEST_F(SyncDevice, TransferThatStopsEndsWithAMessageAndLeavesTheDataAsItWas)
             if (c.menuRead) {
                 h.sync.MenuRead();
             } else {
-                h.ctx.locks.begin();
+                h.ctx.locks().begin();
                 h.sync.RequestWorkingBlockRetrieval();
             }
         };
@@ -412,12 +412,12 @@ TEST_F(SyncDevice, TransferThatStopsEndsWithAMessageAndLeavesTheDataAsItWas)
         ASSERT_EQ(h.dialogs.shown.size(), c.menuRead ? 2u : 1u); // after the menu's question
         EXPECT_EQ(h.dialogs.shown.back().caption, "VELTRAMKII-PC and Device Sync");
         EXPECT_EQ(h.dialogs.shown.back().text, sync_text::kTransferStalled);
-        EXPECT_FALSE(h.ctx.locks.busy());
-        EXPECT_FALSE(h.ctx.locks.locked());
+        EXPECT_FALSE(h.ctx.locks().busy());
+        EXPECT_FALSE(h.ctx.locks().locked());
         EXPECT_FALSE(h.sync.progress().visible);
-        EXPECT_FALSE(h.ctx.monitor.saveBin());
+        EXPECT_FALSE(h.ctx.monitor().saveBin());
         EXPECT_EQ(ReadFile(path), fileBefore);
-        const auto after = h.ctx.image.memory();
+        const auto after = h.ctx.image().memory();
         EXPECT_EQ(Bytes(after.begin(), after.end()), memoryBefore);
         EXPECT_EQ(h.refreshCalls, 0);
         EXPECT_EQ(h.endCalls, 0);
@@ -426,8 +426,8 @@ TEST_F(SyncDevice, TransferThatStopsEndsWithAMessageAndLeavesTheDataAsItWas)
         start();
         QTRY_COMPARE_WITH_TIMEOUT(working.count(), 1, 30000);
         EXPECT_EQ(stalled.count(), 1);
-        EXPECT_FALSE(h.ctx.locks.busy());
-        EXPECT_EQ(h.ctx.image.memory()[100], flash_[100]);
+        EXPECT_FALSE(h.ctx.locks().busy());
+        EXPECT_EQ(h.ctx.image().memory()[100], flash_[100]);
         if (c.menuRead) {
             EXPECT_EQ(Slice(ReadFile(path), 0, 6944), Slice(flash_, 0, 6944));
         }
@@ -441,15 +441,15 @@ TEST_F(SyncDevice, RetrievalKeepsTheWindowsChannelSelection)
     Start();
     SyncHarness& h = *h_;
     ASSERT_NE(flash_[8], 1) << "the amplifier's copy says: not linked";
-    StoreSelection(h.ctx.image, ChannelSelection::Both);
-    h.ctx.locks.begin();
+    StoreSelection(h.ctx.image(), ChannelSelection::Both);
+    h.ctx.locks().begin();
     QSignalSpy working(&h.sync, &SyncSession::workingBlockRetrieved);
 
     h.sync.RequestWorkingBlockRetrieval();
     QTRY_COMPARE_WITH_TIMEOUT(working.count(), 1, 10000);
-    EXPECT_EQ(SelectionFromImage(h.ctx.image), ChannelSelection::Both);
-    EXPECT_EQ(h.ctx.image.parameters().system.link, 1);
-    EXPECT_EQ(h.ctx.image.parameters().system.masterVolume, 40) << "the rest is the amplifier's";
+    EXPECT_EQ(SelectionFromImage(h.ctx.image()), ChannelSelection::Both);
+    EXPECT_EQ(h.ctx.image().parameters().system.link, 1);
+    EXPECT_EQ(h.ctx.image().parameters().system.masterVolume, 40) << "the rest is the amplifier's";
 }
 
 TEST_F(SyncDevice, OutOfOrderWorkingBlockEndsTheProgram)
@@ -458,7 +458,7 @@ TEST_F(SyncDevice, OutOfOrderWorkingBlockEndsTheProgram)
     faults.outOfOrderBlock = 4;
     Start(faults);
     SyncHarness& h = *h_;
-    h.ctx.locks.begin();
+    h.ctx.locks().begin();
 
     h.sync.RequestWorkingBlockRetrieval();
     QTRY_COMPARE_WITH_TIMEOUT(h.endCalls, 1, 10000);
@@ -467,7 +467,7 @@ TEST_F(SyncDevice, OutOfOrderWorkingBlockEndsTheProgram)
     EXPECT_EQ(h.dialogs.shown[0].text, sync_text::kOutOfOrder);
     EXPECT_EQ(Received(kWorkingAck).size(), 4u) << "blocks 0..3 acknowledged";
     EXPECT_EQ(h.refreshCalls, 0);
-    EXPECT_EQ(h.ctx.image.memory()[100], 0) << "nothing copied into the working block";
+    EXPECT_EQ(h.ctx.image().memory()[100], 0) << "nothing copied into the working block";
 }
 
 TEST_F(SyncDevice, MenuReadDuringAWorkingBlockRetrievalTakesItsPlace)
@@ -476,7 +476,7 @@ TEST_F(SyncDevice, MenuReadDuringAWorkingBlockRetrievalTakesItsPlace)
     faults.replyDelayMs = 10; // long enough to ask while working blocks still come
     Start(faults);
     SyncHarness& h = *h_;
-    h.ctx.locks.begin();
+    h.ctx.locks().begin();
     QSignalSpy image(&h.sync, &SyncSession::imageRetrieved);
     QSignalSpy working(&h.sync, &SyncSession::workingBlockRetrieved);
 
@@ -503,8 +503,8 @@ TEST_F(SyncDevice, MenuReadDuringAWorkingBlockRetrievalTakesItsPlace)
     for (int i = lastRequest; (i = IndexOf(kWorkingAck, i + 1)) >= 0;)
         ++acks;
     EXPECT_EQ(acks, 129);
-    EXPECT_FALSE(h.ctx.locks.busy());
-    const auto memory = h.ctx.image.memory();
+    EXPECT_FALSE(h.ctx.locks().busy());
+    const auto memory = h.ctx.image().memory();
     EXPECT_TRUE(std::equal(memory.begin() + 11, memory.begin() + 768, flash_.begin() + 11));
 }
 

@@ -80,7 +80,7 @@ struct SyncHarness
         QObject::connect(&sync, &SyncSession::workingBlockApplied, [this] { ++refreshCalls; });
         QObject::connect(&sync, &SyncSession::windowEnabledChanged,
                          [this](bool on) { windowEnabled.push_back(on); });
-        ctx.locks.add([this](bool locked) { lockHistory.push_back(locked); });
+        ctx.locks().add([this](bool locked) { lockHistory.push_back(locked); });
         lockHistory.clear();
     }
 

@@ -31,7 +31,7 @@ CrossoverController::CrossoverController(AppContext& ctx, ResponseState& respons
 
 int CrossoverController::CurrentGroup() const
 {
-    return SelectedGroup(ctx_.image);
+    return SelectedGroup(ctx_.image());
 }
 
 QString CrossoverController::caption(PassKind kind) const
@@ -43,7 +43,7 @@ QString CrossoverController::caption(PassKind kind) const
 
 CrossoverValues* CrossoverController::Record(PassKind kind)
 {
-    GroupParameters* values = GroupValues(ctx_.image, CurrentGroup());
+    GroupParameters* values = GroupValues(ctx_.image(), CurrentGroup());
     if (!values)
         return nullptr;
     return kind == PassKind::HighPass ? &values->highPass : &values->lowPass;
@@ -145,12 +145,12 @@ void CrossoverController::Draw(PassKind kind, int cause)
 
 void CrossoverController::StoreAndSend(PassKind kind)
 {
-    ctx_.editor.Edit(FieldOf(kind), CurrentGroup());
+    ctx_.editor().Edit(FieldOf(kind), CurrentGroup());
 }
 
 void CrossoverController::LoadFromImage(int group)
 {
-    auto& groups = ctx_.image.parameters().groups;
+    auto& groups = ctx_.image().parameters().groups;
     if (group < 0 || group >= int(groups.size()))
         return;
     for (PassKind kind : {PassKind::HighPass, PassKind::LowPass}) {
@@ -173,7 +173,7 @@ void CrossoverController::LoadFromImage(int group)
 
 void CrossoverController::ShowLamps(int group)
 {
-    const GroupParameters* values = GroupValues(ctx_.image, group);
+    const GroupParameters* values = GroupValues(ctx_.image(), group);
     if (!values)
         return;
     state(PassKind::HighPass).onLit = !values->highPass.bypassed();

@@ -4,7 +4,7 @@
 #include "app/widgets/OnBypassButtons.h"
 #include "scales/ValueFormats.h"
 #include "scales/ValueTables.h"
-#include "session/AppContext.h"
+#include "session/TransferLocks.h"
 #include "ui/SliderValueText.h"
 #include "ui/Twips.h"
 #include "ui/ValueLabel.h"
@@ -49,7 +49,7 @@ constexpr int kArrowSize = 240;
 
 } // namespace
 
-CrossoverPanel::CrossoverPanel(CrossoverController& controller, PassKind kind, AppContext& ctx,
+CrossoverPanel::CrossoverPanel(CrossoverController& controller, PassKind kind, TransferLocks& locks,
                                QWidget* region)
     : QWidget(region), controller_(controller), kind_(kind)
 {
@@ -129,7 +129,7 @@ CrossoverPanel::CrossoverPanel(CrossoverController& controller, PassKind kind, A
     connect(slopes_, &QComboBox::activated, this,
             [this](int index) { controller_.ChooseSlope(kind_, index); });
     connect(&controller_, &CrossoverController::changed, this, &CrossoverPanel::Render);
-    ctx.locks.add([panel = QPointer<CrossoverPanel>(this)](bool locked) {
+    locks.add([panel = QPointer<CrossoverPanel>(this)](bool locked) {
         if (!panel)
             return;
         panel->slider_->setEnabled(!locked);

@@ -18,7 +18,7 @@ class QSlider;
 
 namespace veltra {
 
-class AppContext;
+class TransferLocks;
 class ArrowButton;
 class OnBypassButtons;
 class ValueLabel;
@@ -27,7 +27,7 @@ class CrossoverPanel : public QWidget
 {
     Q_OBJECT
 public:
-    CrossoverPanel(CrossoverController& controller, PassKind kind, AppContext& ctx,
+    CrossoverPanel(CrossoverController& controller, PassKind kind, TransferLocks& locks,
                    QWidget* region);
 
     QSlider* slider() const { return slider_; }

@@ -108,12 +108,12 @@ EqualizerController::EqualizerController(AppContext& ctx, ResponseState& respons
 
 int EqualizerController::CurrentGroup() const
 {
-    return SelectedGroup(ctx_.image);
+    return SelectedGroup(ctx_.image());
 }
 
 GroupParameters* EqualizerController::CurrentValues()
 {
-    return GroupValues(ctx_.image, CurrentGroup());
+    return GroupValues(ctx_.image(), CurrentGroup());
 }
 
 BoxLook EqualizerController::boxLook(Slider box) const
@@ -194,13 +194,13 @@ void EqualizerController::StoreAndSend(int group)
 {
     // The whole block of the channel goes out, whatever single value changed;
     // in CH1+CH2 the editor copies it to CH2 and sends it a second time.
-    ctx_.editor.Edit(ChannelField::EqBands, group);
+    ctx_.editor().Edit(ChannelField::EqBands, group);
 }
 
 void EqualizerController::UpdateRow(int group, int band)
 {
     const EqBandValues& values =
-        ctx_.image.parameters().groups[std::size_t(group)].bands[std::size_t(band)];
+        ctx_.image().parameters().groups[std::size_t(group)].bands[std::size_t(band)];
     BandRow& row = rows_[std::size_t(band)];
     row.frequency = Text(EqFrequencyCaption(values.frequency));
     row.gain = Text(EqGainCaption(values.gain - 50));
@@ -210,7 +210,7 @@ void EqualizerController::UpdateRow(int group, int band)
 void EqualizerController::DesignBand(int group, int band, int qIndex)
 {
     const EqBandValues& values =
-        ctx_.image.parameters().groups[std::size_t(group)].bands[std::size_t(band)];
+        ctx_.image().parameters().groups[std::size_t(group)].bands[std::size_t(band)];
     StoreSection(response_.sections(), EqSlotFirst + band,
                  EqBandSection(values.frequency, values.gain - 50, qIndex));
     response_.Redraw();
@@ -230,7 +230,7 @@ void EqualizerController::SelectBand(int band)
 void EqualizerController::LoadSliders(int group)
 {
     EqBandValues& band =
-        ctx_.image.parameters().groups[std::size_t(group)].bands[std::size_t(currentBand_)];
+        ctx_.image().parameters().groups[std::size_t(group)].bands[std::size_t(currentBand_)];
     band.gain = std::min(band.gain, 100);
     band.q = std::uint8_t(EditorQIndex(band.q));
     // Read every value first: each slider's handler stores and may send.
@@ -244,7 +244,7 @@ void EqualizerController::LoadSliders(int group)
 
 void EqualizerController::ListRefresh(int group)
 {
-    auto& bands = ctx_.image.parameters().groups[std::size_t(group)].bands;
+    auto& bands = ctx_.image().parameters().groups[std::size_t(group)].bands;
     for (int b = 0; b < layout::kBandCount; ++b) {
         // A gain or Q beyond its range (a file from elsewhere) is taken as the
         // nearest end, like a stored volume, so it is neither shown nor sent on.
@@ -293,12 +293,12 @@ void EqualizerController::ActiveClicked(bool on)
         }
     }
     emit changed();
-    ctx_.editor.EditEqBypass(group);
+    ctx_.editor().EditEqBypass(group);
 }
 
 void EqualizerController::RefreshFromImage(int group)
 {
-    const GroupParameters* values = GroupValues(ctx_.image, group);
+    const GroupParameters* values = GroupValues(ctx_.image(), group);
     if (!values)
         return;
     ListRefresh(group);
@@ -328,7 +328,8 @@ bool EqualizerController::KeyPress(Slider box, EntryKey key)
             return false;
         const TypedResult typed = AcceptTypedValue(box, boxes_[i]);
         if (!typed.sliderValue) {
-            ctx_.dialogs.message(Dialogs::Icon::Warning, QStringLiteral("warning"), typed.message);
+            ctx_.dialogs().message(Dialogs::Icon::Warning, QStringLiteral("warning"),
+                                   typed.message);
             return false;
         }
         editing_[i] = false;

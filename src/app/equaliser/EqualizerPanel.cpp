@@ -5,7 +5,7 @@
 #include "app/widgets/OnBypassButtons.h"
 #include "scales/ValueFormats.h"
 #include "scales/ValueTables.h"
-#include "session/AppContext.h"
+#include "session/TransferLocks.h"
 #include "ui/Colour.h"
 #include "ui/SliderValueText.h"
 #include "ui/Twips.h"
@@ -107,8 +107,8 @@ void FitBandListColumns(QTreeWidget& list)
 
 } // namespace
 
-EqualizerPanel::EqualizerPanel(EqualizerController& controller, AppContext& ctx, QWidget* region,
-                               QTreeWidget* bandList)
+EqualizerPanel::EqualizerPanel(EqualizerController& controller, TransferLocks& locks,
+                               QWidget* region, QTreeWidget* bandList)
     : QWidget(region), controller_(controller), bandList_(bandList)
 {
     setObjectName(QStringLiteral("EqualizerPanel"));
@@ -164,7 +164,7 @@ EqualizerPanel::EqualizerPanel(EqualizerController& controller, AppContext& ctx,
 
     connect(&controller_, &EqualizerController::changed, this, &EqualizerPanel::Render);
     // The registry outlives the panel: the setter must not touch a panel that is gone.
-    ctx.locks.add([panel = QPointer<EqualizerPanel>(this)](bool locked) {
+    locks.add([panel = QPointer<EqualizerPanel>(this)](bool locked) {
         if (!panel)
             return;
         panel->locked_ = locked;

@@ -22,7 +22,7 @@ class QTreeWidget;
 
 namespace veltra {
 
-class AppContext;
+class TransferLocks;
 class ArrowButton;
 class OnBypassButtons;
 class ValueLabel;
@@ -32,8 +32,8 @@ class EqualizerPanel : public QWidget
     Q_OBJECT
 public:
     // Fills region; bandList is the window's band list. Registers the sliders,
-    // boxes and arrows with ctx.locks.
-    EqualizerPanel(EqualizerController& controller, AppContext& ctx, QWidget* region,
+    // boxes and arrows with locks.
+    EqualizerPanel(EqualizerController& controller, TransferLocks& locks, QWidget* region,
                    QTreeWidget* bandList);
 
     QSlider* slider(eq::Slider s) const { return sliders_[std::size_t(s)]; }

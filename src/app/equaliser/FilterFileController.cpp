@@ -26,23 +26,23 @@ FilterFileController::FilterFileController(AppContext& ctx, EqualizerController&
 
 QString FilterFileController::channelName() const
 {
-    if (IsLinked(ctx_.image))
+    if (IsLinked(ctx_.image()))
         return QStringLiteral("CH1+CH2");
-    return QStringLiteral("CH%1").arg(SelectedGroup(ctx_.image) + 1);
+    return QStringLiteral("CH%1").arg(SelectedGroup(ctx_.image()) + 1);
 }
 
 std::optional<filters::FilterImport> FilterFileController::Read()
 {
     const std::optional<QString> path =
-        ctx_.dialogs.openFile(kImport, kFilterTypes, ctx_.dataFolder);
+        ctx_.dialogs().openFile(kImport, kFilterTypes, ctx_.dataFolder());
     if (!path)
         return std::nullopt;
-    const int group = SelectedGroup(ctx_.image);
+    const int group = SelectedGroup(ctx_.image());
     const filters::FilterImportResult result = filters::ImportFilterFile(
-        path->toStdString(), ctx_.image.parameters().groups[std::size_t(group)].bands);
+        path->toStdString(), ctx_.image().parameters().groups[std::size_t(group)].bands);
     if (!result.ok()) {
-        ctx_.dialogs.message(Dialogs::Icon::Warning, kProgramTitle + "-" + kImport,
-                             QString::fromStdString(result.error));
+        ctx_.dialogs().message(Dialogs::Icon::Warning, kProgramTitle + "-" + kImport,
+                               QString::fromStdString(result.error));
         return std::nullopt;
     }
     return result.import;
@@ -50,14 +50,14 @@ std::optional<filters::FilterImport> FilterFileController::Read()
 
 void FilterFileController::Apply(const filters::FilterImport& import)
 {
-    const int group = SelectedGroup(ctx_.image);
-    ctx_.image.parameters().groups[std::size_t(group)].bands = filters::TakenBands(import.fit);
+    const int group = SelectedGroup(ctx_.image());
+    ctx_.image().parameters().groups[std::size_t(group)].bands = filters::TakenBands(import.fit);
     {
-        ParameterEditor::NamedStep step(ctx_.editor, kImport);
-        ctx_.editor.Edit(ChannelField::EqBands, group);
+        ParameterEditor::NamedStep step(ctx_.editor(), kImport);
+        ctx_.editor().Edit(ChannelField::EqBands, group);
     }
     // The bands are stored and sent: the editor only shows them now.
-    ParameterEditor::DisplayOnly quiet(ctx_.editor);
+    ParameterEditor::DisplayOnly quiet(ctx_.editor());
     equaliser_.RefreshFromImage(group);
 }
 
@@ -65,19 +65,19 @@ void FilterFileController::Export()
 {
     const QString name = channelName().replace('+', '-') + QStringLiteral(" filters.txt");
     const std::optional<QString> path =
-        ctx_.dialogs.saveFile(kExport, kFilterTypes, ctx_.dataFolder, name);
+        ctx_.dialogs().saveFile(kExport, kFilterTypes, ctx_.dataFolder(), name);
     if (!path)
         return;
     const GroupParameters& group =
-        ctx_.image.parameters().groups[std::size_t(SelectedGroup(ctx_.image))];
+        ctx_.image().parameters().groups[std::size_t(SelectedGroup(ctx_.image()))];
     const std::string text = filters::WriteRewFilters(group.bands, group.eqBypass == 1);
     QSaveFile file(*path);
     if (file.open(QIODevice::WriteOnly) &&
         file.write(text.data(), qint64(text.size())) == qint64(text.size()) && file.commit())
         return;
-    ctx_.dialogs.message(Dialogs::Icon::Critical, kProgramTitle + "-" + kExport,
-                         "The filters could not be written to " + *path + ": " +
-                             file.errorString());
+    ctx_.dialogs().message(Dialogs::Icon::Critical, kProgramTitle + "-" + kExport,
+                           "The filters could not be written to " + *path + ": " +
+                               file.errorString());
 }
 
 } // namespace veltra

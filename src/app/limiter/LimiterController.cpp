@@ -88,7 +88,7 @@ LimiterController::LimiterController(AppContext& ctx, QObject* parent)
 
 LimiterValues* LimiterController::CurrentRecord()
 {
-    GroupParameters* values = GroupValues(ctx_.image, SelectedGroup(ctx_.image));
+    GroupParameters* values = GroupValues(ctx_.image(), SelectedGroup(ctx_.image()));
     return values ? &values->limiter : nullptr;
 }
 
@@ -111,7 +111,7 @@ void LimiterController::SliderChanged(Slider slider)
     if (!record)
         return;
     Field(*record, slider) = std::uint8_t(v);
-    ctx_.editor.Edit(ChannelField::Limiter, SelectedGroup(ctx_.image));
+    ctx_.editor().Edit(ChannelField::Limiter, SelectedGroup(ctx_.image()));
 }
 
 void LimiterController::On()
@@ -130,8 +130,8 @@ void LimiterController::OptionClicked(bool on)
     if (!record)
         return;
     record->off = on ? 0 : 1;
-    const int group = SelectedGroup(ctx_.image);
-    ParameterEditor& editor = ctx_.editor;
+    const int group = SelectedGroup(ctx_.image());
+    ParameterEditor& editor = ctx_.editor();
     // The switch waits a short fixed time per target instead of the sliders' long wait.
     editor.Send(ChannelField::Limiter, editor.Store(ChannelField::Limiter, group),
                 cmd::kLimiterSwitchWait);
@@ -139,7 +139,7 @@ void LimiterController::OptionClicked(bool on)
 
 void LimiterController::RefreshFromImage(int group)
 {
-    GroupParameters* values = GroupValues(ctx_.image, group);
+    GroupParameters* values = GroupValues(ctx_.image(), group);
     if (!values)
         return;
     // What the sliders cannot show is taken to their range first (an attack below

@@ -4,7 +4,7 @@
 #include "app/widgets/OnBypassButtons.h"
 #include "scales/ValueFormats.h"
 #include "scales/ValueTables.h"
-#include "session/AppContext.h"
+#include "session/TransferLocks.h"
 #include "ui/SliderValueText.h"
 #include "ui/Twips.h"
 #include "ui/ValueLabel.h"
@@ -64,7 +64,7 @@ constexpr int kLabelHeight = 240;
 
 } // namespace
 
-LimiterPanel::LimiterPanel(LimiterController& controller, AppContext& ctx, QWidget* parent)
+LimiterPanel::LimiterPanel(LimiterController& controller, TransferLocks& locks, QWidget* parent)
     : QWidget(parent), controller_(controller)
 {
     setObjectName(QStringLiteral("LimiterPanel"));
@@ -91,7 +91,7 @@ LimiterPanel::LimiterPanel(LimiterController& controller, AppContext& ctx, QWidg
 
     connect(&controller_, &LimiterController::changed, this, &LimiterPanel::Render);
     // The registry outlives the panel: the setter must not touch a panel that is gone.
-    ctx.locks.add([panel = QPointer<LimiterPanel>(this)](bool locked) {
+    locks.add([panel = QPointer<LimiterPanel>(this)](bool locked) {
         if (!panel)
             return;
         for (int i = 0; i < kSliderCount; ++i) {

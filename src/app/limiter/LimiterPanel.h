@@ -19,7 +19,7 @@ class QSlider;
 
 namespace veltra {
 
-class AppContext;
+class TransferLocks;
 class ArrowButton;
 class OnBypassButtons;
 class ValueLabel;
@@ -28,8 +28,8 @@ class LimiterPanel : public QWidget
 {
     Q_OBJECT
 public:
-    // Fills its parent (the region); registers sliders and arrows with ctx.locks.
-    LimiterPanel(LimiterController& controller, AppContext& ctx, QWidget* parent);
+    // Fills its parent (the region); registers sliders and arrows with locks.
+    LimiterPanel(LimiterController& controller, TransferLocks& locks, QWidget* parent);
 
     QSlider* slider(limiter::Slider s) const { return sliders_[std::size_t(s)]; }
 

@@ -47,7 +47,7 @@ void OutputController::RefreshFromImage(std::optional<ChannelSelection> selectio
     // Whatever was typed and not confirmed is replaced by the stored values.
     for (auto& box : boxes_)
         box.editing = false;
-    const auto& params = ctx_.image.parameters();
+    const auto& params = ctx_.image().parameters();
     boxes_[kMasterBox].text = QString::fromStdString(WholeNumberText(params.system.masterVolume));
     for (int ch = 0; ch < 2; ++ch) {
         ShowVolume(ch);
@@ -107,7 +107,7 @@ bool OutputController::KeyPress(int box, EntryKey key)
             ConfirmEntry(box);
     } else if (BoxTakesKey(box, key)) {
         if (boxes_[box].locked) {
-            ctx_.dialogs.message(Dialogs::Icon::Information, kProgramTitle, text::kLockedBox);
+            ctx_.dialogs().message(Dialogs::Icon::Information, kProgramTitle, text::kLockedBox);
         } else {
             boxes_[box].editing = true;
             emit changed();
@@ -123,7 +123,7 @@ bool OutputController::KeyPress(int box, EntryKey key)
 
 void OutputController::Refuse(const QString& text)
 {
-    ctx_.dialogs.message(Dialogs::Icon::Warning, text::kWarningCaption, text);
+    ctx_.dialogs().message(Dialogs::Icon::Warning, text::kWarningCaption, text);
 }
 
 void OutputController::ConfirmEntry(int box)
@@ -135,7 +135,7 @@ void OutputController::ConfirmEntry(int box)
     if (target->quantity != Quantity::MasterVolume)
         SetCurrentChannel(channel);
     const std::string typed = boxes_[box].text.toStdString();
-    auto& params = ctx_.image.parameters();
+    auto& params = ctx_.image().parameters();
 
     if (target->quantity == Quantity::Phase) {
         const auto phase = TypedPhase(typed);
@@ -178,7 +178,7 @@ void OutputController::ConfirmEntry(int box)
 
 void OutputController::MirrorDelayToChannel2()
 {
-    auto& groups = ctx_.image.parameters().groups;
+    auto& groups = ctx_.image().parameters().groups;
     groups[1].delay = groups[0].delay;
     const std::vector<int> targets = editor_.Store(ChannelField::Delay, 1);
     ShowDelay(1);
@@ -191,12 +191,12 @@ void OutputController::ArrowReleased(int index, ArrowSide side)
     const auto target = ArrowTarget(index);
     // The master volume's arrows step while the pointer moves, not on release.
     if (!target || target->quantity == Quantity::MasterVolume || !arrowPairShown(index) ||
-        ctx_.locks.locked())
+        ctx_.locks().locked())
         return;
     const bool right = side == ArrowSide::Right;
     const int channel = target->channel;
     SetCurrentChannel(channel);
-    auto& group = ctx_.image.parameters().groups[channel];
+    auto& group = ctx_.image().parameters().groups[channel];
     switch (target->quantity) {
     case Quantity::Volume:
         group.volume = VolumeArrowStep(group.volume, right);
@@ -217,9 +217,9 @@ void OutputController::ArrowReleased(int index, ArrowSide side)
 
 void OutputController::ArrowDragged(int index, ArrowSide side)
 {
-    if (index != kMasterArrow || !arrowPairShown(index) || ctx_.locks.locked())
+    if (index != kMasterArrow || !arrowPairShown(index) || ctx_.locks().locked())
         return;
-    auto& master = ctx_.image.parameters().system.masterVolume;
+    auto& master = ctx_.image().parameters().system.masterVolume;
     const int next = MasterArrowStep(master, side == ArrowSide::Right);
     // At 0 or 80 further moves change nothing and send nothing.
     if (next == master)
@@ -232,7 +232,7 @@ void OutputController::ShowVolume(int channel)
 {
     auto& box = boxes_[VolumeBox(channel)];
     box.text =
-        QString::fromStdString(WholeNumberText(ctx_.image.parameters().groups[channel].volume));
+        QString::fromStdString(WholeNumberText(ctx_.image().parameters().groups[channel].volume));
     box.editing = false;
 }
 
@@ -240,14 +240,14 @@ void OutputController::ShowDelay(int channel)
 {
     auto& box = boxes_[DelayBox(channel)];
     box.text =
-        QString::fromStdString(WholeNumberText(ctx_.image.parameters().groups[channel].delay));
+        QString::fromStdString(WholeNumberText(ctx_.image().parameters().groups[channel].delay));
     box.editing = false;
 }
 
 void OutputController::ShowPhase(int channel)
 {
     // Only the text: a phase box being typed in keeps its colour.
-    boxes_[PhaseBox(channel)].text = ctx_.image.parameters().groups[channel].phaseInverted()
+    boxes_[PhaseBox(channel)].text = ctx_.image().parameters().groups[channel].phaseInverted()
                                          ? QStringLiteral("-")
                                          : QStringLiteral("+");
 }
@@ -283,7 +283,7 @@ void OutputController::VolGainSlider_ValueChanged(int index)
 {
     if (index != 0 && index != kMasterArrow)
         return;
-    const std::uint8_t master = ctx_.image.parameters().system.masterVolume;
+    const std::uint8_t master = ctx_.image().parameters().system.masterVolume;
     boxes_[kMasterBox].text = QString::fromStdString(WholeNumberText(master));
     boxes_[kMasterBox].editing = false;
     emit changed();

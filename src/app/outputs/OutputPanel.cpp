@@ -2,7 +2,7 @@
 
 #include "app/widgets/ArrowButton.h"
 #include "app/widgets/EntryKeys.h"
-#include "session/AppContext.h"
+#include "session/TransferLocks.h"
 #include "ui/Colour.h"
 #include "ui/Twips.h"
 
@@ -63,7 +63,7 @@ QString ArrowAccessibleName(int arrow, ArrowSide side)
 
 } // namespace
 
-OutputPanel::OutputPanel(OutputController& controller, AppContext& ctx, QWidget* parent)
+OutputPanel::OutputPanel(OutputController& controller, TransferLocks& locks, QWidget* parent)
     : QWidget(parent), controller_(controller)
 {
     setObjectName(QStringLiteral("OutputPanel"));
@@ -92,7 +92,7 @@ OutputPanel::OutputPanel(OutputController& controller, AppContext& ctx, QWidget*
     connect(&controller_, &OutputController::changed, this, &OutputPanel::Render);
     // Transfers lock the arrows; the registry outlives the panel, so the setter
     // must not touch a panel that is gone.
-    ctx.locks.add([panel = QPointer<OutputPanel>(this)](bool locked) {
+    locks.add([panel = QPointer<OutputPanel>(this)](bool locked) {
         if (!panel)
             return;
         for (int i = kFirstArrow; i <= kLastArrow; ++i) {

@@ -13,7 +13,7 @@ class QLineEdit;
 
 namespace veltra {
 
-class AppContext;
+class TransferLocks;
 class ArrowButton;
 
 class OutputPanel : public QWidget
@@ -24,8 +24,8 @@ public:
     static constexpr int kWidthTwips = 9900;
     static constexpr int kHeightTwips = 1200;
 
-    // Registers the arrows with ctx.locks (locked during transfers).
-    OutputPanel(OutputController& controller, AppContext& ctx, QWidget* parent = nullptr);
+    // Registers the arrows with locks (locked during transfers).
+    OutputPanel(OutputController& controller, TransferLocks& locks, QWidget* parent = nullptr);
 
     QLineEdit* box(int index) const { return boxes_.at(std::size_t(index)); }
     ArrowButton* leftArrow(int index) const;

@@ -43,21 +43,21 @@ PinkNoiseController::PinkNoiseController(AppContext& ctx, QObject* parent)
 
 int PinkNoiseController::level() const
 {
-    return ctx_.image.parameters().system.pinkNoiseLevel;
+    return ctx_.image().parameters().system.pinkNoiseLevel;
 }
 
 bool PinkNoiseController::bypassed(int generator) const
 {
-    const SystemValues& sys = ctx_.image.parameters().system;
+    const SystemValues& sys = ctx_.image().parameters().system;
     return (generator == 0 ? sys.pinkNoise1 : sys.pinkNoise2) != 0;
 }
 
 void PinkNoiseController::SetState(int generator, bool bypass)
 {
-    SystemValues& sys = ctx_.image.parameters().system;
+    SystemValues& sys = ctx_.image().parameters().system;
     (generator == 0 ? sys.pinkNoise1 : sys.pinkNoise2) = bypass ? 1 : 0;
-    ctx_.image.SetByte(generator == 0 ? layout::sys::kPinkNoise1 : layout::sys::kPinkNoise2,
-                       bypass ? 1 : 0);
+    ctx_.image().SetByte(generator == 0 ? layout::sys::kPinkNoise1 : layout::sys::kPinkNoise2,
+                         bypass ? 1 : 0);
 }
 
 void PinkNoiseController::ShowLevel()
@@ -99,7 +99,7 @@ void PinkNoiseController::Bypass(int generator)
 void PinkNoiseController::ArrowReleased(ArrowSide side)
 {
     const int step = side == ArrowSide::Right ? 1 : -1;
-    ctx_.image.parameters().system.pinkNoiseLevel =
+    ctx_.image().parameters().system.pinkNoiseLevel =
         std::uint8_t(std::clamp(level() + step, 0, PinkNoiseLevelMax));
     // Sent even when the level is already at its end.
     ApplyPinkNoise();
@@ -135,10 +135,11 @@ void PinkNoiseController::ConfirmEntry()
 {
     const std::optional<int> typed = ParseTypedLevel(boxText_);
     if (!typed || *typed < -PinkNoiseLevelMax || *typed > 0) {
-        ctx_.dialogs.message(Dialogs::Icon::Warning, QStringLiteral("warning"), text::kLevelRange);
+        ctx_.dialogs().message(Dialogs::Icon::Warning, QStringLiteral("warning"),
+                               text::kLevelRange);
         return;
     }
-    ctx_.image.parameters().system.pinkNoiseLevel = std::uint8_t(PinkNoiseLevelMax + *typed);
+    ctx_.image().parameters().system.pinkNoiseLevel = std::uint8_t(PinkNoiseLevelMax + *typed);
     ApplyPinkNoise();
 }
 
@@ -146,7 +147,7 @@ void PinkNoiseController::ApplyPinkNoise()
 {
     ShowLevel();
     emit changed();
-    ctx_.editor.EditPinkNoise();
+    ctx_.editor().EditPinkNoise();
 }
 
 } // namespace veltra

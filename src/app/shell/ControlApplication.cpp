@@ -55,11 +55,11 @@ ControlApplication::ControlApplication(Dialogs& dialogs, std::unique_ptr<HidBack
     controller_ = std::make_unique<MainController>(*ctx_, std::move(startProcess));
     // After a working-block retrieval every control shows what the amplifier runs.
     connect(sync_, &SyncSession::workingBlockApplied, controller_.get(), &MainController::Refresh);
-    outputs_ = std::make_unique<OutputController>(*ctx_, ctx_->editor);
-    console_ = std::make_unique<CommandConsole>(MonitorConsoleSettings(), dialogs, ctx_->channel);
+    outputs_ = std::make_unique<OutputController>(*ctx_, ctx_->editor());
+    console_ = std::make_unique<CommandConsole>(MonitorConsoleSettings(), dialogs, ctx_->channel());
     // The monitor exists from the start so that its list collects the search's lines.
-    monitorWindow_ = std::make_unique<MonitorWindow>(*console_, ctx_->monitor, ctx_->channel);
-    ctx_->link.setReactions([this] { Found(); }, [this] { NotFound(); });
+    monitorWindow_ = std::make_unique<MonitorWindow>(*console_, ctx_->monitor(), ctx_->channel());
+    ctx_->link().setReactions([this] { Found(); }, [this] { NotFound(); });
 }
 
 ControlApplication::~ControlApplication()
@@ -76,7 +76,7 @@ void ControlApplication::Start(bool showWindows)
     // as a tool window, so closing the not-found message would otherwise count as
     // the last window closing and end the program before Retry or Demo.
     QGuiApplication::setQuitOnLastWindowClosed(false);
-    start_ = new StartWindow(StartWindowTexts{}, [this] { return ctx_->link.FindTheHid(); });
+    start_ = new StartWindow(StartWindowTexts{}, [this] { return ctx_->link().FindTheHid(); });
     connect(start_, &StartWindow::demoChosen, this, &ControlApplication::Demo);
     connect(start_, &StartWindow::exitChosen, this, [this] { ctx_->EndProgram(); });
     if (showWindows_)
@@ -85,13 +85,13 @@ void ControlApplication::Start(bool showWindows)
 
 void ControlApplication::Found()
 {
-    ctx_->diagnostics.append("设备联接成功");
+    ctx_->diagnostics().append("设备联接成功");
     // Found again while the window runs: it stops saying offline at once, not only once the
     // greeting (and a message queued behind it) is answered.
     if (main_)
-        ctx_->link.setConnected(true);
-    ctx_->dialogs.message(Dialogs::Icon::Information, kProgramTitle + "-Found Succeed",
-                          "VELTRA is  found，Welcome！");
+        ctx_->link().setConnected(true);
+    ctx_->dialogs().message(Dialogs::Icon::Information, kProgramTitle + "-Found Succeed",
+                            "VELTRA is  found，Welcome！");
     if (start_)
         start_->AfterFound();
     if (!main_) {
@@ -105,8 +105,8 @@ void ControlApplication::Found()
         // is given up first.
         sync_->Reconnected();
     }
-    ctx_->link.setConnected(true);
-    ctx_->locks.begin();
+    ctx_->link().setConnected(true);
+    ctx_->locks().begin();
     CloseStartWindow();
     // From the first connection on, a lost link is looked for again.
     if (!linkWatch_->watching())
@@ -115,25 +115,25 @@ void ControlApplication::Found()
 
 void ControlApplication::NotFound()
 {
-    ctx_->diagnostics.append(" 没有找到设备。");
-    ctx_->diagnostics.append("设备联接失败");
+    ctx_->diagnostics().append(" 没有找到设备。");
+    ctx_->diagnostics().append("设备联接失败");
     if (main_) {
         // The link was lost while the main window runs: it says so and the
         // amplifier is looked for again quietly; Retry and Demo belong to the
         // start window only.
-        ctx_->link.setConnected(false);
+        ctx_->link().setConnected(false);
         return;
     }
-    ctx_->dialogs.message(Dialogs::Icon::Information, kProgramTitle + "-Found Infomation",
-                          "VELTRA was not found. Please check the USB cable or power, and "
-                          "[Retry].\r\n If you don't have the unit, please press [Demo].");
+    ctx_->dialogs().message(Dialogs::Icon::Information, kProgramTitle + "-Found Infomation",
+                            "VELTRA was not found. Please check the USB cable or power, and "
+                            "[Retry].\r\n If you don't have the unit, please press [Demo].");
     // Plugged in but not ours to open: say why, and how to fix it, before Retry/Demo.
-    if (const auto& refused = ctx_->link.inaccessible())
-        ctx_->dialogs.message(Dialogs::Icon::Warning, kProgramTitle + "-Found Infomation",
-                              InaccessibleDeviceText(*refused));
+    if (const auto& refused = ctx_->link().inaccessible())
+        ctx_->dialogs().message(Dialogs::Icon::Warning, kProgramTitle + "-Found Infomation",
+                                InaccessibleDeviceText(*refused));
     if (start_)
         start_->AfterNotFound();
-    ctx_->link.setConnected(false);
+    ctx_->link().setConnected(false);
 }
 
 void ControlApplication::Demo()
@@ -183,13 +183,13 @@ void ControlApplication::OpenMainWindow()
                              [filters] { filters->Bypass(PassKind::LowPass); });
 
     // The output row.
-    new OutputPanel(*outputs_, *ctx_, main_->outputArea());
+    new OutputPanel(*outputs_, ctx_->locks(), main_->outputArea());
     main_->addRefresher([this](int) { outputs_->RefreshFromImage(main_->shownSelection()); });
 
     // The limiter.
     auto* limiter = new LimiterController(*ctx_, main_);
     auto* limiterPanel =
-        new LimiterPanel(*limiter, *ctx_, main_->findChild<QWidget*>("FrameLimiter"));
+        new LimiterPanel(*limiter, ctx_->locks(), main_->findChild<QWidget*>("FrameLimiter"));
     connect(limiterPanel, &LimiterPanel::command3Clicked, main_, &MainWindow::Command3Click);
     main_->setCommand3Action(Command3::LimiterOn, [limiter] { limiter->On(); });
     main_->setCommand3Action(Command3::LimiterBypass, [limiter] { limiter->Bypass(); });
@@ -212,8 +212,8 @@ void ControlApplication::OpenMainWindow()
     main_->setMenuAction("m_FileLoad", [files] { files->LoadEffectFile(); });
     main_->setMenuAction("m_FileSave", [files] { files->SaveEffectFile(); });
     main_->setMenuAction("m_FactoryDefault", [files] { files->FactoryDefault(); });
-    AddWorkbookButtons(*main_,
-                       *new WorkbookImport(ctx_->dialogs, ctx_->image, ctx_->dataFolder, main_));
+    AddWorkbookButtons(
+        *main_, *new WorkbookImport(ctx_->dialogs(), ctx_->image(), ctx_->dataFolder(), main_));
 
     // Synchronisation: the window follows it, the banner and the clock show it.
 

@@ -18,14 +18,15 @@ EqualizerBindings BindEqualizerAndFilters(MainWindow& window, AppContext& ctx)
     auto* equalizer = new EqualizerController(ctx, *response, *filters, &window);
 
     auto* eqPanel =
-        new EqualizerPanel(*equalizer, ctx, window.findChild<QWidget*>("FrameEqualizer"),
+        new EqualizerPanel(*equalizer, ctx.locks(), window.findChild<QWidget*>("FrameEqualizer"),
                            window.findChild<QTreeWidget*>("ListView2"));
     QObject::connect(eqPanel, &EqualizerPanel::command3Clicked, &window,
                      &MainWindow::Command3Click);
 
     for (PassKind kind : {PassKind::HighPass, PassKind::LowPass}) {
         const char* region = kind == PassKind::HighPass ? "FrameHighPass" : "FrameLowPass";
-        auto* panel = new CrossoverPanel(*filters, kind, ctx, window.findChild<QWidget*>(region));
+        auto* panel =
+            new CrossoverPanel(*filters, kind, ctx.locks(), window.findChild<QWidget*>(region));
         QObject::connect(panel, &CrossoverPanel::command3Clicked, &window,
                          &MainWindow::Command3Click);
     }

@@ -15,7 +15,7 @@ namespace {
 
 const GroupParameters& Group(const AppContext& ctx, int group)
 {
-    const auto& groups = ctx.image.parameters().groups;
+    const auto& groups = ctx.image().parameters().groups;
     return groups[static_cast<std::size_t>(std::clamp(group, 0, int(groups.size()) - 1))];
 }
 
@@ -34,7 +34,7 @@ void BindGraph(MainWindow& window, AppContext& ctx, const EqualizerBindings& edi
 
     QObject::connect(equalizer, &EqualizerController::bandChanged, &model,
                      [&model, &ctx](int band) {
-                         const int g = ctx.image.parameters().system.selectedGroup;
+                         const int g = ctx.image().parameters().system.selectedGroup;
                          model.BandChanged(band, Group(ctx, g).bands[std::size_t(band)]);
                      });
     QObject::connect(equalizer, &EqualizerController::bandSelected, &model, [&model](int band) {

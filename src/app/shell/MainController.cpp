@@ -37,17 +37,17 @@ MainController::MainController(AppContext& ctx, ProcessStarter startProcess, QOb
 
 void MainController::Load()
 {
-    if (auto r = ctx_.image.LoadImage(); !r.ok())
-        ctx_.diagnostics.append(QString::fromStdString(r.error()));
-    if (auto r = ctx_.image.RecallSlot(0); !r.ok())
-        ctx_.diagnostics.append(QString::fromStdString(r.error()));
-    ctx_.editor.StartNewHistory();
+    if (auto r = ctx_.image().LoadImage(); !r.ok())
+        ctx_.diagnostics().append(QString::fromStdString(r.error()));
+    if (auto r = ctx_.image().RecallSlot(0); !r.ok())
+        ctx_.diagnostics().append(QString::fromStdString(r.error()));
+    ctx_.editor().StartNewHistory();
     Refresh();
 }
 
 void MainController::Refresh()
 {
-    ParameterImage& image = ctx_.image;
+    ParameterImage& image = ctx_.image();
     if (auto selection = SelectionFromImage(image)) {
         shown_ = *selection;
         emit selectionShown(*selection);
@@ -56,7 +56,7 @@ void MainController::Refresh()
     {
         // The image already holds both channels; a control's handler must not
         // copy CH1 over CH2 while it is being set.
-        ParameterEditor::MirrorPause pause(ctx_.editor);
+        ParameterEditor::MirrorPause pause(ctx_.editor());
         const int group = SelectedGroup(image);
         image.DecodeEqBands(group);
         emit groupRefreshed(group); // sends every refreshed value, pumping events
@@ -68,25 +68,25 @@ void MainController::Refresh()
 
 bool MainController::takesClicks() const
 {
-    return !ctx_.locks.busy();
+    return !ctx_.locks().busy();
 }
 
 void MainController::SelectChannel(int index)
 {
     if (!takesClicks() || index < 0 || index > 2)
         return;
-    StoreSelection(ctx_.image, index == 0   ? ChannelSelection::CH1
-                               : index == 1 ? ChannelSelection::CH2
-                                            : ChannelSelection::Both);
+    StoreSelection(ctx_.image(), index == 0   ? ChannelSelection::CH1
+                                 : index == 1 ? ChannelSelection::CH2
+                                              : ChannelSelection::Both);
     Refresh();
 }
 
 bool MainController::SaveOnExit()
 {
-    if (const FileResult saved = ctx_.image.SaveWorkingBlock(); !saved.ok()) {
-        ctx_.dialogs.message(Dialogs::Icon::Critical, kProgramTitle,
-                             "The settings could not be saved:\n" +
-                                 QString::fromStdString(saved.error()));
+    if (const FileResult saved = ctx_.image().SaveWorkingBlock(); !saved.ok()) {
+        ctx_.dialogs().message(Dialogs::Icon::Critical, kProgramTitle,
+                               "The settings could not be saved:\n" +
+                                   QString::fromStdString(saved.error()));
         return false;
     }
     return true;
@@ -98,7 +98,7 @@ void MainController::Close()
         return;
     closing_ = true;
     SaveOnExit();
-    ctx_.link.Release();
+    ctx_.link().Release();
     ctx_.EndProgram();
 }
 
@@ -107,19 +107,19 @@ void MainController::LaunchUpgrade()
     QStringList lines;
     for (const char* line : kUpgradeWarningLines)
         lines << QString::fromUtf8(line);
-    if (ctx_.dialogs.message(Dialogs::Icon::None, kProgramTitle, lines.join("\r\n"),
-                             Dialogs::Buttons::YesNo) != Dialogs::Answer::Yes)
+    if (ctx_.dialogs().message(Dialogs::Icon::None, kProgramTitle, lines.join("\r\n"),
+                               Dialogs::Buttons::YesNo) != Dialogs::Answer::Yes)
         return;
     const QString tool =
         QCoreApplication::applicationDirPath() + "/FirmwareUpgrade/VELTRAV12upgrade";
     SaveOnExit();
     if (!startProcess_(tool)) {
         // The link stays open: the program goes on talking to the amplifier.
-        ctx_.dialogs.message(Dialogs::Icon::Critical, kProgramTitle,
-                             "The firmware upgrade tool could not be started:\n" + tool);
+        ctx_.dialogs().message(Dialogs::Icon::Critical, kProgramTitle,
+                               "The firmware upgrade tool could not be started:\n" + tool);
         return;
     }
-    ctx_.link.Release();
+    ctx_.link().Release();
     closing_ = true;
     ctx_.EndProgram();
 }

@@ -385,7 +385,7 @@ void MainWindow::FillPresetLists(bool clearFirst)
         recallList_->clear();
         storeList_->clear();
     }
-    const QStringList names = PresetNameList(ctx_.image);
+    const QStringList names = PresetNameList(ctx_.image());
     recallList_->addItems(names);
     storeList_->addItems(names);
 }

@@ -34,7 +34,7 @@ void MenuClock::CoolTimerTick()
     fields.second = now.time().second();
     fields.weekday = now.date().dayOfWeek() % 7; // Qt counts Monday = 1 .. Sunday = 7
     const QString text =
-        QString::fromStdString(ClockText(fields, ctx_.effectFilePath.toStdString()));
+        QString::fromStdString(ClockText(fields, ctx_.effectFilePath().toStdString()));
     // A few milliseconds past the next second, so the text has changed when it runs.
     constexpr int kPastTheSecondMs = 5;
     coolTimer_->start(1000 - now.time().msec() + kPastTheSecondMs);

@@ -12,7 +12,7 @@ void BindUndo(MainWindow& window, AppContext& ctx)
 {
     QAction* undo = window.findChild<QAction*>("m_Undo");
     QAction* redo = window.findChild<QAction*>("m_Redo");
-    UndoHistory& history = ctx.editor.history();
+    UndoHistory& history = ctx.editor().history();
     auto showTexts = [undo, redo, &history] {
         undo->setText(history.undoText());
         undo->setEnabled(history.canUndo());
@@ -24,11 +24,11 @@ void BindUndo(MainWindow& window, AppContext& ctx)
 
     auto replay = [&window, &ctx](bool forward) {
         // A transfer owns the image while it runs.
-        if (ctx.locks.busy())
+        if (ctx.locks().busy())
             return;
-        if (!(forward ? ctx.editor.Redo() : ctx.editor.Undo()))
+        if (!(forward ? ctx.editor().Redo() : ctx.editor().Undo()))
             return;
-        ParameterEditor::DisplayOnly quiet(ctx.editor);
+        ParameterEditor::DisplayOnly quiet(ctx.editor());
         window.RefreshFromImage();
     };
     window.setMenuAction("m_Undo", [replay] { replay(false); });

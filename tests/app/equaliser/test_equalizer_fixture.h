@@ -26,7 +26,7 @@ protected:
         OutputFixture::TearDown();
     }
 
-    void Use(ChannelSelection selection) { StoreSelection(ctx->image, selection); }
+    void Use(ChannelSelection selection) { StoreSelection(ctx->image(), selection); }
 
     // Types text into a band box as the panel forwards it, then Enter.
     void TypeInto(eq::Slider box, const QString& text)

@@ -33,10 +33,10 @@ protected:
         list->setObjectName(QStringLiteral("ListView2"));
         for (int b = 1; b <= 11; ++b)
             new QTreeWidgetItem(list, {QStringLiteral("PEQ%1").arg(b)});
-        panel = new EqualizerPanel(*equalizer, *ctx, region, list);
+        panel = new EqualizerPanel(*equalizer, ctx->locks(), region, list);
         auto* high = new QWidget(window.get());
         high->setGeometry(500, 0, 170, 200);
-        highPanel = new CrossoverPanel(*filters, PassKind::HighPass, *ctx, high);
+        highPanel = new CrossoverPanel(*filters, PassKind::HighPass, ctx->locks(), high);
         window->show();
     }
     template <typename T> T* Named(const char* name) const

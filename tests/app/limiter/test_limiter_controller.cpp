@@ -25,7 +25,7 @@ protected:
         limiter.reset();
         OutputFixture::TearDown();
     }
-    void Use(ChannelSelection selection) { StoreSelection(ctx->image, selection); }
+    void Use(ChannelSelection selection) { StoreSelection(ctx->image(), selection); }
     // A record as the amplifier gets it after 01 2D target.
     static Bytes SetLimiter(int target, const Bytes& record)
     {

@@ -47,9 +47,10 @@ protected:
         ctx = std::make_unique<AppContext>(
             dialogs, std::make_unique<SocketHidBackend>(std::vector{amp->socketPath()}),
             folder.path(), [] {});
-        ASSERT_TRUE(ctx->link.FindTheHid());
-        ctx->link.setConnected(true);
-        console = std::make_unique<CommandConsole>(MonitorConsoleSettings(), dialogs, ctx->channel);
+        ASSERT_TRUE(ctx->link().FindTheHid());
+        ctx->link().setConnected(true);
+        console =
+            std::make_unique<CommandConsole>(MonitorConsoleSettings(), dialogs, ctx->channel());
     }
 
     // The payloads the amplifier has received, once `count` have arrived.
@@ -76,7 +77,7 @@ TEST_F(MonitorTest, CommandLinesSurviveInTheSettingsStore)
     EXPECT_TRUE(console->setLine(4, "05 0B"));
     EXPECT_TRUE(console->setLine(0, R"(05"读")"));
 
-    const CommandConsole again(MonitorConsoleSettings(), dialogs, ctx->channel);
+    const CommandConsole again(MonitorConsoleSettings(), dialogs, ctx->channel());
     EXPECT_EQ(again.lines(), QStringList({R"(05"读")", "", "", "", "05 0B", ""}));
 
     // On disk under the private config folder, application VELTRA-Debug, section Debug.
@@ -89,7 +90,7 @@ TEST_F(MonitorTest, CommandLinesSurviveInTheSettingsStore)
     EXPECT_TRUE(text.contains("Text_Command4=05 0B"));
 
     // The upgrade tool's console keeps four lines of its own.
-    const CommandConsole tool(UpgradeConsoleSettings(), dialogs, ctx->channel);
+    const CommandConsole tool(UpgradeConsoleSettings(), dialogs, ctx->channel());
     EXPECT_EQ(tool.lines(), QStringList({"", "", "", ""}));
 }
 
@@ -115,7 +116,7 @@ TEST_F(MonitorTest, SendsTheParsedBytes)
     ASSERT_EQ(shown.count(), 4);
     EXPECT_EQ(shown[1][0].toString(), "10");
     // The empty payload went out but was not logged.
-    EXPECT_EQ(ctx->channel.log().count(), 3u);
+    EXPECT_EQ(ctx->channel().log().count(), 3u);
 }
 
 TEST_F(MonitorTest, RefusesAndSendsNothing)
@@ -160,8 +161,8 @@ TEST_F(MonitorTest, RefusesAndSendsNothing)
 
 TEST_F(MonitorTest, WindowShowsItsControlsAndDefaults)
 {
-    ctx->diagnostics.append("written before the window");
-    MonitorWindow window(*console, ctx->monitor, ctx->channel);
+    ctx->diagnostics().append("written before the window");
+    MonitorWindow window(*console, ctx->monitor(), ctx->channel());
     EXPECT_EQ(window.objectName(), "Form27");
     EXPECT_EQ(window.windowTitle(), "Transmission Data Monitoring");
     EXPECT_FALSE(window.windowFlags() & Qt::WindowMaximizeButtonHint);
@@ -228,23 +229,23 @@ TEST_F(MonitorTest, WindowShowsItsControlsAndDefaults)
     auto* results = window.findChild<QListWidget*>("lstResults");
     const int before = results->count();
     ASSERT_GT(before, 1);
-    EXPECT_TRUE(ctx->diagnostics.lines().contains("written before the window"));
-    EXPECT_EQ(before, ctx->diagnostics.lines().size());
+    EXPECT_TRUE(ctx->diagnostics().lines().contains("written before the window"));
+    EXPECT_EQ(before, ctx->diagnostics().lines().size());
     window.show();
-    ctx->diagnostics.append("after");
+    ctx->diagnostics().append("after");
     ASSERT_TRUE(QTest::qWaitFor([&] { return results->count() == before + 1; }));
     EXPECT_EQ(results->item(before)->text(), "after");
     EXPECT_EQ(results->currentRow(), before);
     window.findChild<QPushButton*>("Clear")->click();
     EXPECT_EQ(results->count(), 0);
-    EXPECT_TRUE(ctx->diagnostics.lines().isEmpty());
+    EXPECT_TRUE(ctx->diagnostics().lines().isEmpty());
 
     // Days of searching while offline keep only the newest lines, in the list as in the record.
     const int kept = DiagnosticsList::kMaxLines;
     for (int i = 0; i < kept + 3; ++i)
-        ctx->diagnostics.append(QString("line %1").arg(i));
-    EXPECT_EQ(ctx->diagnostics.lines().size(), kept);
-    EXPECT_EQ(ctx->diagnostics.lines().front(), "line 3");
+        ctx->diagnostics().append(QString("line %1").arg(i));
+    EXPECT_EQ(ctx->diagnostics().lines().size(), kept);
+    EXPECT_EQ(ctx->diagnostics().lines().front(), "line 3");
     ASSERT_TRUE(QTest::qWaitFor([&] { return results->count() == kept; }));
     EXPECT_EQ(results->item(0)->text(), "line 3");
     EXPECT_EQ(results->item(kept - 1)->text(), QString("line %1").arg(kept + 2));
@@ -253,19 +254,19 @@ TEST_F(MonitorTest, WindowShowsItsControlsAndDefaults)
 
 TEST_F(MonitorTest, WindowDrivesSwitchesDisplayAndLines)
 {
-    MonitorWindow window(*console, ctx->monitor, ctx->channel);
+    MonitorWindow window(*console, ctx->monitor(), ctx->channel());
     auto* dispOut = window.findChild<QCheckBox*>("Check_DispOut");
     auto* saveComm = window.findChild<QCheckBox*>("Check_SaveComm");
     auto* saveBin = window.findChild<QCheckBox*>("Check_SaveBIN");
 
     // Switches both ways: clicks set them, the program's changes show.
     dispOut->click();
-    EXPECT_FALSE(ctx->channel.transmitter().logSentFrames());
+    EXPECT_FALSE(ctx->channel().transmitter().logSentFrames());
     saveComm->click();
-    EXPECT_TRUE(ctx->monitor.saveComm());
-    ctx->monitor.setSaveBin(true);
+    EXPECT_TRUE(ctx->monitor().saveComm());
+    ctx->monitor().setSaveBin(true);
     EXPECT_TRUE(saveBin->isChecked());
-    ctx->monitor.setSaveBin(false);
+    ctx->monitor().setSaveBin(false);
     EXPECT_FALSE(saveBin->isChecked());
     EXPECT_FALSE(dispOut->isChecked());
 
@@ -273,7 +274,7 @@ TEST_F(MonitorTest, WindowDrivesSwitchesDisplayAndLines)
     auto* display = window.findChild<QListWidget*>("List_CommandDidp");
     ASSERT_EQ(display->count(), 10);
     window.show();
-    ctx->monitor.addLine("SA2 01 33 01 ");
+    ctx->monitor().addLine("SA2 01 33 01 ");
     EXPECT_TRUE(QTest::qWaitFor([&] { return display->item(9)->text() == "SA2 01 33 01 "; }));
     window.findChild<QPushButton*>("Comm_Clr")->click();
     EXPECT_TRUE(QTest::qWaitFor([&] { return display->item(9)->text().isEmpty(); }));
@@ -281,7 +282,7 @@ TEST_F(MonitorTest, WindowDrivesSwitchesDisplayAndLines)
     // Typed lines are stored under their own box's key and sent by its button.
     auto* line4 = window.findChild<QLineEdit*>("Text_Command4");
     QTest::keyClicks(line4, "05 0B");
-    EXPECT_EQ(CommandConsole(MonitorConsoleSettings(), dialogs, ctx->channel).line(4), "05 0B");
+    EXPECT_EQ(CommandConsole(MonitorConsoleSettings(), dialogs, ctx->channel()).line(4), "05 0B");
     window.findChild<QPushButton*>("Com_SendCommand4")->click();
     EXPECT_EQ(Received(1), std::vector<Bytes>{Bytes({0x05, 0x0B})});
 
@@ -308,16 +309,16 @@ TEST_F(MonitorTest, WindowDrivesSwitchesDisplayAndLines)
 
 TEST_F(MonitorTest, ListsShowWhatHappenedWhileTheWindowWasClosed)
 {
-    MonitorWindow window(*console, ctx->monitor, ctx->channel);
+    MonitorWindow window(*console, ctx->monitor(), ctx->channel());
     auto* results = window.findChild<QListWidget*>("lstResults");
     auto* display = window.findChild<QListWidget*>("List_CommandDidp");
     const auto expectInStep = [&] {
         QStringList shown;
         for (int i = 0; i < results->count(); ++i)
             shown << results->item(i)->text();
-        EXPECT_EQ(shown, ctx->diagnostics.lines());
+        EXPECT_EQ(shown, ctx->diagnostics().lines());
         EXPECT_EQ(results->currentRow(), results->count() - 1);
-        const auto& lines = ctx->monitor.display().lines();
+        const auto& lines = ctx->monitor().display().lines();
         for (std::size_t i = 0; i < lines.size(); ++i)
             EXPECT_EQ(display->item(int(i))->text().toStdString(), lines[i]) << i;
     };
@@ -326,9 +327,9 @@ TEST_F(MonitorTest, ListsShowWhatHappenedWhileTheWindowWasClosed)
     // window opens it shows every line and frame at once, before anything is painted.
     for (const int lines : {3, DiagnosticsList::kMaxLines + 5}) {
         for (int i = 0; i < lines; ++i)
-            ctx->diagnostics.append(QString("closed %1 %2").arg(lines).arg(i));
+            ctx->diagnostics().append(QString("closed %1 %2").arg(lines).arg(i));
         for (int i = 0; i < 12; ++i)
-            ctx->monitor.addLine("SA2 01 33 " + std::to_string(i));
+            ctx->monitor().addLine("SA2 01 33 " + std::to_string(i));
         window.show();
         expectInStep();
         window.hide();
@@ -337,26 +338,26 @@ TEST_F(MonitorTest, ListsShowWhatHappenedWhileTheWindowWasClosed)
     window.show();
     for (int burst = 0; burst < 3; ++burst) {
         for (int i = 0; i < 40; ++i)
-            ctx->diagnostics.append(QString("open %1 %2").arg(burst).arg(i));
-        ctx->monitor.addLine("RA2 FF " + std::to_string(burst));
+            ctx->diagnostics().append(QString("open %1 %2").arg(burst).arg(i));
+        ctx->monitor().addLine("RA2 FF " + std::to_string(burst));
         ASSERT_TRUE(QTest::qWaitFor(
-            [&] { return results->currentItem()->text() == ctx->diagnostics.lines().back(); }));
+            [&] { return results->currentItem()->text() == ctx->diagnostics().lines().back(); }));
     }
     expectInStep();
 }
 
 TEST_F(MonitorTest, DemoSwitchSetsTheConnectedFlagAndStopsPolling)
 {
-    MonitorWindow window(*console, ctx->monitor, ctx->channel);
+    MonitorWindow window(*console, ctx->monitor(), ctx->channel());
     auto* demo = window.findChild<QCheckBox*>("Check1");
     demo->click(); // checked: connected
-    EXPECT_TRUE(ctx->link.connected());
-    EXPECT_TRUE(ctx->channel.pollingStopped());
+    EXPECT_TRUE(ctx->link().connected());
+    EXPECT_TRUE(ctx->channel().pollingStopped());
     demo->click(); // unchecked: not connected, nothing goes out
-    EXPECT_FALSE(ctx->link.connected());
+    EXPECT_FALSE(ctx->link().connected());
     console->SendEnterCommand("01 33 01", "10", "2");
     demo->click();
     console->SendEnterCommand("05 0B", "10", "2");
     EXPECT_EQ(Received(1), std::vector<Bytes>{Bytes({0x05, 0x0B})});
-    EXPECT_TRUE(ctx->channel.pollingStopped());
+    EXPECT_TRUE(ctx->channel().pollingStopped());
 }

@@ -137,7 +137,7 @@ TEST_F(OutputFixture, OutOfRangeAndNonNumbersAreRefusedAndChangeNothing)
         SCOPED_TRACE(testing::Message() << "box " << c.box << " \"" << c.text << '"');
         Select(c.selection);
         dialogs.clear();
-        const Bytes before(ctx->image.memory().begin(), ctx->image.memory().end());
+        const Bytes before(ctx->image().memory().begin(), ctx->image().memory().end());
         const float volume = group(0).volume, delay = group(1).delay;
         ASSERT_TRUE(controller->KeyPress(c.box, EntryKey::Backspace));
         controller->SetBoxText(c.box, QString::fromUtf8(c.text));
@@ -148,7 +148,7 @@ TEST_F(OutputFixture, OutOfRangeAndNonNumbersAreRefusedAndChangeNothing)
         EXPECT_EQ(dialogs.shown[0].buttons, Dialogs::Buttons::Ok);
         EXPECT_EQ(controller->box(c.box).look(), BoxLook::Editing);
         EXPECT_EQ(controller->box(c.box).text, QString::fromUtf8(c.text));
-        EXPECT_EQ(Bytes(ctx->image.memory().begin(), ctx->image.memory().end()), before);
+        EXPECT_EQ(Bytes(ctx->image().memory().begin(), ctx->image().memory().end()), before);
         EXPECT_FLOAT_EQ(group(0).volume, volume);
         EXPECT_FLOAT_EQ(group(1).delay, delay);
     }
@@ -169,7 +169,7 @@ TEST_F(OutputFixture, AcceptedEdgesOfTypedEntry)
     sys().masterVolumeLimit = 60;
     Type(kMasterBox, "70"); // above the maximum: the maximum
     EXPECT_EQ(controller->box(kMasterBox).text, "60");
-    EXPECT_EQ(ctx->image.ReadByte(layout::sys::kMasterVolume), 60);
+    EXPECT_EQ(ctx->image().ReadByte(layout::sys::kMasterVolume), 60);
     Type(kMasterBox, "12.5"); // ties go to the even neighbour
     Type(kMasterBox, "13.5");
     EXPECT_EQ(controller->box(kMasterBox).text, "14");
@@ -271,7 +271,7 @@ TEST_F(OutputFixture, MasterArrowsStepPerMoveAndStopAt0And80)
     sys().masterVolume = 1;
     controller->ArrowDragged(kMasterArrow, ArrowSide::Left);
     controller->ArrowDragged(kMasterArrow, ArrowSide::Left);
-    EXPECT_EQ(ctx->image.ReadByte(layout::sys::kMasterVolume), 0);
+    EXPECT_EQ(ctx->image().ReadByte(layout::sys::kMasterVolume), 0);
     EXPECT_EQ(Received(), (std::vector<Bytes>{Hex("01 28 FF 00")}));
 
     // Only in CH1+CH2 are the master arrows there at all.
@@ -296,7 +296,7 @@ TEST_F(OutputFixture, DemonstrationModeStoresAndShowsButSendsNothing)
     EXPECT_EQ(WorkingBytes(layout::slot::Phase(0), 1), Hex("01"));
 
     // The first payload the amplifier sees is the one after connecting.
-    ctx->link.setConnected(true);
+    ctx->link().setConnected(true);
     Type(VolumeBox(0), "5");
     EXPECT_EQ(Received(), (std::vector<Bytes>{Hex("01 28 00 00 00 A0 40 01")}));
 }
@@ -331,9 +331,9 @@ TEST_F(OutputFixture, StoredValuesOutsideTheirRangesAreTakenInAtTheNearestEnd)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.stored);
         const Bytes stored = Hex(c.stored);
-        ctx->image.CopyIntoMemory(layout::Working(layout::slot::Volume(0)), stored);
-        ctx->image.CopyIntoMemory(layout::Working(layout::slot::Delay(0)), stored);
-        ASSERT_TRUE(ctx->image.RecallSlot(0).ok());
+        ctx->image().CopyIntoMemory(layout::Working(layout::slot::Volume(0)), stored);
+        ctx->image().CopyIntoMemory(layout::Working(layout::slot::Delay(0)), stored);
+        ASSERT_TRUE(ctx->image().RecallSlot(0).ok());
         Select(ChannelSelection::CH1);
         EXPECT_EQ(controller->box(VolumeBox(0)).text, c.volumeText);
         EXPECT_EQ(controller->box(DelayBox(0)).text, c.delayText);
@@ -411,9 +411,9 @@ TEST_F(OutputFixture, RefreshShowsStoredValuesAndTheLocksOfTheSelection)
     // pending red entry are still replaced.
     ASSERT_TRUE(controller->KeyPress(DelayBox(0), EntryKey::Digit)); // Both: also mirrors
     controller->SetBoxText(DelayBox(0), "9");
-    ctx->image.SetByte(layout::sys::kLinkFlag, 5);
+    ctx->image().SetByte(layout::sys::kLinkFlag, 5);
     sys().masterVolume = 34;
-    controller->RefreshFromImage(SelectionFromImage(ctx->image));
+    controller->RefreshFromImage(SelectionFromImage(ctx->image()));
     EXPECT_EQ(controller->selection(), ChannelSelection::Both);
     EXPECT_EQ(controller->box(kMasterBox).text, "34");
     EXPECT_EQ(controller->box(DelayBox(0)).text, "7");

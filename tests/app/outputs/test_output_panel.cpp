@@ -22,7 +22,7 @@ protected:
     void Show(ChannelSelection selection)
     {
         Select(selection);
-        panel = std::make_unique<OutputPanel>(*controller, *ctx);
+        panel = std::make_unique<OutputPanel>(*controller, ctx->locks());
         panel->show();
     }
     QLineEdit* Box(int i) const
@@ -138,12 +138,12 @@ TEST_F(OutputPanelTest, ArrowsFollowTheSelectionStepOnReleaseAndLockDuringTransf
     EXPECT_EQ(Box(VolumeBox(0))->text(), "1");
     EXPECT_EQ(Received(), (std::vector<Bytes>{Hex("01 28 00 00 00 80 3F 00")}));
 
-    ctx->locks.lockAll();
+    ctx->locks().lockAll();
     EXPECT_FALSE(right->isEnabled());
     EXPECT_FALSE(Arrow("MainLeft", PhaseArrow(0))->isEnabled());
     QTest::mouseClick(right, Qt::LeftButton);
     EXPECT_FLOAT_EQ(group(0).volume, 1.0f);
-    ctx->locks.unlockAll();
+    ctx->locks().unlockAll();
     EXPECT_TRUE(right->isEnabled());
 }
 

@@ -28,14 +28,14 @@ protected:
         sys().pinkNoise1 = g1;
         sys().pinkNoise2 = g2;
         sys().pinkNoiseLevel = level;
-        ctx->image.SetByte(12, g1);
-        ctx->image.SetByte(13, g2);
-        ctx->image.SetByte(14, level);
+        ctx->image().SetByte(12, g1);
+        ctx->image().SetByte(13, g2);
+        ctx->image().SetByte(14, level);
         pink->Load();
     }
     Bytes SystemBytes() const
     {
-        auto memory = ctx->image.memory();
+        auto memory = ctx->image().memory();
         return Bytes(memory.begin() + 12, memory.begin() + 15);
     }
     // Types into the level box as the window forwards it, then Enter.

@@ -30,7 +30,7 @@ protected:
         ASSERT_TRUE(QTest::qWaitFor(
             [&] {
                 return app->mainWindow() && amp.count({0x05, 0x0B}) == 1 &&
-                       !app->context().locks.busy();
+                       !app->context().locks().busy();
             },
             20000));
         main = app->mainWindow();
@@ -40,7 +40,7 @@ protected:
     void TearDown() override { app.reset(); }
 
     // Forgets what the amplifier received, once every frame sent so far is there.
-    void ClearReceived() { ASSERT_TRUE(amp.clearAfter(app->context().channel)); }
+    void ClearReceived() { ASSERT_TRUE(amp.clearAfter(app->context().channel())); }
 
     InProcessAmplifier amp;
     TempFolder folder;

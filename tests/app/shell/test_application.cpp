@@ -78,7 +78,7 @@ TEST(ControlApplication, ConnectedStartGreetsLoadsThenRetrievesAndAsksTheVersion
     bool connectedDuringLoad = true;
     // Long lines are split over two display lines: look at them joined.
     bool versionAnswered = false;
-    MonitorState& monitor = f.app.context().monitor;
+    MonitorState& monitor = f.app.context().monitor();
     const auto versionLine = QObject::connect(&monitor, &MonitorState::displayChanged, [&] {
         std::string shown;
         for (const std::string& line : monitor.display().lines())
@@ -98,7 +98,7 @@ TEST(ControlApplication, ConnectedStartGreetsLoadsThenRetrievesAndAsksTheVersion
     EXPECT_EQ(f.dialogs.shown[0].caption, "VELTRAMKII-Found Succeed");
     EXPECT_EQ(f.dialogs.shown[0].text, "VELTRA is  found，Welcome！");
     EXPECT_TRUE(f.app.context().connected());
-    EXPECT_TRUE(f.app.context().diagnostics.lines().contains("设备联接成功"));
+    EXPECT_TRUE(f.app.context().diagnostics().lines().contains("设备联接成功"));
     EXPECT_EQ(f.app.startWindow(), nullptr);
 
     // The locked start, the 129 acknowledged working blocks, and the version request
@@ -106,13 +106,13 @@ TEST(ControlApplication, ConnectedStartGreetsLoadsThenRetrievesAndAsksTheVersion
     ASSERT_TRUE(QTest::qWaitFor(
         [&] {
             return amp.count({0x05, 0x0B}) == 1 && amp.count({0x05, 0x2F, 0xFE}) == 129 &&
-                   !f.app.context().locks.busy();
+                   !f.app.context().locks().busy();
         },
         20000));
     EXPECT_EQ(amp.count({0x05, 0x2F, 0x02}), 1u);
     // The working block now holds the amplifier's flash bytes 0..767.
     const Bytes flash = amp.emu->flash();
-    const auto memory = f.app.context().image.memory();
+    const auto memory = f.app.context().image().memory();
     EXPECT_TRUE(std::equal(flash.begin(), flash.begin() + 768, memory.begin()));
     // The version answer is the expected firmware: once its line is in the
     // monitor, its reply was processed, without an obsolete-version message.
@@ -138,12 +138,12 @@ TEST(ControlApplication, RetrievedDelayThatIsNoNumberShowsZeroAndStepsFromThere)
     ASSERT_TRUE(QTest::qWaitFor(
         [&] {
             return f.app.mainWindow() != nullptr && amp.count({0x05, 0x2F, 0xFE}) == 129 &&
-                   amp.count({0x05, 0x2F, 0x02}) == 1 && !f.app.context().locks.busy();
+                   amp.count({0x05, 0x2F, 0x02}) == 1 && !f.app.context().locks().busy();
         },
         20000));
     MainWindow* main = f.app.mainWindow();
     main->show();
-    const auto memory = f.app.context().image.memory();
+    const auto memory = f.app.context().image().memory();
     ASSERT_EQ(Bytes(memory.begin() + delay, memory.begin() + delay + 4), noNumber);
 
     auto* box = main->findChild<QLineEdit*>("Text1_3");
@@ -151,9 +151,9 @@ TEST(ControlApplication, RetrievedDelayThatIsNoNumberShowsZeroAndStepsFromThere)
     ASSERT_TRUE(box && right);
     EXPECT_EQ(box->text(), "0");
     ASSERT_TRUE(right->isVisible());
-    ASSERT_TRUE(amp.clearAfter(f.app.context().channel));
+    ASSERT_TRUE(amp.clearAfter(f.app.context().channel()));
     QTest::mouseClick(right, Qt::LeftButton);
-    ASSERT_TRUE(amp.hasAllSentBy(f.app.context().channel));
+    ASSERT_TRUE(amp.hasAllSentBy(f.app.context().channel()));
     std::vector<Bytes> delays;
     for (const auto& p : amp.emu->state().receivedPayloads())
         if (p.size() >= 2 && p[0] == 0x01 && p[1] == 0x2C)
@@ -212,13 +212,13 @@ TEST(ControlApplication, NotFoundOffersRetryAndDemoAndDemoSendsNothing)
     };
     // Channel switches store the selection at addresses 7 and 8 and light the lamp.
     main->ChannelButtonClick(1);
-    EXPECT_EQ(f.app.context().image.ReadByte(7), 1);
-    EXPECT_EQ(f.app.context().image.ReadByte(8), 0);
+    EXPECT_EQ(f.app.context().image().ReadByte(7), 1);
+    EXPECT_EQ(f.app.context().image().ReadByte(8), 0);
     EXPECT_TRUE(lampLit("CH2 selected"));
     EXPECT_TRUE(f.app.outputs().box(output::kMasterBox).locked);
     main->ChannelButtonClick(2);
-    EXPECT_EQ(f.app.context().image.ReadByte(7), 0);
-    EXPECT_EQ(f.app.context().image.ReadByte(8), 1);
+    EXPECT_EQ(f.app.context().image().ReadByte(7), 0);
+    EXPECT_EQ(f.app.context().image().ReadByte(8), 1);
     EXPECT_TRUE(lampLit("CH1+CH2 selected"));
     EXPECT_FALSE(lampLit("CH2 selected"));
     // Linked: the output row takes the CH1+CH2 locks, so the master volume opens.
@@ -227,15 +227,15 @@ TEST(ControlApplication, NotFoundOffersRetryAndDemoAndDemoSendsNothing)
     EXPECT_TRUE(f.app.outputs().arrowPairShown(9));
     EXPECT_TRUE(f.app.outputs().box(1).locked);
     // A busy transfer ignores the channel buttons.
-    f.app.context().locks.begin();
+    f.app.context().locks().begin();
     main->ChannelButtonClick(0);
-    EXPECT_EQ(f.app.context().image.ReadByte(8), 1);
-    f.app.context().locks.finish();
+    EXPECT_EQ(f.app.context().image().ReadByte(8), 1);
+    f.app.context().locks().finish();
 
     // Once the window's load countdown is over (when a connected window would ask
     // for the version), nothing was written and nothing went out.
     ASSERT_TRUE(QTest::qWaitFor([&] { return !f.app.sync().versionRequestPending(); }, 3000));
-    EXPECT_EQ(f.app.context().channel.transmitter().framesWritten(), 0u);
+    EXPECT_EQ(f.app.context().channel().transmitter().framesWritten(), 0u);
     EXPECT_TRUE(other.reports().empty());
 }
 
@@ -284,7 +284,7 @@ TEST(ControlApplication, ClosingSavesSystemBlockAndWorkingSlot)
     AppFixture f({});
     f.app.Start(false);
     f.app.Demo();
-    ParameterImage& image = f.app.context().image;
+    ParameterImage& image = f.app.context().image();
     image.SetByte(9, 42);   // master volume
     image.SetByte(600, 77); // inside the working slot
     image.SetByte(767, 5);
@@ -395,7 +395,7 @@ TEST(ControlApplication, LostLinkShowsOfflineLooksQuietlyAndReconnects)
     f.app.Start(false);
     ASSERT_TRUE(QTest::qWaitFor(
         [&] {
-            return f.app.mainWindow() && amp.count({0x05, 0x0B}) == 1 && !ctx.locks.busy();
+            return f.app.mainWindow() && amp.count({0x05, 0x0B}) == 1 && !ctx.locks().busy();
         },
         20000));
     auto* status = f.app.mainWindow()->findChild<QLabel*>("Label_LinkStatus");
@@ -411,8 +411,8 @@ TEST(ControlApplication, LostLinkShowsOfflineLooksQuietlyAndReconnects)
     EXPECT_EQ(status->accessibleName(), "Link status: Offline: looking for the device…");
     EXPECT_LE(status->heightForWidth(status->width()), status->height()) << "shown in full";
     // It goes on looking, without a message box.
-    ASSERT_TRUE(
-        QTest::qWaitFor([&] { return ctx.diagnostics.lines().count("设备联接失败") >= 3; }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return ctx.diagnostics().lines().count("设备联接失败") >= 3; }, 5000));
     EXPECT_EQ(f.dialogs.shown.size(), dialogsBefore);
 
     // Found again: the window stops saying offline before the greeting is answered.
@@ -423,7 +423,8 @@ TEST(ControlApplication, LostLinkShowsOfflineLooksQuietlyAndReconnects)
     ASSERT_TRUE(amp.emu->start()); // plugged in again
     ASSERT_TRUE(QTest::qWaitFor(
         [&] {
-            return status->isHidden() && amp.count({0x05, 0x2F, 0xFE}) == 129 && !ctx.locks.busy();
+            return status->isHidden() && amp.count({0x05, 0x2F, 0xFE}) == 129 &&
+                   !ctx.locks().busy();
         },
         20000));
     EXPECT_FALSE(offlineDuringGreeting);
@@ -446,11 +447,11 @@ TEST(ControlApplication, LinkLostDuringTheRetrievalRetrievesAgainAndEnds)
     ASSERT_TRUE(QTest::qWaitFor([&] { return retrieved.count() == 1; }, 20000));
     EXPECT_EQ(amp.emu->state().connections, 2);
     EXPECT_FALSE(f.app.sync().progress().visible);
-    EXPECT_FALSE(ctx.locks.busy());
-    EXPECT_FALSE(ctx.locks.locked());
+    EXPECT_FALSE(ctx.locks().busy());
+    EXPECT_FALSE(ctx.locks().locked());
     EXPECT_TRUE(ctx.connected());
     const auto flash = amp.emu->flash();
-    const auto memory = ctx.image.memory();
+    const auto memory = ctx.image().memory();
     EXPECT_TRUE(std::equal(memory.begin() + 16, memory.begin() + 4097, flash.begin() + 16));
 }
 

@@ -54,7 +54,7 @@ protected:
 
 TEST_F(SyncOffline, DemonstrationStartShowsTheClockWithTheEffectFile)
 {
-    h.ctx.effectFilePath = "/music/Hall.VELTRA";
+    h.ctx.setEffectFilePath("/music/Hall.VELTRA");
     QSignalSpy changed(&clock, &MenuClock::textChanged);
     h.sync.OnMainWindowLoad();
     clock.Start();

@@ -44,7 +44,7 @@ TEST(EqualizerWindow, ShowsRetrievedValuesAndSendsThroughTheWindow)
     ASSERT_TRUE(QTest::qWaitFor(
         [&] {
             return app.mainWindow() && amp.count({0x05, 0x2F, 0x02}) == 1 &&
-                   !app.context().locks.busy();
+                   !app.context().locks().busy();
         },
         20000));
     MainWindow* main = app.mainWindow();
@@ -54,7 +54,7 @@ TEST(EqualizerWindow, ShowsRetrievedValuesAndSendsThroughTheWindow)
     EXPECT_EQ(hpCaption->text(), QStringLiteral("1025(Hz)"));
     EXPECT_EQ(main->findChild<QLabel*>("Label5")->text(), QStringLiteral("PEQ1"));
 
-    ASSERT_TRUE(amp.clearAfter(app.context().channel));
+    ASSERT_TRUE(amp.clearAfter(app.context().channel()));
     main->findChild<QPushButton*>("Command3_5")->click(); // high-pass Bypass
     EXPECT_TRUE(QTest::qWaitFor(
         [&] {

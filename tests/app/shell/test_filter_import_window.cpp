@@ -41,7 +41,7 @@ protected:
     // The band blocks the amplifier received for a channel, oldest first.
     std::vector<Bytes> Blocks(uint8_t channel)
     {
-        EXPECT_TRUE(amp.hasAllSentBy(app->context().channel));
+        EXPECT_TRUE(amp.hasAllSentBy(app->context().channel()));
         std::vector<Bytes> blocks;
         for (const Bytes& p : amp.emu->state().receivedPayloads())
             if (p.size() == 36 && p[0] == 0x01 && p[1] == 0x1A && p[2] == channel)
@@ -52,7 +52,7 @@ protected:
     // The channel's 33 bytes as the image holds them.
     Bytes ImageBlock(int channel)
     {
-        const auto memory = app->context().image.memory();
+        const auto memory = app->context().image().memory();
         const auto at = layout::Working(layout::slot::Eq(channel));
         return Bytes(memory.begin() + at, memory.begin() + at + layout::slot::kEqGroupSize);
     }
@@ -154,7 +154,7 @@ TEST_F(FilterImportWindow, PreviewThenApplySendsOneBlockAndUndoRedoSendTheBlocks
 TEST_F(FilterImportWindow, LinkedChannelsGetTheBlockEachAndUndoKeepsTheLinkOfTheEdit)
 {
     main->findChild<QPushButton*>("Command1_2")->click(); // CH1+CH2
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !app->context().locks.busy(); }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !app->context().locks().busy(); }, 5000));
     const Bytes before1 = ImageBlock(0);
     ClearReceived();
     Import(WriteFile("room.txt", kRoomFile));
@@ -167,7 +167,7 @@ TEST_F(FilterImportWindow, LinkedChannelsGetTheBlockEachAndUndoKeepsTheLinkOfThe
     // Back to CH1 alone: undoing the linked import still sends both channels' old blocks
     // the way the edit went, CH1's block copied to CH2.
     main->findChild<QPushButton*>("Command1_0")->click();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !app->context().locks.busy(); }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !app->context().locks().busy(); }, 5000));
     ClearReceived();
     main->findChild<QAction*>("m_Undo")->trigger();
     ASSERT_TRUE(QTest::qWaitFor([&] { return Blocks(1).size() == 1; }, 5000));

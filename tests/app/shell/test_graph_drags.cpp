@@ -54,7 +54,7 @@ protected:
     {
         QTest::mouseRelease(h, Qt::LeftButton, {}, QPoint(h->width() / 2, h->height() / 2));
     }
-    GroupParameters& Ch1() { return app->context().image.parameters().groups[0]; }
+    GroupParameters& Ch1() { return app->context().image().parameters().groups[0]; }
     GraphModel& model() { return main->graphModel(); }
 
     GraphView* graph = nullptr;
@@ -109,7 +109,7 @@ TEST_F(GraphDrags, BandHandleFollowsThePointerAndStopsAtTheEndsOfItsSliders)
     EXPECT_FALSE(readout->isVisible());
 
     // What the drag left in the channel is what the amplifier got last.
-    ASSERT_TRUE(amp.hasAllSentBy(app->context().channel));
+    ASSERT_TRUE(amp.hasAllSentBy(app->context().channel()));
     Bytes lastEq;
     for (const Bytes& p : amp.emu->state().receivedPayloads())
         if (p.size() > 2 && p[0] == 0x01 && p[1] == 0x1A && p[2] == 0x00)

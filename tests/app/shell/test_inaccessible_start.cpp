@@ -36,7 +36,7 @@ TEST(ControlApplication, AmplifierWithoutRightsIsExplainedAfterTheNotFoundMessag
     EXPECT_TRUE(dialogs.shown[1].text.contains("/dev/hidraw7"));
     EXPECT_TRUE(dialogs.shown[1].text.contains("udevadm"));
     EXPECT_TRUE(start->retryButton()->isEnabled());
-    EXPECT_TRUE(app.context().diagnostics.lines().contains(
-        InaccessibleDiagnosticsLine(*app.context().link.inaccessible())));
+    EXPECT_TRUE(app.context().diagnostics().lines().contains(
+        InaccessibleDiagnosticsLine(*app.context().link().inaccessible())));
     EXPECT_EQ(endCalls, 0);
 }

@@ -43,7 +43,7 @@ protected:
     // Payloads the amplifier got that begin with head, once all that was sent is there.
     std::vector<std::vector<uint8_t>> Received(const std::vector<uint8_t>& head)
     {
-        EXPECT_TRUE(amp.hasAllSentBy(app->context().channel));
+        EXPECT_TRUE(amp.hasAllSentBy(app->context().channel()));
         std::vector<std::vector<uint8_t>> found;
         for (const auto& p : amp.emu->state().receivedPayloads())
             if (p.size() >= head.size() && std::equal(head.begin(), head.end(), p.begin()))
@@ -132,7 +132,7 @@ TEST_F(KeyboardAccess, ArrowsPressWithSpaceAndReturn)
 
 TEST_F(KeyboardAccess, FifthBandsGainChangedByKeysAloneSendsItsBlock)
 {
-    const ParameterImage& image = app->context().image;
+    const ParameterImage& image = app->context().image();
     const auto block = [&] {
         const auto& m = image.memory();
         const auto at = m.begin() + layout::Working(layout::slot::EqBand(0, 0));
@@ -273,7 +273,7 @@ TEST_F(KeyboardAccess, PinkNoiseWindowClosesWithEscapeOrItsOwnButton)
 
 TEST_F(KeyboardAccess, CtrlQClosesTheWindowWithItsExitSave)
 {
-    ParameterImage& image = app->context().image;
+    ParameterImage& image = app->context().image();
     image.SetByte(600, 77);
     main->activateWindow();
     QTest::keyClick(main, Qt::Key_Q, Qt::ControlModifier);

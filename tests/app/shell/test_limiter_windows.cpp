@@ -93,10 +93,10 @@ TEST_F(LimiterWindows, LimiterRegionCarriesItsNamesAndSendsWhatTheOperatorSets)
     EXPECT_EQ(threshold->value(), 46);
     EXPECT_EQ(Received(2).size(), 2u);
     QTest::mouseClick(on, Qt::LeftButton);
-    app->context().locks.begin();
+    app->context().locks().begin();
     QTest::mouseClick(bypass, Qt::LeftButton);
     EXPECT_TRUE(onLamp->lit());
-    app->context().locks.abandon();
+    app->context().locks().abandon();
 
     ClearReceived();
     QTest::mouseClick(bypass, Qt::LeftButton);
@@ -106,14 +106,14 @@ TEST_F(LimiterWindows, LimiterRegionCarriesItsNamesAndSendsWhatTheOperatorSets)
     ASSERT_EQ(got.size(), 2u);
     EXPECT_EQ(got[0].back(), 1);
     EXPECT_EQ(got[1].back(), 1);
-    EXPECT_EQ(app->context().image.ReadByte(512 + 228 + 5), 1);
-    EXPECT_EQ(app->context().image.ReadByte(512 + 234 + 5), 1);
+    EXPECT_EQ(app->context().image().ReadByte(512 + 228 + 5), 1);
+    EXPECT_EQ(app->context().image().ReadByte(512 + 234 + 5), 1);
 }
 
 TEST_F(LimiterWindows, PinkNoiseWindowOpensFromTheMenuAndSendsTypedLevels)
 {
     // Generator 1 stored as 7: shown bypassed and stored as 1.
-    ParameterImage& image = app->context().image;
+    ParameterImage& image = app->context().image();
     image.parameters().system.pinkNoise1 = 7;
     image.parameters().system.pinkNoise2 = 0;
     image.parameters().system.pinkNoiseLevel = 60;

@@ -27,7 +27,7 @@ struct ControllerHarness
     }
     std::uint8_t SavedByte(int address) const
     {
-        QFile file(QString::fromStdString(ctx.image.filePath()));
+        QFile file(QString::fromStdString(ctx.image().filePath()));
         if (!file.open(QIODevice::ReadOnly))
             return 0xEE;
         const QByteArray bytes = file.readAll();
@@ -45,8 +45,8 @@ struct ControllerHarness
 TEST(MainController, LinkedRefreshNeitherMirrorsNorUnlinksTheImage)
 {
     ControllerHarness h;
-    StoreSelection(h.ctx.image, ChannelSelection::Both);
-    auto& groups = h.ctx.image.parameters().groups;
+    StoreSelection(h.ctx.image(), ChannelSelection::Both);
+    auto& groups = h.ctx.image().parameters().groups;
     groups[0].volume = -3.0f;
     groups[1].volume = -20.0f;
 
@@ -57,7 +57,7 @@ TEST(MainController, LinkedRefreshNeitherMirrorsNorUnlinksTheImage)
     QObject::connect(&h.controller, &MainController::groupRefreshed, [&](int group) {
         events.push_back("group " + std::to_string(group));
         // A control's handler stores what it shows; CH2 keeps its own value.
-        EXPECT_EQ(h.ctx.editor.Store(ChannelField::OutputVolume, 0), std::vector<int>{0});
+        EXPECT_EQ(h.ctx.editor().Store(ChannelField::OutputVolume, 0), std::vector<int>{0});
         EXPECT_FLOAT_EQ(groups[1].volume, -20.0f);
         // A save while the refresh waits for the amplifier keeps CH1+CH2.
         ASSERT_TRUE(h.controller.SaveOnExit());
@@ -69,8 +69,8 @@ TEST(MainController, LinkedRefreshNeitherMirrorsNorUnlinksTheImage)
     h.controller.Refresh();
     EXPECT_EQ(events, (std::vector<std::string>{"both", "group 0", "label"}));
     EXPECT_EQ(h.controller.shownSelection(), ChannelSelection::Both);
-    EXPECT_TRUE(h.ctx.editor.linked()) << "mirroring resumes after the refresh";
-    EXPECT_EQ(h.ctx.editor.Store(ChannelField::OutputVolume, 0), (std::vector<int>{0, 1}));
+    EXPECT_TRUE(h.ctx.editor().linked()) << "mirroring resumes after the refresh";
+    EXPECT_EQ(h.ctx.editor().Store(ChannelField::OutputVolume, 0), (std::vector<int>{0, 1}));
     EXPECT_FLOAT_EQ(groups[1].volume, -3.0f);
 }
 
@@ -79,9 +79,9 @@ TEST(MainController, LinkedRefreshNeitherMirrorsNorUnlinksTheImage)
 TEST(MainController, TheExitSaveReplacesTheImageInOneStep)
 {
     ControllerHarness h;
-    ASSERT_TRUE(h.ctx.image.SaveWorkingBlock());
-    h.ctx.image.SetByte(layout::sys::kLinkFlag, 1);
-    h.ctx.image.SetByte(layout::kWorkingSlotBase + layout::slot::Volume(0), 0x42);
+    ASSERT_TRUE(h.ctx.image().SaveWorkingBlock());
+    h.ctx.image().SetByte(layout::sys::kLinkFlag, 1);
+    h.ctx.image().SetByte(layout::kWorkingSlotBase + layout::slot::Volume(0), 0x42);
 
     const int watch = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
     ASSERT_GE(watch, 0);
@@ -114,7 +114,7 @@ TEST(MainController, TheProgramEndsOnceWhetherClosedOrHandedToTheUpgradeTool)
     h.dialogs.answers = {Dialogs::Answer::Yes};
     h.controller.LaunchUpgrade();
     ASSERT_EQ(h.started.size(), 1);
-    h.ctx.image.SetByte(9, 55);
+    h.ctx.image().SetByte(9, 55);
     h.controller.Close(); // the window closing after the hand-over saves nothing more
     EXPECT_EQ(h.endCalls, 1);
     EXPECT_NE(h.SavedByte(9), 55);

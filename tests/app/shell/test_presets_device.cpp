@@ -78,14 +78,14 @@ protected:
         }
         app->Start(false);
         ASSERT_TRUE(
-            QTest::qWaitFor([&] { return WorkingAcks() == 129 && !ctx().locks.busy(); }, 20000));
+            QTest::qWaitFor([&] { return WorkingAcks() == 129 && !ctx().locks().busy(); }, 20000));
         dialogs.clear();
     }
     AppContext& ctx() { return app->context(); }
     // Forgets what the amplifier received, once every frame sent so far is there.
     void ClearReceived()
     {
-        ASSERT_TRUE(emu->clearRecordsAfter(ctx().channel.transmitter().framesWritten(), 5000));
+        ASSERT_TRUE(emu->clearRecordsAfter(ctx().channel().transmitter().framesWritten(), 5000));
     }
     MainWindow& window() { return *app->mainWindow(); }
     std::size_t Count(const Bytes& head) const
@@ -122,13 +122,13 @@ TEST_F(PresetsOnDevice, RecallSendsTheCommandThenShowsWhatTheAmplifierNowRuns)
     StartApplication();
     EXPECT_EQ(DelayBoxCh1(), "10");
     // A bypassed equaliser is switched on first, as the equaliser's On does.
-    ctx().image.parameters().groups[0].eqBypass = 1;
-    ctx().image.SetByte(512 + 164, 1);
+    ctx().image().parameters().groups[0].eqBypass = 1;
+    ctx().image().SetByte(512 + 164, 1);
     ClearReceived();
 
     emit List("MusicEQDescriptionCombo")->activated(3); // preset 4
     ASSERT_TRUE(
-        QTest::qWaitFor([&] { return WorkingAcks() == 129 && !ctx().locks.busy(); }, 20000));
+        QTest::qWaitFor([&] { return WorkingAcks() == 129 && !ctx().locks().busy(); }, 20000));
 
     const int eqOn = IndexOf({0x01, 0x1A, 0xFF, 0x00});
     const int recall = IndexOf({0x01, 0x29, 0x04});
@@ -139,8 +139,8 @@ TEST_F(PresetsOnDevice, RecallSendsTheCommandThenShowsWhatTheAmplifierNowRuns)
     // The emulated amplifier copied slot 4 into its current settings; the
     // window shows them, not what the local file held for preset 4.
     EXPECT_EQ(DelayBoxCh1(), "14");
-    EXPECT_FLOAT_EQ(ctx().image.MemoryFloat(512 + 192), 14.0f);
-    EXPECT_EQ(ctx().image.memory()[1], 4);
+    EXPECT_FLOAT_EQ(ctx().image().MemoryFloat(512 + 192), 14.0f);
+    EXPECT_EQ(ctx().image().memory()[1], 4);
     EXPECT_TRUE(List("MusicEQDescriptionCombo")->isHidden());
 }
 
@@ -157,7 +157,7 @@ TEST_F(PresetsOnDevice, StoreSendsTheCommandAndNamesThePreset)
     const Bytes file = ReadFile(data.path() + "/SST25VF04.bin");
     EXPECT_EQ(Slice(file, 3600, 16),
               Bytes({0x4A, 0x61, 0x7A, 0x7A, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}));
-    const auto memory = ctx().image.memory();
+    const auto memory = ctx().image().memory();
     EXPECT_EQ(Slice(file, 1024, 256), Bytes(memory.begin() + 512, memory.begin() + 768));
     // The amplifier stored its current settings (what the window shows) as preset 2.
     ASSERT_TRUE(QTest::qWaitFor([&] { return emu->flash()[1] == 2; }, 5000));
@@ -179,17 +179,17 @@ TEST_F(PresetsOnDevice, LoadingAnEffectFileUploadsVerifiesAndRetrievesIt)
     dialogs.texts = {chosen};
     dialogs.answers = {Dialogs::Answer::Yes};
     window().Command3Click(Command3::LoadEffectFile);
-    EXPECT_TRUE(ctx().locks.busy());
-    EXPECT_TRUE(ctx().locks.locked()) << "arrows and sliders wait for the transfer";
+    EXPECT_TRUE(ctx().locks().busy());
+    EXPECT_TRUE(ctx().locks().locked()) << "arrows and sliders wait for the transfer";
 
     ASSERT_TRUE(
-        QTest::qWaitFor([&] { return WorkingAcks() == 129 && !ctx().locks.busy(); }, 60000));
+        QTest::qWaitFor([&] { return WorkingAcks() == 129 && !ctx().locks().busy(); }, 60000));
     EXPECT_EQ(Count({0x05, 0x2F, 0x01}), 218u);
     EXPECT_EQ(Count({0x05, 0x2F, 0xFD}), 1u) << "read back and found equal";
-    EXPECT_FALSE(ctx().locks.locked());
+    EXPECT_FALSE(ctx().locks().locked());
     EXPECT_EQ(Slice(emu->flash(), 0, 6912), Slice(effect, 0, 6912));
     EXPECT_EQ(ReadFile(data.path() + "/SST25VF04.bin"), effect);
-    EXPECT_EQ(ctx().effectFilePath, chosen);
+    EXPECT_EQ(ctx().effectFilePath(), chosen);
     // The clock is the menu bar's own item; its text names the effect file.
     const auto* clock = window().findChild<QAction*>(QStringLiteral("m_TimeDisplay"));
     ASSERT_NE(clock, nullptr);
@@ -213,10 +213,10 @@ TEST_F(PresetsOnDevice, AnEffectFileThatCannotReplaceTheImageIsNotUploaded)
     // No upload was armed, and of everything sent so far no block went out.
     EXPECT_FALSE(app->sync().findChild<QTimer*>("DownLoadTimer")->isActive());
     ASSERT_TRUE(emu->waitFor(
-        emulator::ReceivedSinceStartAtLeast(ctx().channel.transmitter().framesWritten()), 5000));
+        emulator::ReceivedSinceStartAtLeast(ctx().channel().transmitter().framesWritten()), 5000));
     EXPECT_EQ(Count({0x05, 0x2F}), 0u);
-    EXPECT_FALSE(ctx().locks.busy());
-    EXPECT_FALSE(ctx().locks.locked());
+    EXPECT_FALSE(ctx().locks().busy());
+    EXPECT_FALSE(ctx().locks().locked());
     EXPECT_EQ(ReadFile(data.path() + "/SST25VF04.bin"), before);
     ASSERT_EQ(dialogs.messageTexts().size(), 2);
     EXPECT_TRUE(dialogs.messageTexts()[1].contains("FeedBack"));
@@ -228,13 +228,13 @@ TEST_F(PresetsOnDevice, FactoryDefaultLocksUntilARetrievalEvenWithoutAFile)
     dialogs.answers = {Dialogs::Answer::Yes};
     dialogs.texts = {std::nullopt};
     app->mainWindow()->findChild<QAction*>("m_FactoryDefault")->trigger();
-    EXPECT_TRUE(ctx().locks.locked());
+    EXPECT_TRUE(ctx().locks().locked());
     EXPECT_EQ(DefaultPresetName(data.path(), 7), "Corvane-7");
     // The next retrieval (here after a recall) unlocks.
     emit List("MusicEQDescriptionCombo")->activated(0);
     ASSERT_TRUE(
-        QTest::qWaitFor([&] { return WorkingAcks() == 258 && !ctx().locks.busy(); }, 20000));
-    EXPECT_FALSE(ctx().locks.locked());
+        QTest::qWaitFor([&] { return WorkingAcks() == 258 && !ctx().locks().busy(); }, 20000));
+    EXPECT_FALSE(ctx().locks().locked());
 }
 
 TEST_F(PresetsOnDevice, PresetListsDropDownIgnoreTypingAndHideOnABackgroundClick)
@@ -257,10 +257,10 @@ TEST_F(PresetsOnDevice, PresetListsDropDownIgnoreTypingAndHideOnABackgroundClick
     EXPECT_TRUE(recall->isVisible());
     EXPECT_EQ(recall->width(), TwipsToPixels(5000));
     recall->hidePopup();
-    const int before = ctx().image.memory()[1];
+    const int before = ctx().image().memory()[1];
     QTest::keyClick(recall, Qt::Key_Down);
     QTest::keyClick(recall, Qt::Key_D);
-    EXPECT_EQ(ctx().image.memory()[1], before) << "typing recalls nothing";
+    EXPECT_EQ(ctx().image().memory()[1], before) << "typing recalls nothing";
     EXPECT_TRUE(recall->isVisible());
 
     QTest::mouseClick(window().centralWidget(), Qt::LeftButton, {}, QPoint(5, 5));
@@ -268,10 +268,10 @@ TEST_F(PresetsOnDevice, PresetListsDropDownIgnoreTypingAndHideOnABackgroundClick
     EXPECT_EQ(recall->width(), TwipsToPixels(100));
 
     // Sync busy: the buttons do nothing.
-    ctx().locks.begin();
+    ctx().locks().begin();
     window().Command3Click(Command3::StorePreset);
     EXPECT_FALSE(store->isVisible());
-    ctx().locks.abandon();
+    ctx().locks().abandon();
     window().Command3Click(Command3::StorePreset);
     EXPECT_TRUE(store->isVisible());
     store->hidePopup();

@@ -28,7 +28,7 @@ TEST_F(WindowComposition, ASecondActionForAButtonOrMenuItemIsRefused)
     main->ChannelButtonClick(0);
     main->Command3Click(Command3::LimiterBypass);
     EXPECT_EQ(replacementRuns, 0);
-    const auto& parameters = app->context().image.parameters();
+    const auto& parameters = app->context().image().parameters();
     const auto& limiter = parameters.groups[std::size_t(parameters.system.selectedGroup)].limiter;
     EXPECT_EQ(limiter.off, 1);
     main->Command3Click(Command3::LimiterOn);
