@@ -94,6 +94,10 @@ void OutputController::SetBoxText(int box, const QString& text)
     if (box < 0 || box >= kBoxCount || boxes_[box].text == text)
         return;
     boxes_[box].text = text;
+    // A text changed without a key (cut, delete, paste, set by a screen reader) is being
+    // edited as much as a typed one: Enter judges it.
+    if (!boxes_[box].locked)
+        boxes_[box].editing = true;
     emit changed();
 }
 

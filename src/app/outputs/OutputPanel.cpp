@@ -166,6 +166,8 @@ bool OutputPanel::eventFilter(QObject* watched, QEvent* event)
     if (found == boxes_.end())
         return QWidget::eventFilter(watched, event);
     const int box = int(found - boxes_.begin());
+    // A key acts on the text as the box holds it, also when it was set from outside.
+    controller_.SetBoxText(box, (*found)->text());
     return KeyStopsAtBox(*static_cast<QKeyEvent*>(event),
                          [&](EntryKey key) { return controller_.KeyPress(box, key); });
 }

@@ -110,6 +110,8 @@ void PinkNoiseController::SetBoxText(const QString& text)
     if (boxText_ == text)
         return;
     boxText_ = text;
+    // Changed without a key (cut, delete, paste, a screen reader): Enter judges it too.
+    editing_ = true;
     emit changed();
 }
 

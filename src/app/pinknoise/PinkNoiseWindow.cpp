@@ -160,6 +160,8 @@ bool PinkNoiseWindow::eventFilter(QObject* watched, QEvent* event)
         close();
         return true;
     }
+    // A key acts on the text as the box holds it, also when it was set from outside.
+    controller_.SetBoxText(box_->text());
     const std::optional<EntryKey> key = LevelKey(*static_cast<QKeyEvent*>(event));
     if (!key)
         return false;

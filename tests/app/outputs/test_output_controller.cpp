@@ -99,8 +99,7 @@ TEST_F(OutputFixture, LockedBoxRefusesKeysAndEnterNeedsATypedBox)
     EXPECT_EQ(dialogs.shown.size(), 1u);
     EXPECT_EQ(controller->box(VolumeBox(1)).look(), BoxLook::Editable);
 
-    // Enter in a box that is not red does nothing, even with new text in it.
-    controller->SetBoxText(VolumeBox(1), "33");
+    // Enter in a box nobody edited does nothing.
     controller->KeyPress(VolumeBox(1), EntryKey::Enter);
     controller->KeyPress(VolumeBox(0), EntryKey::Enter);
     EXPECT_FLOAT_EQ(group(1).volume, 0.0f);

@@ -52,6 +52,30 @@ protected:
 const QColor kYellow(255, 255, 0), kRed(255, 0, 0), kGrey(182, 182, 183), kBlack(0, 0, 0),
     kWhite(255, 255, 255);
 
+TEST_F(OutputPanelTest, ABoxEmptiedWithoutAKeyIsJudgedOnEnterLikeAnyTextThatIsNoNumber)
+{
+    const struct
+    {
+        int box;
+        const QString& refusal;
+    } boxes[] = {{VolumeBox(0), text::kVolumeRange},
+                 {DelayBox(0), text::kDelayRange},
+                 {PhaseBox(0), text::kPhaseChar}};
+    Open();
+    Show(ChannelSelection::CH1);
+    for (const auto& b : boxes) {
+        SCOPED_TRACE(b.box);
+        QLineEdit* box = Box(b.box);
+        box->setFocus();
+        box->setText({}); // as a screen reader or the box's own Delete leaves it
+        dialogs.clear();
+        QTest::keyClick(box, Qt::Key_Return);
+        EXPECT_EQ(dialogs.messageTexts(), QStringList{b.refusal});
+        EXPECT_EQ(TextColour(box), kRed) << "still being edited";
+        EXPECT_TRUE(Received().empty());
+    }
+}
+
 TEST_F(OutputPanelTest, TypedDelayGoesOutOnEnterAndTheBoxShowsTheRoundedValue)
 {
     Open();

@@ -142,6 +142,15 @@ TEST_F(PinkNoiseTest, TypedTextsThatAreNoLevelGetTheRangeMessage)
     EXPECT_EQ(dialogs.shown.size(), 2u);
     EXPECT_TRUE(Received().empty());
     EXPECT_EQ(SystemBytes(), Hex("00 00 30"));
+
+    // Emptied without a key (cut, a screen reader): Enter judges it all the same.
+    Stored(0, 0, 48);
+    dialogs.clear();
+    pink->SetBoxText("");
+    pink->KeyPress(EntryKey::Enter);
+    ASSERT_EQ(dialogs.shown.size(), 1u);
+    EXPECT_EQ(dialogs.shown[0].text, kRange);
+    EXPECT_TRUE(pink->editing());
 }
 
 TEST_F(PinkNoiseTest, KeysOtherThanDigitsMinusAndBackspaceAreDiscarded)

@@ -3,7 +3,9 @@
 #include "RunningApplication.h"
 
 #include <QAccessible>
+#include <QAction>
 #include <QMenuBar>
+#include <QPaintEvent>
 
 namespace veltra::test {
 namespace {
@@ -34,6 +36,49 @@ TEST_F(MenuBarClock, TheShownTimeMovesOnEverySecond)
             << "still " << shown.toStdString();
         shown = ClockItemName(bar);
     }
+}
+
+// Counts the bar's paints that cover the clock item.
+class ClockPaints : public QObject
+{
+public:
+    ClockPaints(QMenuBar* bar, QAction* clock) : bar_(bar), clock_(clock)
+    {
+        bar->installEventFilter(this);
+    }
+    int count = 0;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched == bar_ && event->type() == QEvent::Paint &&
+            static_cast<QPaintEvent*>(event)->region().contains(bar_->actionGeometry(clock_)))
+            ++count;
+        return false;
+    }
+
+private:
+    QMenuBar* bar_;
+    QAction* clock_;
+};
+
+TEST_F(MenuBarClock, TheBarRepaintsTheClockOnEverySecondAndKeepsItWhole)
+{
+    QMenuBar* bar = main->menuBar();
+    auto* clock = main->findChild<QAction*>("m_TimeDisplay");
+    ASSERT_NE(clock, nullptr);
+    ClockPaints paints(bar, clock);
+    for (int tick = 0; tick < 2; ++tick) {
+        const QString shown = clock->text();
+        const int before = paints.count;
+        ASSERT_TRUE(QTest::qWaitFor([&] { return clock->text() != shown; }, 3000));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return paints.count > before; }, 1000))
+            << "the bar still draws " << shown.toStdString();
+    }
+    // A text of another width is laid out anew: the item holds all of it.
+    const QString wider = clock->text() + "   wider wider wider";
+    clock->setText(wider);
+    EXPECT_GE(bar->actionGeometry(clock).width(), bar->fontMetrics().horizontalAdvance(wider));
 }
 
 } // namespace
