@@ -2,7 +2,6 @@
 
 #include "app/graph/GraphView.h"
 #include "app/shell/AboutWindow.h"
-#include "app/shell/ClockMenuBar.h"
 #include "app/widgets/Lamp.h"
 #include "app/widgets/Layout.h"
 #include "session/PresetNames.h"
@@ -111,8 +110,7 @@ MainWindow::~MainWindow() = default;
 
 void MainWindow::BuildMenus()
 {
-    auto* bar = new ClockMenuBar(this);
-    setMenuBar(bar);
+    QMenuBar* bar = menuBar();
     auto item = [this](QMenu* menu, const QString& name, const QString& text, bool visible = true) {
         QAction* a = menu->addAction(text);
         a->setObjectName(name);
@@ -176,7 +174,7 @@ void MainWindow::BuildMenus()
     clock_ = new QAction(bar);
     clock_->setObjectName("m_TimeDisplay");
     clock_->setEnabled(false);
-    bar->addClock(clock_);
+    bar->addAction(clock_);
 
     setMenuAction("m_About", [this] {
         AboutWindow about(this);
