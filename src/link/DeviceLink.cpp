@@ -1,5 +1,7 @@
 #include "link/DeviceLink.h"
 
+#include <QHash>
+
 #include <cerrno>
 #include <cstring>
 
@@ -14,7 +16,13 @@ QString Hex(unsigned long long value)
 
 QString SystemErrorText(int errorNumber)
 {
-    return QString::fromLocal8Bit(std::strerror(errorNumber));
+    // Every search writes the same few texts; looking one up in the message catalogue
+    // costs more than the rest of its line.
+    thread_local QHash<int, QString> known;
+    auto found = known.constFind(errorNumber);
+    if (found == known.constEnd())
+        found = known.insert(errorNumber, QString::fromLocal8Bit(std::strerror(errorNumber)));
+    return *found;
 }
 
 DeviceLink::DeviceLink(HidBackend& backend, DiagnosticsList& diagnostics, Variant variant,

@@ -5,6 +5,7 @@
 #include "protocol/MonitorState.h"
 #include "protocol/Transmitter.h"
 #include "ui/LazyRefresh.h"
+#include "ui/MeasuredOnceDelegate.h"
 
 #include <QAbstractButton>
 #include <QCheckBox>
@@ -44,8 +45,10 @@ void BindFrameDisplay(QListWidget* list, MonitorState& monitor)
 
 void BindDiagnostics(QListWidget* list, DiagnosticsList& diagnostics)
 {
-    // One line high each: an append then measures one row, not all of them.
+    // One line high each: an append then measures one row, not all of them, and
+    // a text already measured is not shaped again.
     list->setUniformItemSizes(true);
+    list->setItemDelegate(new MeasuredOnceDelegate(list));
     list->clear();
     list->addItems(diagnostics.lines());
     list->setCurrentRow(list->count() - 1);

@@ -7,6 +7,8 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <cerrno>
+#include <cstring>
 #include <gtest/gtest.h>
 
 using namespace veltra;
@@ -24,6 +26,16 @@ struct Search
     DeviceLink link{backend, diagnostics};
     int found = 0, notFound = 0;
 };
+
+// Each error number keeps its own system text, however often and in whatever order asked.
+TEST(SystemErrorText, IsTheSystemsTextForEachNumber)
+{
+    for (int round = 0; round < 2; ++round)
+        for (const int number : {0, ENODEV, EACCES, ENOENT, EBUSY})
+            EXPECT_EQ(SystemErrorText(number), QString::fromLocal8Bit(std::strerror(number)))
+                << number;
+    EXPECT_NE(SystemErrorText(ENODEV), SystemErrorText(EACCES));
+}
 
 bool WaitForReport(DeviceLink& link, std::vector<uint8_t>& out, int ms = 2000)
 {

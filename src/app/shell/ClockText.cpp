@@ -1,6 +1,7 @@
 #include "app/shell/ClockText.h"
 
 #include <array>
+#include <ctime>
 
 namespace veltra {
 
@@ -24,6 +25,28 @@ std::string ClockText(const ClockFields& t, const std::string& effectFilePath)
            "/" + std::to_string(t.day) + " " + blanks + std::to_string(t.hour) + ":" +
            TwoDigits(t.minute) + ":" + TwoDigits(t.second) + " " + blanks + "Day:" + day + blanks +
            effectFilePath;
+}
+
+ClockFields LocalClockNow(int* millisecond)
+{
+    timespec now{};
+    clock_gettime(CLOCK_REALTIME, &now);
+    // Renewed from the environment as every local-time conversion of the toolkit does,
+    // so a zone set while the program runs is followed.
+    tzset();
+    std::tm local{};
+    localtime_r(&now.tv_sec, &local);
+    if (millisecond)
+        *millisecond = static_cast<int>(now.tv_nsec / 1000000);
+    ClockFields fields;
+    fields.year = local.tm_year + 1900;
+    fields.month = local.tm_mon + 1;
+    fields.day = local.tm_mday;
+    fields.hour = local.tm_hour;
+    fields.minute = local.tm_min;
+    fields.second = local.tm_sec;
+    fields.weekday = local.tm_wday;
+    return fields;
 }
 
 } // namespace veltra

@@ -16,4 +16,8 @@ struct ClockFields
 // month, day and hour without leading zeros, minute and second with two digits.
 std::string ClockText(const ClockFields& time, const std::string& effectFilePath);
 
+// The wall clock in the local time zone, and the milliseconds into its second.
+// One system clock read and one conversion: the menu bar asks every second.
+ClockFields LocalClockNow(int* millisecond = nullptr);
+
 } // namespace veltra

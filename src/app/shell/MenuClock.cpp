@@ -3,7 +3,6 @@
 #include "app/shell/ClockText.h"
 #include "session/AppContext.h"
 
-#include <QDateTime>
 #include <QTimer>
 
 namespace veltra {
@@ -24,20 +23,13 @@ void MenuClock::Start()
 
 void MenuClock::CoolTimerTick()
 {
-    const QDateTime now = QDateTime::currentDateTime();
-    ClockFields fields;
-    fields.year = now.date().year();
-    fields.month = now.date().month();
-    fields.day = now.date().day();
-    fields.hour = now.time().hour();
-    fields.minute = now.time().minute();
-    fields.second = now.time().second();
-    fields.weekday = now.date().dayOfWeek() % 7; // Qt counts Monday = 1 .. Sunday = 7
+    int millisecond = 0;
+    const ClockFields fields = LocalClockNow(&millisecond);
     const QString text =
         QString::fromStdString(ClockText(fields, ctx_.effectFilePath().toStdString()));
     // A few milliseconds past the next second, so the text has changed when it runs.
     constexpr int kPastTheSecondMs = 5;
-    coolTimer_->start(1000 - now.time().msec() + kPastTheSecondMs);
+    coolTimer_->start(1000 - millisecond + kPastTheSecondMs);
     if (text == text_)
         return;
     text_ = text;

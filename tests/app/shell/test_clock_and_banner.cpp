@@ -6,10 +6,12 @@
 #include "session/SyncTexts.h"
 #include "session/test_sync_harness.h"
 
+#include <QDateTime>
 #include <QLabel>
 #include <QProgressBar>
 #include <QSignalSpy>
 #include <QTest>
+#include <ctime>
 #include <gtest/gtest.h>
 
 namespace veltra::test {
@@ -43,6 +45,33 @@ TEST(SyncClockText, ShowsDateTimeWeekdayAndEffectFile)
     };
     for (const auto& c : cases)
         EXPECT_EQ(ClockText(c.time, c.path), c.expected);
+}
+
+// The clock's own read of the local time agrees with the toolkit's, zone by zone, and
+// follows a zone set while the program runs.
+TEST(SyncClockText, LocalTimeAgreesWithTheToolkitInEveryZone)
+{
+    const QByteArray before = qgetenv("TZ");
+    for (const char* zone : {"UTC0", "CST-8", "EST5EDT,M3.2.0,M11.1.0", "NPT-5:45"}) {
+        qputenv("TZ", zone);
+        ClockFields mine;
+        QDateTime theirs;
+        do { // read both within one second
+            mine = LocalClockNow();
+            theirs = QDateTime::currentDateTime();
+        } while (theirs.time().second() != mine.second);
+        EXPECT_EQ(mine.year, theirs.date().year()) << zone;
+        EXPECT_EQ(mine.month, theirs.date().month()) << zone;
+        EXPECT_EQ(mine.day, theirs.date().day()) << zone;
+        EXPECT_EQ(mine.hour, theirs.time().hour()) << zone;
+        EXPECT_EQ(mine.minute, theirs.time().minute()) << zone;
+        EXPECT_EQ(mine.weekday, theirs.date().dayOfWeek() % 7) << zone;
+    }
+    if (before.isNull())
+        qunsetenv("TZ");
+    else
+        qputenv("TZ", before);
+    tzset();
 }
 
 class SyncOffline : public ::testing::Test
