@@ -2,6 +2,7 @@
 
 #include "app/graph/GraphView.h"
 #include "app/shell/AboutWindow.h"
+#include "app/shell/ClockMenuBar.h"
 #include "app/widgets/Lamp.h"
 #include "app/widgets/Layout.h"
 #include "session/PresetNames.h"
@@ -110,7 +111,8 @@ MainWindow::~MainWindow() = default;
 
 void MainWindow::BuildMenus()
 {
-    QMenuBar* bar = menuBar();
+    auto* bar = new ClockMenuBar(this);
+    setMenuBar(bar);
     auto item = [this](QMenu* menu, const QString& name, const QString& text, bool visible = true) {
         QAction* a = menu->addAction(text);
         a->setObjectName(name);
@@ -174,7 +176,7 @@ void MainWindow::BuildMenus()
     clock_ = new QAction(bar);
     clock_->setObjectName("m_TimeDisplay");
     clock_->setEnabled(false);
-    bar->addAction(clock_);
+    bar->addClock(clock_);
 
     setMenuAction("m_About", [this] {
         AboutWindow about(this);
