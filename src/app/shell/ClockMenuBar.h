@@ -15,12 +15,19 @@ public:
 
 protected:
     void actionEvent(QActionEvent* event) override;
+    void changeEvent(QEvent* event) override;
 
 private:
-    int TextWidth() const;
+    // Whether `text` takes the width the clock's last text took. Texts that differ
+    // only in digits do when the font gives every digit one advance; any other is
+    // measured.
+    bool KeepsTheWidth(const QString& text);
+    bool DigitsShareOneAdvance() const;
 
     QAction* clock_ = nullptr;
+    QString clockText_;
     int clockWidth_ = -1;
+    int evenDigits_ = -1; // unknown until asked, after each font change
 };
 
 } // namespace veltra

@@ -6,6 +6,7 @@
 #include <QAction>
 #include <QMenuBar>
 #include <QPaintEvent>
+#include <QRegularExpression>
 
 namespace veltra::test {
 namespace {
@@ -79,6 +80,41 @@ TEST_F(MenuBarClock, TheBarRepaintsTheClockOnEverySecondAndKeepsItWhole)
     const QString wider = clock->text() + "   wider wider wider";
     clock->setText(wider);
     EXPECT_GE(bar->actionGeometry(clock).width(), bar->fontMetrics().horizontalAdvance(wider));
+}
+
+// The clock item takes the width a plain bar gives the same text, whether the new text
+// differs in digits only, in other characters, or in length, and after the font changes.
+TEST_F(MenuBarClock, TheClockItemIsAsWideAsAPlainBarMakesIt)
+{
+    QMenuBar* bar = main->menuBar();
+    auto* clock = main->findChild<QAction*>("m_TimeDisplay");
+    ASSERT_NE(clock, nullptr);
+    QMenuBar plain;
+    QAction* same = plain.addAction(QString());
+    plain.resize(4000, 40);
+    // Each text is set and compared before the clock's timer can run again.
+    const auto expectPlainWidth = [&](const QString& text, const char* what) {
+        clock->setText(text);
+        same->setText(text);
+        EXPECT_EQ(bar->actionGeometry(clock).width(), plain.actionGeometry(same).width()) << what;
+    };
+    const QString now = clock->text();
+    QString digitsTurned = now, letterForDigit = now;
+    for (QChar& c : digitsTurned) {
+        if (c.isDigit())
+            c = QChar('0' + (c.digitValue() + 7) % 10);
+    }
+    letterForDigit[letterForDigit.indexOf(QRegularExpression("[0-9]"))] = 'W';
+    for (const QFont& font : {bar->font(), QFont(bar->font().family(), 31)}) {
+        bar->setFont(font);
+        plain.setFont(font);
+        expectPlainWidth(now, "the time now");
+        expectPlainWidth(digitsTurned, "other digits");
+        expectPlainWidth(letterForDigit, "a letter for a digit");
+        expectPlainWidth(now + "   /longer/path.VELTRA", "longer");
+        expectPlainWidth(now.left(now.size() / 2), "shorter");
+        expectPlainWidth(now, "the time again");
+    }
 }
 
 } // namespace
