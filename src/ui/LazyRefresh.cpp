@@ -2,6 +2,7 @@
 
 #include <QEvent>
 #include <QWidget>
+#include <algorithm>
 
 namespace veltra {
 
@@ -20,8 +21,12 @@ LazyRefresh::LazyRefresh(QWidget* widget, std::function<void()> refresh)
 void LazyRefresh::request()
 {
     stale_ = true;
-    if (seen() && !timer_.isActive())
-        timer_.start();
+    if (timer_.isActive() || !seen())
+        return;
+    // The first change after a quiet frame shows on the loop's next turn, together with
+    // the changes made in this one; later ones wait for the rest of the frame.
+    const qint64 since = lastFlush_.isValid() ? lastFlush_.elapsed() : kFrameMs;
+    timer_.start(static_cast<int>(std::clamp<qint64>(kFrameMs - since, 0, kFrameMs)));
 }
 
 bool LazyRefresh::seen() const
@@ -34,6 +39,7 @@ void LazyRefresh::flush()
     if (!stale_ || !seen())
         return;
     stale_ = false;
+    lastFlush_.start();
     refresh_();
 }
 
