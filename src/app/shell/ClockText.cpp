@@ -27,13 +27,15 @@ std::string ClockText(const ClockFields& t, const std::string& effectFilePath)
            effectFilePath;
 }
 
-ClockFields LocalClockNow(int* millisecond)
+ClockFields LocalClock::Now(int* millisecond)
 {
     timespec now{};
     clock_gettime(CLOCK_REALTIME, &now);
-    // Renewed from the environment as every local-time conversion of the toolkit does,
-    // so a zone set while the program runs is followed.
-    tzset();
+    const long long minute = static_cast<long long>(now.tv_sec) / 60;
+    if (minute != zoneReadMinute_) {
+        tzset();
+        zoneReadMinute_ = minute;
+    }
     std::tm local{};
     localtime_r(&now.tv_sec, &local);
     if (millisecond)

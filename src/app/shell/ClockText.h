@@ -16,8 +16,17 @@ struct ClockFields
 // month, day and hour without leading zeros, minute and second with two digits.
 std::string ClockText(const ClockFields& time, const std::string& effectFilePath);
 
-// The wall clock in the local time zone, and the milliseconds into its second.
-// One system clock read and one conversion: the menu bar asks every second.
-ClockFields LocalClockNow(int* millisecond = nullptr);
+// The wall clock in the local time zone, read every second for the menu bar: one
+// system clock read and one conversion. The zone is read again (a file check) when
+// the minute turns, so a zone set while the program runs shows from the next minute.
+class LocalClock
+{
+public:
+    // The time now, and the milliseconds into its second.
+    ClockFields Now(int* millisecond = nullptr);
+
+private:
+    long long zoneReadMinute_ = -1;
+};
 
 } // namespace veltra

@@ -24,7 +24,7 @@ void MenuClock::Start()
 void MenuClock::CoolTimerTick()
 {
     int millisecond = 0;
-    const ClockFields fields = LocalClockNow(&millisecond);
+    const ClockFields fields = localClock_.Now(&millisecond);
     const QString text =
         QString::fromStdString(ClockText(fields, ctx_.effectFilePath().toStdString()));
     // A few milliseconds past the next second, so the text has changed when it runs.

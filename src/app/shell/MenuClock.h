@@ -2,6 +2,8 @@
 // The menu-bar clock m_TimeDisplay: the date, time, weekday and the effect file
 // last recorded, renewed just after each turn of the second (CoolTimer) since the
 // text shows whole seconds. No widgets: the menu item follows textChanged().
+#include "app/shell/ClockText.h"
+
 #include <QObject>
 #include <QString>
 
@@ -29,6 +31,7 @@ private:
 
     const AppContext& ctx_;
     QTimer* coolTimer_;
+    LocalClock localClock_;
     QString text_;
 };
 

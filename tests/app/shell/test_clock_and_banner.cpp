@@ -47,8 +47,7 @@ TEST(SyncClockText, ShowsDateTimeWeekdayAndEffectFile)
         EXPECT_EQ(ClockText(c.time, c.path), c.expected);
 }
 
-// The clock's own read of the local time agrees with the toolkit's, zone by zone, and
-// follows a zone set while the program runs.
+// The clock's own read of the local time agrees with the toolkit's, zone by zone.
 TEST(SyncClockText, LocalTimeAgreesWithTheToolkitInEveryZone)
 {
     const QByteArray before = qgetenv("TZ");
@@ -57,7 +56,7 @@ TEST(SyncClockText, LocalTimeAgreesWithTheToolkitInEveryZone)
         ClockFields mine;
         QDateTime theirs;
         do { // read both within one second
-            mine = LocalClockNow();
+            mine = LocalClock().Now();
             theirs = QDateTime::currentDateTime();
         } while (theirs.time().second() != mine.second);
         EXPECT_EQ(mine.year, theirs.date().year()) << zone;
