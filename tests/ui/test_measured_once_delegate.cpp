@@ -13,8 +13,12 @@ TEST(MeasuredOnceDelegate, SizesEqualTheStylesForEveryTextAndFont)
     QListWidget list;
     auto* delegate = new MeasuredOnceDelegate(&list);
     list.setItemDelegate(delegate);
-    const QStringList texts = {"", "  Result = Success", "设备联接失败", " 没有找到设备。",
-                               QString(120, 'W'), "  Result = Success"};
+    const QStringList texts = {"",
+                               "  Result = Success",
+                               "设备联接失败",
+                               " 没有找到设备。",
+                               QString(120, 'W'),
+                               "  Result = Success"};
     list.addItems(texts);
     QStyledItemDelegate plain;
     const auto expectStyleSizes = [&](const char* when) {
