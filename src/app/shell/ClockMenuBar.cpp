@@ -9,9 +9,14 @@ ClockMenuBar::ClockMenuBar(QWidget* parent) : QMenuBar(parent) {}
 void ClockMenuBar::addClock(QAction* clock)
 {
     clock_ = clock;
-    clockText_ = clock->text();
-    clockWidth_ = fontMetrics().size(Qt::TextShowMnemonic, clockText_).width();
+    Measure(clock->text());
     addAction(clock);
+}
+
+void ClockMenuBar::Measure(const QString& text)
+{
+    clockText_ = text;
+    clockWidth_ = fontMetrics().size(Qt::TextShowMnemonic, text).width();
 }
 
 bool ClockMenuBar::DigitsShareOneAdvance() const
@@ -32,30 +37,29 @@ bool ClockMenuBar::KeepsTheWidth(const QString& text)
         if (text[i] != clockText_[i])
             onlyDigitsDiffer = text[i].isDigit() && clockText_[i].isDigit();
     }
-    clockText_ = text;
     if (onlyDigitsDiffer) {
         if (evenDigits_ < 0)
             evenDigits_ = DigitsShareOneAdvance() ? 1 : 0;
-        if (evenDigits_ == 1)
+        if (evenDigits_ == 1) {
+            clockText_ = text;
             return true;
+        }
     }
-    const int width = fontMetrics().size(Qt::TextShowMnemonic, text).width();
-    const bool same = width == clockWidth_;
-    clockWidth_ = width;
-    return same;
+    const int before = clockWidth_;
+    Measure(text);
+    return clockWidth_ == before;
 }
 
 void ClockMenuBar::actionEvent(QActionEvent* event)
 {
     // Only a new text: any other change of the item (shown, enabled) is laid out as usual.
-    if (clock_ && event->type() == QEvent::ActionChanged && event->action() == clock_ &&
-        !isNativeMenuBar() && clock_->text() != clockText_ && KeepsTheWidth(clock_->text())) {
-        update(actionGeometry(clock_));
-        return;
-    }
     if (clock_ && event->action() == clock_ && clock_->text() != clockText_) {
-        clockText_ = clock_->text();
-        clockWidth_ = fontMetrics().size(Qt::TextShowMnemonic, clockText_).width();
+        if (event->type() != QEvent::ActionChanged || isNativeMenuBar())
+            Measure(clock_->text());
+        else if (KeepsTheWidth(clock_->text())) { // takes the text, measured or not
+            update(actionGeometry(clock_));
+            return;
+        }
     }
     QMenuBar::actionEvent(event);
 }
@@ -64,7 +68,7 @@ void ClockMenuBar::changeEvent(QEvent* event)
 {
     if (event->type() == QEvent::FontChange && clock_) {
         evenDigits_ = -1;
-        clockWidth_ = fontMetrics().size(Qt::TextShowMnemonic, clockText_).width();
+        Measure(clockText_);
     }
     QMenuBar::changeEvent(event);
 }

@@ -18,10 +18,12 @@ protected:
     void changeEvent(QEvent* event) override;
 
 private:
-    // Whether `text` takes the width the clock's last text took. Texts that differ
-    // only in digits do when the font gives every digit one advance; any other is
-    // measured.
+    // Takes `text` as the clock's and says whether it keeps the width of the last.
+    // Texts that differ only in digits do when the font gives every digit one
+    // advance; any other is measured.
     bool KeepsTheWidth(const QString& text);
+    // Takes `text` as the clock's and measures it.
+    void Measure(const QString& text);
     bool DigitsShareOneAdvance() const;
 
     QAction* clock_ = nullptr;
