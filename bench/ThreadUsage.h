@@ -45,9 +45,9 @@ inline UsageSample TakeUsage(long windowThread, const QElapsedTimer& clock)
     return s;
 }
 
-// Processor time of this process's threads but the in-process emulator's (its thread is
-// named after the emulator, cut to the system's 15 characters): what the program costs.
-inline long long ProgramCpuNs()
+// Processor time of this process's threads, those of the in-process emulator (its thread is
+// named after the emulator, cut to the system's 15 characters) or all the others.
+inline long long ThreadsCpuNs(bool emulator)
 {
     const auto read = [](const QString& path) {
         QFile file(path);
@@ -56,11 +56,24 @@ inline long long ProgramCpuNs()
     long long ns = 0;
     const QString tasks = QStringLiteral("/proc/self/task/");
     for (const QString& task : QDir(tasks).entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
-        if (read(tasks + task + "/comm").startsWith("veltra-amp-emu"))
+        if (read(tasks + task + "/comm").startsWith("veltra-amp-emu") != emulator)
             continue;
         ns += read(tasks + task + "/schedstat").split(' ').value(0).toLongLong();
     }
     return ns;
+}
+
+// What the program costs: every thread but the emulator's.
+inline long long ProgramCpuNs()
+{
+    return ThreadsCpuNs(false);
+}
+
+// The emulator does the same work for the same transfer every time: how long that takes it
+// shows how fast the machine is running at the moment.
+inline long long EmulatorCpuNs()
+{
+    return ThreadsCpuNs(true);
 }
 
 // The figures between two samples.

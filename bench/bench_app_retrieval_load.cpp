@@ -2,7 +2,10 @@
 // control application connected to the emulated amplifier on full-speed USB frames, its
 // main window shown (the progress bar follows every block), first with the transmission
 // monitor closed, then open (its frame display follows every logged frame). The program's
-// time is that of all its threads but the emulator's.
+// time is that of all its threads but the emulator's. The emulator's own time for the same
+// runs is printed beside it: its work is the same every run, so its spread is the machine's
+// (on a shared virtual machine, a wake-up can cost twice as much from one second to the next).
+// So are the progress bar's paints, a count that does not depend on the machine.
 //   goal: under 15 % of a core over the retrieval, under 25 % with the monitor open;
 //   bound: 217 blocks at two frames each, 434 ms
 // Usage: bench_app_retrieval_load [runs]
@@ -15,6 +18,8 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QEvent>
+#include <QWidget>
 #include <algorithm>
 #include <cstdio>
 #include <vector>
@@ -31,6 +36,24 @@ struct Run
 {
     double wallMs = 0;
     double cpuMs = 0;
+    double emulatorMs = 0;
+    int barPaints = 0;
+};
+
+// Counts the paints of one widget.
+class PaintCounter : public QObject
+{
+public:
+    explicit PaintCounter(QWidget* widget) : QObject(widget) { widget->installEventFilter(this); }
+    int count = 0;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint)
+            ++count;
+        return false;
+    }
 };
 
 void Print(const char* what, std::vector<Run> runs, double cpuGoal)
@@ -44,6 +67,10 @@ void Print(const char* what, std::vector<Run> runs, double cpuGoal)
                 "core (goal < %.0f %%: ratio %.2f; worst %.1f %%)\n",
                 what, median.wallMs, kBoundMs, median.wallMs / kBoundMs, median.cpuMs, share,
                 cpuGoal, share / cpuGoal, 100.0 * worst.cpuMs / worst.wallMs);
+    std::printf("%-22s each run (program / emulator CPU ms, bar paints):", "");
+    for (const Run& run : runs)
+        std::printf(" %.0f/%.0f,%d", run.cpuMs, run.emulatorMs, run.barPaints);
+    std::printf("\n");
 }
 
 } // namespace
@@ -69,6 +96,16 @@ int main(int argc, char** argv)
         return 1;
     RunFor(500);
 
+    auto* bar = program.findChild<QWidget*>(QStringLiteral("Read24C512Progress"));
+    for (QWidget* widget : QApplication::topLevelWidgets())
+        if (!bar)
+            bar = widget->findChild<QWidget*>(QStringLiteral("Read24C512Progress"));
+    if (!bar) {
+        std::fprintf(stderr, "no progress bar\n");
+        return 1;
+    }
+    auto* paints = new PaintCounter(bar);
+
     SyncSession& sync = program.sync();
     bool done = false;
     QObject::connect(&sync, &SyncSession::imageRetrieved, [&] { done = true; });
@@ -78,11 +115,13 @@ int main(int argc, char** argv)
             QElapsedTimer clock;
             clock.start();
             const long long cpu = ProgramCpuNs();
+            const long long emulator = EmulatorCpuNs();
+            paints->count = 0;
             sync.imageDump().Begin(ImageDump::Into::ImageFile);
             if (!WaitFor(done, &sync, &SyncSession::imageRetrieved, kLimitMs))
                 return false;
-            into.push_back(
-                {double(clock.nsecsElapsed()) / 1e6, double(ProgramCpuNs() - cpu) / 1e6});
+            into.push_back({double(clock.nsecsElapsed()) / 1e6, double(ProgramCpuNs() - cpu) / 1e6,
+                            double(EmulatorCpuNs() - emulator) / 1e6, paints->count});
             // The working-block retrieval that follows each one, and its banner, settle.
             RunFor(10000);
         }

@@ -6,11 +6,11 @@
 
 namespace veltra {
 
-LazyRefresh::LazyRefresh(QWidget* widget, std::function<void()> refresh)
-    : QObject(widget), widget_(widget), window_(widget->window()), refresh_(std::move(refresh))
+LazyRefresh::LazyRefresh(QWidget* widget, std::function<void()> refresh, int periodMs)
+    : QObject(widget), widget_(widget), window_(widget->window()), refresh_(std::move(refresh)),
+      periodMs_(periodMs)
 {
     timer_.setSingleShot(true);
-    timer_.setInterval(kFrameMs);
     connect(&timer_, &QTimer::timeout, this, &LazyRefresh::flush);
     // Shown with its window, or uncovered when the window grows (the upgrade tool's panel).
     widget_->installEventFilter(this);
@@ -25,8 +25,8 @@ void LazyRefresh::request()
         return;
     // The first change after a quiet frame shows on the loop's next turn, together with
     // the changes made in this one; later ones wait for the rest of the frame.
-    const qint64 since = lastFlush_.isValid() ? lastFlush_.elapsed() : kFrameMs;
-    timer_.start(static_cast<int>(std::clamp<qint64>(kFrameMs - since, 0, kFrameMs)));
+    const qint64 since = lastFlush_.isValid() ? lastFlush_.elapsed() : periodMs_;
+    timer_.start(static_cast<int>(std::clamp<qint64>(periodMs_ - since, 0, periodMs_)));
 }
 
 bool LazyRefresh::seen() const

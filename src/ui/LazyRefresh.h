@@ -18,14 +18,18 @@ namespace veltra {
 class LazyRefresh : public QObject
 {
 public:
-    // Owned by `widget`. `refresh` brings the widget up to date in full.
-    LazyRefresh(QWidget* widget, std::function<void()> refresh);
+    // Owned by `widget`. `refresh` brings the widget up to date in full, at most once
+    // every `periodMs`.
+    LazyRefresh(QWidget* widget, std::function<void()> refresh, int periodMs = kFrameMs);
 
     // What the widget shows has changed.
     void request();
 
     // One screen refresh: changes within it are shown together.
     static constexpr int kFrameMs = 16;
+    // A progress bar moves smoothly enough at 25 steps a second. Each step is a paint of its
+    // own, which costs as much as the data of a dozen blocks.
+    static constexpr int kProgressMs = 40;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -37,6 +41,7 @@ private:
     QWidget* widget_;
     QPointer<QWidget> window_;
     std::function<void()> refresh_;
+    int periodMs_;
     QTimer timer_;
     QElapsedTimer lastFlush_;
     bool stale_ = false;

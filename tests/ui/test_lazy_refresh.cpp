@@ -14,10 +14,11 @@ namespace {
 
 struct Refreshed
 {
-    Refreshed()
+    explicit Refreshed(int periodMs = LazyRefresh::kFrameMs)
     {
         window.resize(200, 100);
-        lazy = new LazyRefresh(&window, [this] { times.push_back(clock.elapsed()); });
+        lazy = new LazyRefresh(
+            &window, [this] { times.push_back(clock.elapsed()); }, periodMs);
         clock.start();
     }
     QWidget window;
@@ -41,23 +42,30 @@ TEST(LazyRefresh, ABurstOfChangesShowsInOneRefresh)
     EXPECT_EQ(r.times.size(), 1u);
 }
 
-TEST(LazyRefresh, ChangesThatFollowCloselyWaitForTheFrame)
+TEST(LazyRefresh, ChangesThatFollowCloselyWaitForTheirPeriod)
 {
-    Refreshed r;
-    r.window.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&r.window));
-    r.times.clear();
-    // A change every few milliseconds for a while, as frames logged during a transfer.
-    QElapsedTimer span;
-    span.start();
-    while (span.elapsed() < 20 * LazyRefresh::kFrameMs) {
-        r.lazy->request();
-        QTest::qWait(2);
+    // A list's display frame, and a progress bar's slower pace.
+    for (const int period : {LazyRefresh::kFrameMs, LazyRefresh::kProgressMs}) {
+        SCOPED_TRACE(period);
+        Refreshed r(period);
+        r.window.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&r.window));
+        r.times.clear();
+        // A change every few milliseconds for a while, as frames logged during a transfer.
+        QElapsedTimer span;
+        span.start();
+        qint64 lastChange = 0;
+        while (span.elapsed() < 20 * period) {
+            r.lazy->request();
+            lastChange = r.clock.elapsed();
+            QTest::qWait(2);
+        }
+        QTest::qWait(3 * period);
+        ASSERT_GE(r.times.size(), 2u);
+        for (std::size_t i = 1; i < r.times.size(); ++i)
+            EXPECT_GE(r.times[i] - r.times[i - 1], period - 1) << "refresh " << i;
+        EXPECT_GE(r.times.back(), lastChange) << "the last change shows in the end";
     }
-    QTest::qWait(3 * LazyRefresh::kFrameMs);
-    ASSERT_GE(r.times.size(), 2u);
-    for (std::size_t i = 1; i < r.times.size(); ++i)
-        EXPECT_GE(r.times[i] - r.times[i - 1], LazyRefresh::kFrameMs - 1) << "refresh " << i;
 }
 
 TEST(LazyRefresh, NothingWhileHiddenAndAllAtOnceWhenShown)

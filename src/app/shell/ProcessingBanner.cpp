@@ -47,12 +47,12 @@ void ProcessingBanner::showState(bool visible, int barValue)
 
 void BindProgressBar(QProgressBar& bar, SyncSession& session)
 {
-    // A bar paints itself at once for every value; the value of every block is shown with
-    // the next screen refresh instead, the newest one only.
+    // A bar paints itself at once for every value; the value of every block is shown at the
+    // bar's own pace instead, the newest one only.
     auto showValue = [&bar, &session] {
         bar.setValue(std::clamp(session.progress().value, bar.minimum(), bar.maximum()));
     };
-    auto* lazy = new LazyRefresh(&bar, showValue);
+    auto* lazy = new LazyRefresh(&bar, showValue, LazyRefresh::kProgressMs);
     auto apply = [&bar, lazy](bool visible, int, int maximum) {
         bar.setMaximum(maximum);
         lazy->request();
