@@ -22,6 +22,8 @@
 #include "link/SocketHidBackend.h"
 #include "session/BlockTransfer.h"
 
+#include "ui/DisplaySetup.h"
+
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QSlider>
@@ -87,6 +89,7 @@ int main(int argc, char** argv)
 {
     if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM") && !qEnvironmentVariableIsSet("DISPLAY"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
+    veltra::PrepareDisplay(); // the windows reach the display as the programs' do
     QApplication app(argc, argv);
     const int steps = argc > 1 ? std::max(2, std::atoi(argv[1])) : 200;
     ::bench::PacedEmulator amp;

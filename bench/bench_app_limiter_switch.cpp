@@ -11,6 +11,8 @@
 #include "session/ChannelSelection.h"
 #include "ui/QtDialogs.h"
 
+#include "ui/DisplaySetup.h"
+
 #include <QApplication>
 #include <QElapsedTimer>
 #include <algorithm>
@@ -22,6 +24,7 @@ int main(int argc, char** argv)
 {
     if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM") && !qEnvironmentVariableIsSet("DISPLAY"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
+    veltra::PrepareDisplay(); // the windows reach the display as the programs' do
     QApplication app(argc, argv);
     const int switches = argc > 1 ? std::max(1, std::atoi(argv[1])) : 4;
     bench::PacedEmulator amp;

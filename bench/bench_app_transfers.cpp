@@ -20,6 +20,8 @@
 #include "session/BannerAnimation.h"
 #include "session/SyncSession.h"
 
+#include "ui/DisplaySetup.h"
+
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QFile>
@@ -59,6 +61,7 @@ int main(int argc, char** argv)
 {
     if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM") && !qEnvironmentVariableIsSet("DISPLAY"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
+    veltra::PrepareDisplay(); // the windows reach the display as the programs' do
     QApplication app(argc, argv);
     const int runs = argc > 1 ? std::max(1, std::atoi(argv[1])) : 3;
     const bool usbFrames = argc <= 2 || std::string(argv[2]) != "fast";

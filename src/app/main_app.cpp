@@ -7,6 +7,7 @@
 #include "store/ConvertedDatabase.h"
 #include "store/EffectFile.h"
 #include "store/SafeFile.h"
+#include "ui/DisplaySetup.h"
 #include "ui/QtDialogs.h"
 
 #include <QApplication>
@@ -29,6 +30,7 @@ void OnTerminate(int)
 
 int main(int argc, char** argv)
 {
+    veltra::PrepareDisplay();
     QApplication app(argc, argv);
     QApplication::setApplicationName("VELTRAMKII");
     veltra::QtDialogs dialogs;

@@ -3,6 +3,7 @@
 #include "link/CombinedHidBackend.h"
 #include "platform/DataFolder.h"
 #include "platform/SingleInstance.h"
+#include "ui/DisplaySetup.h"
 #include "ui/QtDialogs.h"
 #include "upgrade/DebugForm.h"
 #include "upgrade/HiddenFinder.h"
@@ -17,6 +18,7 @@ using namespace veltra::upgrade;
 
 int main(int argc, char** argv)
 {
+    PrepareDisplay();
     QApplication app(argc, argv);
     app.setApplicationName(kProgramTitle);
     QtDialogs dialogs;
