@@ -1,10 +1,10 @@
 #pragma once
-// Brings a widget up to date with what it shows, at most once a display frame and only
-// while it can be seen: a change after a quiet frame on the event loop's next turn, with
-// whatever else that turn changed, and changes that follow closely a frame after. Lists fed by the
-// link change hundreds of times a second and while their window is closed; redrawing them every
-// time cost more than the transfer itself. A change made while the widget cannot be seen shows as
-// soon as it can.
+// Brings a widget up to date with what it shows, at most once a display frame (or at a
+// slower pace of its own) and only while it can be seen: a change after a quiet frame on the event
+// loop's next turn, with whatever else that turn changed, and changes that follow closely a frame
+// after. Lists fed by the link change hundreds of times a second and while their window is closed;
+// redrawing them every time cost more than the transfer itself. A change made while the widget
+// cannot be seen shows as soon as it can.
 #include <QElapsedTimer>
 #include <QObject>
 #include <QPointer>

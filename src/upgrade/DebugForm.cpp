@@ -51,7 +51,7 @@ DebugForm::DebugForm(UpgradeFlow& flow, QWidget* parent) : QWidget(parent), flow
 
     StatusPanel& panel = flow_.panel();
     connect(&panel, &StatusPanel::statusChanged, status_, &QLabel::setText);
-    // Shown with the next screen refresh, not painted at once for every block.
+    // Shown at a progress bar's own pace, not painted at once for every block.
     auto* lazyProgress = new LazyRefresh(
         progress_, [this] { progress_->setValue(int(flow_.panel().progress())); },
         LazyRefresh::kProgressMs);
