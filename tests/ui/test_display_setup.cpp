@@ -25,8 +25,7 @@ TEST(DisplaySetup, EveryPaintOfASmallPatchReachesTheXServer)
 
     const auto probe = [&](const QString& switchValue) {
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.remove(QStringLiteral("QT_QPA_PLATFORM"));
-        env.remove(QStringLiteral("WAYLAND_DISPLAY"));
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
         env.remove(QStringLiteral("QT_XCB_NO_MITSHM"));
         if (!switchValue.isNull())
             env.insert(QStringLiteral("QT_XCB_NO_MITSHM"), switchValue);
