@@ -3,23 +3,14 @@
 // measure it connected: the found reaction opens the main window, then the start-up
 // transfers run (working block, version request) before anything is measured.
 #include "BenchAmplifier.h"
+#include "BenchDisplay.h"
 #include "app/shell/ControlApplication.h"
 #include "session/SyncSession.h"
-#include "ui/DisplaySetup.h"
 
 #include <QElapsedTimer>
 #include <cstdio>
 
 namespace veltra::bench {
-
-// Windows off screen unless the run has a display of its own, which they then reach as the
-// programs' windows do.
-inline void OffscreenUnlessOnDisplay()
-{
-    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM") && !qEnvironmentVariableIsSet("DISPLAY"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    PrepareDisplay();
-}
 
 // False when the amplifier was not found.
 inline bool ConnectAndSettle(ControlApplication& program)

@@ -12,6 +12,7 @@
 //     window that repaints as fast as it can (timers are held during the fixed waits, paints
 //     are not).
 #include "BenchAmplifier.h"
+#include "BenchDisplay.h"
 #include "PacedEmulator.h"
 #include "PaintGapProbe.h"
 #include "app/graph/GraphHandle.h"
@@ -21,8 +22,6 @@
 #include "device/CommandTable.h"
 #include "link/SocketHidBackend.h"
 #include "session/BlockTransfer.h"
-
-#include "ui/DisplaySetup.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -87,9 +86,7 @@ double Median(std::vector<double> v)
 
 int main(int argc, char** argv)
 {
-    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM") && !qEnvironmentVariableIsSet("DISPLAY"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    veltra::PrepareDisplay(); // the windows reach the display as the programs' do
+    veltra::bench::OffscreenUnlessOnDisplay();
     QApplication app(argc, argv);
     const int steps = argc > 1 ? std::max(2, std::atoi(argv[1])) : 200;
     ::bench::PacedEmulator amp;

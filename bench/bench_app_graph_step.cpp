@@ -1,6 +1,7 @@
 // One band slider step as the graph sees it: the band's section designed, the curve summed
 // from all 19 sections (5,700 evaluations) and turned into segments, then the graph painted
 // (cached grid, 299 coloured segments, handles) into a pixmap of its window size.
+#include "BenchDisplay.h"
 #include "app/graph/GraphView.h"
 #include "ui/Twips.h"
 
@@ -61,8 +62,7 @@ BENCHMARK(BandStepWithPainting);
 
 int main(int argc, char** argv)
 {
-    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM") && !qEnvironmentVariableIsSet("DISPLAY"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    veltra::bench::OffscreenUnlessOnDisplay();
     QApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();

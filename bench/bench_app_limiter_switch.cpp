@@ -2,6 +2,7 @@
 // against the emulator in CH1+CH2: two sends, each followed by a fixed 500 ms
 // wait during which no other handler may run. A window that keeps painting shows
 // gaps of a frame or two; one whose thread slept would show 500 ms.
+#include "BenchDisplay.h"
 #include "PacedEmulator.h"
 #include "PaintGapProbe.h"
 #include "app/limiter/LimiterController.h"
@@ -10,8 +11,6 @@
 #include "session/AppContext.h"
 #include "session/ChannelSelection.h"
 #include "ui/QtDialogs.h"
-
-#include "ui/DisplaySetup.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -22,12 +21,10 @@ using namespace veltra;
 
 int main(int argc, char** argv)
 {
-    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM") && !qEnvironmentVariableIsSet("DISPLAY"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    veltra::PrepareDisplay(); // the windows reach the display as the programs' do
+    veltra::bench::OffscreenUnlessOnDisplay();
     QApplication app(argc, argv);
     const int switches = argc > 1 ? std::max(1, std::atoi(argv[1])) : 4;
-    bench::PacedEmulator amp;
+    ::bench::PacedEmulator amp;
     if (!amp.started)
         return 1;
     const emulator::EmulatorSettings& settings = amp.settings;
@@ -44,7 +41,7 @@ int main(int argc, char** argv)
     StoreSelection(ctx.image(), ChannelSelection::Both);
     LimiterController limiter(ctx);
 
-    bench::PaintGapProbe canvas;
+    ::bench::PaintGapProbe canvas;
     canvas.resize(200, 200);
     canvas.show();
     // The same time with nothing waiting: the machine's own noise, for comparison.

@@ -96,10 +96,9 @@ int main(int argc, char** argv)
         return 1;
     RunFor(500);
 
-    auto* bar = program.findChild<QWidget*>(QStringLiteral("Read24C512Progress"));
-    for (QWidget* widget : QApplication::topLevelWidgets())
-        if (!bar)
-            bar = widget->findChild<QWidget*>(QStringLiteral("Read24C512Progress"));
+    QWidget* bar = nullptr;
+    for (QWidget* window : QApplication::topLevelWidgets())
+        bar = bar ? bar : window->findChild<QWidget*>(QStringLiteral("Read24C512Progress"));
     if (!bar) {
         std::fprintf(stderr, "no progress bar\n");
         return 1;

@@ -14,13 +14,12 @@
 // Usage: bench_app_transfers [runs] [usb|fast]   (fast: the emulator answers at once; the
 // bounds then still show the full-speed figures, the image retrieval's goal is under 150 ms)
 #include "BenchAmplifier.h"
+#include "BenchDisplay.h"
 #include "PaintGapProbe.h"
 #include "link/SocketHidBackend.h"
 #include "session/AppContext.h"
 #include "session/BannerAnimation.h"
 #include "session/SyncSession.h"
-
-#include "ui/DisplaySetup.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -59,9 +58,7 @@ void Print(const char* what, const std::vector<double>& ms, double boundMs)
 
 int main(int argc, char** argv)
 {
-    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM") && !qEnvironmentVariableIsSet("DISPLAY"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    veltra::PrepareDisplay(); // the windows reach the display as the programs' do
+    veltra::bench::OffscreenUnlessOnDisplay();
     QApplication app(argc, argv);
     const int runs = argc > 1 ? std::max(1, std::atoi(argv[1])) : 3;
     const bool usbFrames = argc <= 2 || std::string(argv[2]) != "fast";

@@ -1,6 +1,5 @@
 // The programs send their windows' pixels to the X server with each request: on a display
 // of its own, every paint of a small patch reaches the screen.
-#include <QDir>
 #include <QProcess>
 #include <QStandardPaths>
 #include <gtest/gtest.h>
@@ -21,7 +20,9 @@ TEST(DisplaySetup, EveryPaintOfASmallPatchReachesTheXServer)
     QByteArray number;
     while (!number.contains('\n') && server.waitForReadyRead(10000))
         number += server.readAllStandardOutput();
-    ASSERT_TRUE(number.trimmed().toInt() > 0 || number.trimmed() == "0") << number.constData();
+    bool isNumber = false;
+    number.trimmed().toInt(&isNumber);
+    ASSERT_TRUE(isNumber) << number.constData();
 
     const auto probe = [&](const QString& switchValue) {
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
