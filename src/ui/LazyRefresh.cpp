@@ -11,6 +11,8 @@ LazyRefresh::LazyRefresh(QWidget* widget, std::function<void()> refresh, int per
       periodMs_(periodMs)
 {
     timer_.setSingleShot(true);
+    // A coarse timer may fire up to a twentieth early, closer than the period allows.
+    timer_.setTimerType(Qt::PreciseTimer);
     connect(&timer_, &QTimer::timeout, this, &LazyRefresh::flush);
     // Shown with its window, or uncovered when the window grows (the upgrade tool's panel).
     widget_->installEventFilter(this);
