@@ -1,12 +1,16 @@
 // The menu-bar clock of the running window: what the bar shows (and screen readers
 // read) moves with the time, not only when the text changes width.
 #include "RunningApplication.h"
+#include "app/shell/ClockMenuBar.h"
 
 #include <QAccessible>
 #include <QAction>
+#include <QMainWindow>
 #include <QMenuBar>
 #include <QPaintEvent>
 #include <QRegularExpression>
+#include <QScreen>
+#include <vector>
 
 namespace veltra::test {
 namespace {
@@ -39,7 +43,8 @@ TEST_F(MenuBarClock, TheShownTimeMovesOnEverySecond)
     }
 }
 
-// Counts the bar's paints that cover the clock item.
+// Counts the bar's paints that reach the clock item (a region's contains() is true for
+// any overlap), and the width of the last one.
 class ClockPaints : public QObject
 {
 public:
@@ -48,13 +53,16 @@ public:
         bar->installEventFilter(this);
     }
     int count = 0;
+    int lastWidth = 0; // of the last paint's region
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
         if (watched == bar_ && event->type() == QEvent::Paint &&
-            static_cast<QPaintEvent*>(event)->region().contains(bar_->actionGeometry(clock_)))
+            static_cast<QPaintEvent*>(event)->region().contains(bar_->actionGeometry(clock_))) {
             ++count;
+            lastWidth = static_cast<QPaintEvent*>(event)->region().boundingRect().width();
+        }
         return false;
     }
 
@@ -80,6 +88,71 @@ TEST_F(MenuBarClock, TheBarRepaintsTheClockOnEverySecondAndKeepsItWhole)
     const QString wider = clock->text() + "   wider wider wider";
     clock->setText(wider);
     EXPECT_GE(bar->actionGeometry(clock).width(), bar->fontMetrics().horizontalAdvance(wider));
+}
+
+// A bar with a few menus and the clock, as the main window's, whose time only the test sets.
+struct ClockBarWindow
+{
+    ClockBarWindow()
+    {
+        window.setMenuBar(bar);
+        for (const char* menu : {"File(&F)", "Option(&O)", "Tools(&T)", "User_manual(&I)"})
+            bar->addMenu(menu);
+        clock->setEnabled(false);
+        clock->setText(
+            QString::fromUtf8("   Time\xEF\xBC\x9A"
+                              "2024/3/5    9:05:07    Day:Tue.   /home/op/hall 2.VELTRA"));
+        bar->addClock(clock);
+        window.resize(900, 120);
+        window.show();
+    }
+    QMainWindow window;
+    ClockMenuBar* bar = new ClockMenuBar;
+    QAction* clock = new QAction(bar);
+};
+
+// A new time repaints only part of the clock; what the window holds then must be what
+// drawing the whole bar anew gives, whichever digits change.
+TEST(ClockMenuBar, WhatTheWindowHoldsAfterEachTickIsTheWholeBarDrawnAnew)
+{
+    ClockBarWindow w;
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w.window));
+    ClockPaints paints(w.bar, w.clock);
+    const QString start = w.clock->text();
+    const qsizetype s = start.indexOf("9:05:07") + 6; // the seconds' last digit
+    const qsizetype year = start.indexOf("2024");
+    const struct
+    {
+        const char* what;
+        std::vector<qsizetype> places;
+    } ticks[] = {
+        {"a second", {s}},
+        {"ten seconds", {s, s - 1}},
+        {"a minute", {s, s - 1, s - 3}},
+        {"an hour", {s, s - 1, s - 3, s - 4, s - 6}},
+        {"the year's first digit", {year}},
+        {"a second again", {s}},
+    };
+    std::size_t narrow = 0;
+    const QPoint at = w.bar->mapTo(&w.window, QPoint(0, 0));
+    for (const auto& tick : ticks) {
+        QString text = w.clock->text();
+        for (const qsizetype place : tick.places)
+            text[place] = QChar('0' + (text[place].digitValue() + 3) % 10);
+        const int before = paints.count;
+        w.clock->setText(text);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return paints.count > before; }, 1000)) << tick.what;
+        if (paints.lastWidth < w.bar->actionGeometry(w.clock).width())
+            ++narrow;
+        const QImage held =
+            w.window.screen()
+                ->grabWindow(w.window.winId(), at.x(), at.y(), w.bar->width(), w.bar->height())
+                .toImage()
+                .convertToFormat(QImage::Format_RGB32);
+        const QImage anew = w.bar->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        EXPECT_TRUE(held == anew) << tick.what << ": " << text.toStdString();
+    }
+    EXPECT_EQ(narrow, std::size(ticks)) << "each tick is drawn in the digits' place alone";
 }
 
 // The clock item takes the width a plain bar gives the same text, whether the new text
