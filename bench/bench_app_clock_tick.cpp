@@ -28,7 +28,8 @@ using namespace veltra::bench;
 
 namespace {
 
-// Counts the repaints of a window: each is one UpdateRequest to it.
+// Counts the repaints of a window: each is one UpdateRequest to it, handled within the
+// same turn of the event loop.
 class WindowRepaints : public QObject
 {
 public:
@@ -38,13 +39,8 @@ public:
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
-        if (watched == window_ && event->type() == QEvent::UpdateRequest) {
-            window_->removeEventFilter(this);
-            static_cast<QObject*>(window_)->event(event);
-            window_->installEventFilter(this);
+        if (watched == window_ && event->type() == QEvent::UpdateRequest)
             ++count;
-            return true;
-        }
         return false;
     }
 
