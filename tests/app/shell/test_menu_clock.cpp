@@ -10,6 +10,8 @@
 #include <QPaintEvent>
 #include <QRegularExpression>
 #include <QScreen>
+#include <QStyleFactory>
+#include <memory>
 #include <vector>
 
 namespace veltra::test {
@@ -93,8 +95,10 @@ TEST_F(MenuBarClock, TheBarRepaintsTheClockOnEverySecondAndKeepsItWhole)
 // A bar with a few menus and the clock, as the main window's, whose time only the test sets.
 struct ClockBarWindow
 {
-    ClockBarWindow()
+    explicit ClockBarWindow(QStyle* style = nullptr)
     {
+        if (style)
+            bar->setStyle(style);
         window.setMenuBar(bar);
         for (const char* menu : {"File(&F)", "Option(&O)", "Tools(&T)", "User_manual(&I)"})
             bar->addMenu(menu);
@@ -111,11 +115,15 @@ struct ClockBarWindow
     QAction* clock = new QAction(bar);
 };
 
-// A new time repaints only part of the clock; what the window holds then must be what
-// drawing the whole bar anew gives, whichever digits change.
-TEST(ClockMenuBar, WhatTheWindowHoldsAfterEachTickIsTheWholeBarDrawnAnew)
+// A new time repaints only part of the clock, its text drawn from glyphs kept for it where
+// they give the style's own pixels; what the window holds then must be what drawing the
+// whole bar anew gives, whichever digits change.
+void ExpectEachTickToShowAsTheWholeBarDrawnAnew(const char* styleName, bool fromKeptGlyphs)
 {
-    ClockBarWindow w;
+    SCOPED_TRACE(styleName);
+    const std::unique_ptr<QStyle> style(QStyleFactory::create(styleName));
+    ASSERT_NE(style, nullptr);
+    ClockBarWindow w(style.get());
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&w.window));
     ClockPaints paints(w.bar, w.clock);
     const QString start = w.clock->text();
@@ -134,6 +142,7 @@ TEST(ClockMenuBar, WhatTheWindowHoldsAfterEachTickIsTheWholeBarDrawnAnew)
         {"a second again", {s}},
     };
     std::size_t narrow = 0;
+    std::size_t fromGlyphs = 0;
     const QPoint at = w.bar->mapTo(&w.window, QPoint(0, 0));
     for (const auto& tick : ticks) {
         QString text = w.clock->text();
@@ -144,6 +153,7 @@ TEST(ClockMenuBar, WhatTheWindowHoldsAfterEachTickIsTheWholeBarDrawnAnew)
         ASSERT_TRUE(QTest::qWaitFor([&] { return paints.count > before; }, 1000)) << tick.what;
         if (paints.lastWidth < w.bar->actionGeometry(w.clock).width())
             ++narrow;
+        fromGlyphs += w.bar->drewClockFromGlyphs();
         const QImage held =
             w.window.screen()
                 ->grabWindow(w.window.winId(), at.x(), at.y(), w.bar->width(), w.bar->height())
@@ -153,6 +163,15 @@ TEST(ClockMenuBar, WhatTheWindowHoldsAfterEachTickIsTheWholeBarDrawnAnew)
         EXPECT_TRUE(held == anew) << tick.what << ": " << text.toStdString();
     }
     EXPECT_EQ(narrow, std::size(ticks)) << "each tick is drawn in the digits' place alone";
+    EXPECT_EQ(fromGlyphs, fromKeptGlyphs ? std::size(ticks) : 0)
+        << "ticks whose text was drawn from the kept glyphs";
+}
+
+TEST(ClockMenuBar, WhatTheWindowHoldsAfterEachTickIsTheWholeBarDrawnAnew)
+{
+    ExpectEachTickToShowAsTheWholeBarDrawnAnew("Fusion", true);
+    // This one draws a disabled item's text twice, etched: the style draws it each time.
+    ExpectEachTickToShowAsTheWholeBarDrawnAnew("Windows", false);
 }
 
 // The clock item takes the width a plain bar gives the same text, whether the new text
