@@ -5,19 +5,16 @@
 // the program costs while it sits idle. The time in the text moves a second per tick, as the
 // clock's does. Run it on a display (`xvfb-run -a`) to include sending the pixels.
 // Usage: bench_app_clock_tick [ticks per round]
-#include "BenchAmplifier.h"
 #include "BenchDisplay.h"
+#include "DemoStart.h"
 #include "ThreadUsage.h"
 #include "app/shell/ControlApplication.h"
 #include "app/shell/MainWindow.h"
-#include "link/SocketHidBackend.h"
-#include "session/SyncSession.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QMenuBar>
 #include <QRegularExpression>
-#include <QTemporaryDir>
 #include <QTest>
 #include <algorithm>
 #include <cstdio>
@@ -73,13 +70,8 @@ int main(int argc, char** argv)
     QGuiApplication::setQuitOnLastWindowClosed(false);
     const long windowThread = WindowThreadId();
     YesDialogs dialogs;
-    QTemporaryDir folder;
-    ControlApplication demo(
-        dialogs, std::make_unique<SocketHidBackend>(std::vector<std::string>{}), folder.path(),
-        [] {}, SyncTimings{}, [](const QString&) { return false; });
-    demo.Demo();
-    RunFor(2000); // the load's countdown
-    MainWindow* main = demo.mainWindow();
+    Demonstration demo(dialogs);
+    MainWindow* main = demo.program().mainWindow();
     auto* clock = main ? main->findChild<QAction*>("m_TimeDisplay") : nullptr;
     if (!clock || !QTest::qWaitForWindowExposed(main)) {
         std::fprintf(stderr, "the main window and its clock did not come up\n");

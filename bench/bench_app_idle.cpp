@@ -6,6 +6,7 @@
 // process's include the emulator's own threads.
 // Usage: bench_app_idle [seconds]
 #include "ConnectedStart.h"
+#include "DemoStart.h"
 #include "ThreadUsage.h"
 #include "app/shell/ControlApplication.h"
 #include "link/SocketHidBackend.h"
@@ -51,12 +52,7 @@ int main(int argc, char** argv)
     const ProcessStarter noProcess = [](const QString&) { return false; };
 
     {
-        QTemporaryDir folder;
-        ControlApplication demo(
-            dialogs, std::make_unique<SocketHidBackend>(std::vector<std::string>{}), folder.path(),
-            [] {}, SyncTimings{}, noProcess);
-        demo.Demo();
-        RunFor(2000); // the load's countdown
+        Demonstration demo(dialogs);
         Measure("demo", seconds, windowThread, kWakeGoal, 0.1);
     }
 
