@@ -141,8 +141,14 @@ QStyleOptionMenuItem ClockMenuBar::ClockOption() const
 
 ClockMenuBar::Look ClockMenuBar::LookOf(const QStyleOptionMenuItem& option) const
 {
-    return {option.rect.size(), option.state, option.palette.cacheKey(),
-            option.palette.currentColorGroup()};
+    Look look;
+    look.size = option.rect.size();
+    look.pixelRatio = devicePixelRatio();
+    look.dpi = logicalDpiY();
+    look.state = option.state;
+    look.palette = option.palette.cacheKey();
+    look.group = option.palette.currentColorGroup();
+    return look;
 }
 
 void ClockMenuBar::ForgetGlyphs()

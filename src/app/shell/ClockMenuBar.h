@@ -51,6 +51,8 @@ private:
     struct Look
     {
         QSize size;
+        qreal pixelRatio = 1; // and the screen's resolution
+        int dpi = 0;
         QStyle::State state;
         qint64 palette = 0;
         QPalette::ColorGroup group = QPalette::Active;
