@@ -51,7 +51,8 @@ private:
     struct Look
     {
         QSize size;
-        qreal pixelRatio = 1; // and the screen's resolution
+        // The screen's pixel ratio and resolution.
+        qreal pixelRatio = 1;
         int dpi = 0;
         QStyle::State state;
         qint64 palette = 0;
