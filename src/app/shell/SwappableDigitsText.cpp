@@ -108,17 +108,14 @@ SwappableDigitsText::SwappableDigitsText(const QString& text, const QFont& font,
                 return;
         }
     }
-    fixed_ = std::move(shape.fixed);
-    digits_ = std::move(shape.digits);
-    ascent_ = shape.ascent;
-    valid_ = true;
+    shape_ = std::move(shape);
 }
 
 void SwappableDigitsText::Draw(QPainter& painter, const QPointF& origin, const QString& text) const
 {
-    for (const QGlyphRun& run : fixed_)
+    for (const QGlyphRun& run : shape_.fixed)
         painter.drawGlyphRun(origin, run);
-    for (const DigitRun& digits : digits_) {
+    for (const DigitRun& digits : shape_.digits) {
         QList<quint32> indexes;
         indexes.reserve(digits.characters.size());
         for (const qsizetype c : digits.characters)

@@ -20,9 +20,9 @@ public:
     // Shapes `text` in `font` at the resolution of `device`.
     SwappableDigitsText(const QString& text, const QFont& font, QPaintDevice* device);
 
-    bool valid() const { return valid_; }
+    bool valid() const { return shape_.valid; }
     // From the line's top to its baseline.
-    qreal ascent() const { return ascent_; }
+    qreal ascent() const { return shape_.ascent; }
     // Draws `text`, which differs from the shaped one in ASCII digits alone, with the
     // line's top left at `origin`, in the painter's pen.
     void Draw(QPainter& painter, const QPointF& origin, const QString& text) const;
@@ -44,10 +44,7 @@ private:
     };
     static Shape ShapeOf(const QString& text, const QFont& font, QPaintDevice* device);
 
-    QList<QGlyphRun> fixed_;
-    QList<DigitRun> digits_;
-    qreal ascent_ = 0;
-    bool valid_ = false;
+    Shape shape_; // invalid unless every digit can change in place
 };
 
 // Whether `c` is one of the digits '0' to '9'.
