@@ -71,7 +71,7 @@ void GraphDrag::Move(int code, double offsetX, double offsetY)
         return;
     const HandlePosition place = DraggedHandlePosition(point, grabX_, grabY_);
     if (code < kBandHandleCount)
-        MoveBand(code, point, place);
+        MoveBand(code, point, place, grabY_);
     else if (code == HighPassHandleCode)
         MoveFilter(PassKind::HighPass, point);
     else if (code == LowPassHandleCode)
@@ -116,11 +116,12 @@ void GraphDrag::Step(HandleStep step)
         BandMidHandle(std::clamp(index, EqFrequencyIndexMin, EqFrequencyIndexMax),
                       std::clamp(gain, EqGainStepMin, EqGainStepMax));
     const GraphPoint point{place.left, place.top};
+    // A key step has no pointer: no grab offset of an earlier press may shift it.
     if (DragPointOnGraph(point))
-        MoveBand(band, point, DraggedHandlePosition(point, 0, 0));
+        MoveBand(band, point, DraggedHandlePosition(point, 0, 0), 0);
 }
 
-void GraphDrag::MoveBand(int band, GraphPoint point, HandlePosition place)
+void GraphDrag::MoveBand(int band, GraphPoint point, HandlePosition place, int grabY)
 {
     readoutAt_ = {point.x, point.y + ReadoutDrop};
     model_.MoveMid(band, place);
@@ -128,7 +129,7 @@ void GraphDrag::MoveBand(int band, GraphPoint point, HandlePosition place)
     model_.setCurrentBand(band);
     // The gain from the pointer's height less where it grabbed the handle, as the frequency is
     // taken from the handle's left: a move sideways keeps the gain.
-    const BandDragSliders s = BandSlidersForDrag(place.left, point.y - grabY_);
+    const BandDragSliders s = BandSlidersForDrag(place.left, point.y - grabY);
     readoutText_ = BandDragReadout(s.frequencyIndex, s.gainStep);
     if (edits_.setFrequency)
         edits_.setFrequency(band, s.frequencyIndex);

@@ -55,7 +55,8 @@ public:
 
 private:
     HandlePosition PositionOf(int code) const;
-    void MoveBand(int band, GraphPoint point, HandlePosition place);
+    // grabY: how far below the handle's top the pointer holds it (0 for a key step).
+    void MoveBand(int band, GraphPoint point, HandlePosition place, int grabY);
     void MoveFilter(PassKind kind, GraphPoint point);
     void MoveSide(int band, bool leftSide, GraphPoint point, HandlePosition place);
 

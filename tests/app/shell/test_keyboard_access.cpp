@@ -199,6 +199,38 @@ TEST_F(KeyboardAccess, GraphKeysStepFrequencyAndQAsADragWouldAndStopAtTheEnds)
     EXPECT_EQ(q->value(), 4) << "the widest a side handle goes";
 }
 
+TEST_F(KeyboardAccess, GraphKeysAfterAMousePressOnAHandleStepOneGainStepAndNoMore)
+{
+    // A press grabs the handle well below its top; the keys that follow have no pointer.
+    auto* graph = main->findChild<GraphView*>("Picture1");
+    auto* handle = graph->findChild<QWidget*>("BandMid_0");
+    ASSERT_NE(handle, nullptr);
+    const QPoint middle(handle->width() / 2, handle->height() / 2);
+    QTest::mousePress(handle, Qt::LeftButton, {}, middle);
+    QTest::mouseRelease(handle, Qt::LeftButton, {}, middle);
+    auto* gain = main->findChild<QSlider*>("Band1GainSlider");
+    ASSERT_NE(gain, nullptr);
+    FocusOn("Picture1");
+    const int start = gain->value();
+    const auto gainSent = [&] {
+        const auto sent = Received({0x01, 0x1A});
+        return sent.empty() ? -1000 : int(int8_t(sent.back()[3]));
+    };
+
+    struct Case
+    {
+        Qt::Key key;
+        int gain; // steps from the start, after the key
+    };
+    for (const Case& c : {Case{Qt::Key_Down, -1}, Case{Qt::Key_Down, -2}, Case{Qt::Key_Up, -1},
+                          Case{Qt::Key_Right, -1}, Case{Qt::Key_Left, -1}}) {
+        ClearReceived();
+        QTest::keyClick(graph, c.key);
+        EXPECT_EQ(gain->value(), start + c.gain) << "after key " << c.key;
+        EXPECT_EQ(gainSent(), start + c.gain) << "the amplifier's band 1 gain after key " << c.key;
+    }
+}
+
 TEST_F(KeyboardAccess, ArrowsAreButtonsThatPressThroughTheAccessibilityInterface)
 {
     auto* arrow = main->findChild<ArrowButton*>("MainRight_1");
