@@ -311,12 +311,12 @@ FilterTextResult ReadFilterText(std::string_view text)
     FilterText filters;
     try {
         int line = 0;
+        // Lines end in LF, CR LF or a lone CR (as older Mac programs write).
         while (!text.empty()) {
-            const std::size_t end = std::min(text.find('\n'), text.size());
-            std::string_view current = text.substr(0, end);
-            text.remove_prefix(std::min(end + 1, text.size()));
-            if (!current.empty() && current.back() == '\r')
-                current.remove_suffix(1);
+            const std::size_t end = std::min(text.find_first_of("\r\n"), text.size());
+            const std::string_view current = text.substr(0, end);
+            const bool crlf = text.substr(end, 2) == "\r\n";
+            text.remove_prefix(std::min(end + (crlf ? 2 : 1), text.size()));
             ReadLine(current, ++line, filters);
         }
     } catch (const Refusal& refusal) {
@@ -326,6 +326,13 @@ FilterTextResult ReadFilterText(std::string_view text)
 
     if (filters.filterLines == 0) {
         result.error = "The file holds no filter lines.";
+        return result;
+    }
+    // Bands are set only from active peaking filters: a file without one would just flatten
+    // the channel.
+    if (filters.peaking.empty()) {
+        result.error = "The file holds no active peaking filter, the only kind the amplifier's "
+                       "bands take; nothing was changed.";
         return result;
     }
     const int peaking = int(filters.peaking.size());

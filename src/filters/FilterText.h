@@ -74,9 +74,10 @@ struct FilterTextResult
 };
 
 // Reads a whole filter text. Refused: binary content, more than MaxFilterTextBytes, a text with
-// no filter line at all, an unreadable or non-finite number, a peaking filter without gain or
-// without Q/bandwidth, a centre frequency outside 1 Hz..100 kHz, a gain beyond +-100 dB, a Q or
-// bandwidth that is not above 0, and more peaking filters than the amplifier has bands.
+// no filter line at all or no active peaking filter, an unreadable or non-finite number, a peaking
+// filter without gain or without Q/bandwidth, a centre frequency outside 1 Hz..100 kHz, a gain
+// beyond +-100 dB, a Q or bandwidth that is not above 0, and more peaking filters than the
+// amplifier has bands.
 FilterTextResult ReadFilterText(std::string_view text);
 
 // Q of a peaking filter given by its bandwidth in octaves.

@@ -23,29 +23,37 @@ BandTexts TextsOf(std::size_t band, const EqBandValues& values)
             FormatFixed(EqGainDb(values.gain - codec::kGainZero), 1)};
 }
 
+// A bypassed equaliser's bands are still its settings: they are written as they are, so that
+// an import of the file sets them back, and the switch is told in a comment the reader skips.
+std::string BypassNote(bool bypassed)
+{
+    return bypassed ? "# The equaliser is bypassed: these bands are not heard until it is switched "
+                      "on.\n"
+                    : "";
+}
+
 } // namespace
 
 std::string WriteRewFilters(const EqBands& bands, bool bypassed)
 {
-    std::string text = "Filter Settings file\n\nEqualiser: Generic\n";
+    std::string text = "Filter Settings file\n\nEqualiser: Generic\n" + BypassNote(bypassed);
     for (std::size_t b = 0; b < bands.size(); ++b) {
         const BandTexts t = TextsOf(b, bands[b]);
         char number[8];
         std::snprintf(number, sizeof number, "%2s", t.number.c_str());
-        text += "Filter " + std::string(number) + (bypassed ? ": OFF " : ": ON  ") +
-                "PK       Fc " + t.frequency + " Hz  Gain " + t.gain + " dB  Q " +
-                FormatFixed(EqQValue(bands[b].q), 3) + "\n";
+        text += "Filter " + std::string(number) + ": ON  PK       Fc " + t.frequency +
+                " Hz  Gain " + t.gain + " dB  Q " + FormatFixed(EqQValue(bands[b].q), 3) + "\n";
     }
     return text;
 }
 
 std::string WriteApoFilters(const EqBands& bands, bool bypassed)
 {
-    std::string text;
+    std::string text = BypassNote(bypassed);
     for (std::size_t b = 0; b < bands.size(); ++b) {
         const BandTexts t = TextsOf(b, bands[b]);
-        text += "Filter " + t.number + (bypassed ? ": OFF" : ": ON") + " PK Fc " + t.frequency +
-                " Hz Gain " + t.gain + " dB Q " + FormatFixed(EqQValue(bands[b].q), 2) + "\n";
+        text += "Filter " + t.number + ": ON PK Fc " + t.frequency + " Hz Gain " + t.gain +
+                " dB Q " + FormatFixed(EqQValue(bands[b].q), 2) + "\n";
     }
     return text;
 }

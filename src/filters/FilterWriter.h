@@ -11,7 +11,8 @@
 namespace veltra::filters {
 
 // The room-measurement layout ("Filter  1: ON  PK       Fc 1000 Hz  Gain -3.0 dB  Q 1.450")
-// under a short title. A bypassed equaliser writes every filter OFF.
+// under a short title. A bypassed equaliser writes its bands all the same (ON), with a comment
+// line saying that it is bypassed.
 std::string WriteRewFilters(const EqBands& bands, bool bypassed);
 
 // The system-wide equaliser's configuration layout ("Filter 1: ON PK Fc 1000 Hz Gain -3.0 dB

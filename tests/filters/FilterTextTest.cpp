@@ -128,6 +128,19 @@ TEST(FilterText, RefusesBadInputWithAMessageAndProducesNothing)
         {oversized, "The file is larger than 1 MiB; filter files are far smaller."},
         {"", "The file holds no filter lines."},
         {"Hello\nPreamp: -3 dB\nFilter Settings file\n", "The file holds no filter lines."},
+        // Nothing the bands can take: the channel is not flattened.
+        {std::string(200, ' ') +
+             [] {
+                 std::string lines;
+                 for (int i = 0; i < 200; ++i)
+                     lines += "Filter: ON LS Fc 80 Hz Gain 3 dB\n";
+                 return lines;
+             }(),
+         "The file holds no active peaking filter, the only kind the amplifier's bands take; "
+         "nothing was changed."},
+        {"Filter 1: OFF PK Fc 100 Hz Gain -3 dB Q 1\nFilter 2: ON HS Fc 8000 Hz Gain -2 dB\n",
+         "The file holds no active peaking filter, the only kind the amplifier's bands take; "
+         "nothing was changed."},
         {PeakingFilters(12),
          "The file holds 12 active peaking filters; the amplifier has 11 bands per channel. "
          "Turn off 1 of them and import again."},
@@ -174,6 +187,19 @@ TEST(FilterText, RefusesBadInputWithAMessageAndProducesNothing)
         EXPECT_TRUE(result.filters.peaking.empty());
         EXPECT_TRUE(result.filters.notTaken.empty());
     }
+}
+
+TEST(FilterText, LinesMayEndInACarriageReturnAlone)
+{
+    const FilterTextResult result = ReadFilterText(
+        "Filter Settings file\rFilter 1: ON PK Fc 100 Hz Gain -3 dB Q 1\r\r"
+        "Filter 2: ON PK Fc 200 Hz Gain 2 dB Q 2\rFilter 3: ON LS Fc 50 Hz Gain 1 dB\r");
+    ASSERT_TRUE(result.ok()) << result.error;
+    ASSERT_EQ(result.filters.peaking.size(), 2u);
+    EXPECT_EQ(result.filters.peaking[1].line, 4);
+    EXPECT_EQ(result.filters.peaking[1].frequencyHz, 200);
+    ASSERT_EQ(result.filters.notTaken.size(), 1u);
+    EXPECT_EQ(result.filters.notTaken[0].line, 5);
 }
 
 TEST(FilterText, ElevenPeakingFiltersAndAnyNumberOfOthersAreRead)

@@ -52,9 +52,10 @@ TEST(FilterWriter, WritesBothLayoutsExactly)
          14},
         {"measurement layout, bypassed",
          WriteRewFilters(bands, true),
-         {{3, "Filter  1: OFF PK       Fc 100 Hz  Gain -3.0 dB  Q 1.450"},
-          {13, "Filter 11: OFF PK       Fc 20000 Hz  Gain -10.0 dB  Q 10.250"}},
-         14},
+         {{3, "# The equaliser is bypassed: these bands are not heard until it is switched on."},
+          {4, "Filter  1: ON  PK       Fc 100 Hz  Gain -3.0 dB  Q 1.450"},
+          {14, "Filter 11: ON  PK       Fc 20000 Hz  Gain -10.0 dB  Q 10.250"}},
+         15},
         {"configuration layout",
          WriteApoFilters(bands, false),
          {{0, "Filter 1: ON PK Fc 100 Hz Gain -3.0 dB Q 1.45"},
@@ -63,8 +64,9 @@ TEST(FilterWriter, WritesBothLayoutsExactly)
          11},
         {"configuration layout, bypassed",
          WriteApoFilters(bands, true),
-         {{0, "Filter 1: OFF PK Fc 100 Hz Gain -3.0 dB Q 1.45"}},
-         11},
+         {{0, "# The equaliser is bypassed: these bands are not heard until it is switched on."},
+          {1, "Filter 1: ON PK Fc 100 Hz Gain -3.0 dB Q 1.45"}},
+         12},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -116,20 +118,21 @@ TEST(FilterWriter, ExportThenImportGivesTheSameBands)
         }
 }
 
-TEST(FilterWriter, ABypassedExportImportsAsFlatBands)
+TEST(FilterWriter, ABypassedExportImportsAsTheBandsItHolds)
 {
-    // Every filter of a bypassed equaliser is written OFF, and OFF filters are passed over: the
-    // file asks for no peaking at all, so every band keeps its place and width at 0 dB.
+    // A bypassed equaliser still holds its bands: the export keeps them, and reading it back
+    // sets them, not eleven flat bands.
     const EqBands bands = SampleBands();
     EqBands current{};
     current.fill({70, 200, 30});
-    const FilterImportResult result = ImportFilterText(WriteRewFilters(bands, true), current);
-    ASSERT_TRUE(result.ok()) << result.error;
-    EXPECT_TRUE(result.import.text.peaking.empty());
-    for (const EqBandValues& band : TakenBands(result.import.fit)) {
-        EXPECT_EQ(band.gain, 50);
-        EXPECT_EQ(band.frequency, 200);
-        EXPECT_EQ(band.q, 30);
+    for (const std::string& text : {WriteRewFilters(bands, true), WriteApoFilters(bands, true)}) {
+        const FilterImportResult result = ImportFilterText(text, current);
+        ASSERT_TRUE(result.ok()) << result.error;
+        const EqBands back = TakenBands(result.import.fit);
+        for (std::size_t b = 0; b < bands.size(); ++b) {
+            EXPECT_EQ(back[b].gain, bands[b].gain) << "band " << b + 1;
+            EXPECT_EQ(back[b].frequency, bands[b].frequency) << "band " << b + 1;
+        }
     }
 }
 
