@@ -12,6 +12,9 @@ namespace {
 
 // The amplifier answers the version request at once.
 constexpr int kVersionAnswerLimitMs = 1000;
+// What the window allows the amplifier for most acknowledgements; commands with a longer
+// wait of their own keep it.
+constexpr int kAcknowledgementLimitMs = 1000;
 constexpr std::size_t kVersionNameBytes = 14;
 
 ChannelSelection SelectionFor(const Edit& edit)
@@ -37,6 +40,20 @@ AmplifierSession::AmplifierSession(std::unique_ptr<HidBackend> backend, std::str
     QDir().mkpath(dataFolder);
     session_ = std::make_unique<Session>(
         dialogs_, std::move(backend), dataFolder, [this] { Ended(); }, timings);
+    session_->context().ConfirmEveryCommand(kAcknowledgementLimitMs);
+}
+
+bool AmplifierSession::Confirmed(int unconfirmedBefore) const
+{
+    return session_->context().unconfirmedCommands() == unconfirmedBefore;
+}
+
+Outcome AmplifierSession::NotConfirmed(const std::vector<std::string>& keys) const
+{
+    std::string list;
+    for (const std::string& key : keys)
+        list += (list.empty() ? "" : ", ") + key;
+    return {1, "the amplifier " + path_ + " did not confirm " + list};
 }
 
 AmplifierSession::~AmplifierSession()
@@ -140,7 +157,9 @@ Outcome AmplifierSession::Apply(const std::vector<Setting>& settings,
                                 std::vector<std::string>& said)
 {
     ParameterEditor& editor = session_->editor();
-    for (const Setting& setting : settings) {
+    for (std::size_t i = 0; i < settings.size(); ++i) {
+        const Setting& setting = settings[i];
+        const int unconfirmed = session_->context().unconfirmedCommands();
         const Applied applied = ApplySetting(session_->image().parameters(), setting);
         const Edit& edit = applied.edit;
         // The window's channel buttons decide whether CH1's edits go to CH2 too.
@@ -165,6 +184,13 @@ Outcome AmplifierSession::Apply(const std::vector<Setting>& settings,
         }
         if (ended_)
             return AmplifierFailure("the amplifier " + path_ + " ended the session");
+        if (!Confirmed(unconfirmed)) {
+            // An amplifier that did not answer this one is not sent the rest either.
+            std::vector<std::string> keys;
+            for (std::size_t j = i; j < settings.size(); ++j)
+                keys.push_back(settings[j].key.name);
+            return NotConfirmed(keys);
+        }
         said.push_back(applied.said);
     }
     return {};
@@ -178,9 +204,12 @@ Outcome AmplifierSession::ApplyBands(const filters::EqBands& bands, int channel,
     edit.channel = edited;
     edit.both = both;
     StoreSelection(session_->image(), SelectionFor(edit));
+    const int unconfirmed = session_->context().unconfirmedCommands();
     session_->editor().Edit(ChannelField::EqBands, edited);
     if (ended_)
         return AmplifierFailure("the amplifier " + path_ + " ended the session");
+    if (!Confirmed(unconfirmed))
+        return NotConfirmed({both ? "both.eq" : "ch" + std::to_string(channel + 1) + ".eq"});
     return {};
 }
 
@@ -194,9 +223,12 @@ Outcome AmplifierSession::StorePreset(int preset, const QString& name)
 {
     dialogs_.setName(name);
     const qsizetype before = dialogs_.messages().size();
+    const int unconfirmed = session_->context().unconfirmedCommands();
     session_->StorePreset(preset);
     if (dialogs_.messages().size() != before)
         return AmplifierFailure("preset " + std::to_string(preset) + " was not stored");
+    if (!Confirmed(unconfirmed))
+        return NotConfirmed({"preset " + std::to_string(preset)});
     return {};
 }
 

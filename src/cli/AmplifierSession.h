@@ -46,7 +46,8 @@ public:
     // What the image holds now, with the preset names the amplifier sent.
     AmplifierStatus Status() const;
     // Each setting through the window's editing path, in order; said gets one
-    // line per setting.
+    // line per setting the amplifier acknowledged. The first one it does not
+    // acknowledge ends the run: that key and those after it are named, unsent.
     Outcome Apply(const std::vector<Setting>& settings, std::vector<std::string>& said);
     // The whole channel's bands at once, as the equaliser's block goes out.
     Outcome ApplyBands(const filters::EqBands& bands, int channel, bool both);
@@ -68,6 +69,9 @@ private:
     void Wait(const std::function<bool()>& done);
     void Wake();
     Outcome AmplifierFailure(const std::string& what) const;
+    // No command went unacknowledged since the count stood at unconfirmedBefore.
+    bool Confirmed(int unconfirmedBefore) const;
+    Outcome NotConfirmed(const std::vector<std::string>& keys) const;
     // Runs ask, then waits for the working-block retrieval it leads to.
     Outcome RetrievalAfter(const std::function<void()>& ask);
     void Ended();

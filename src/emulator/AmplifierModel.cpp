@@ -136,7 +136,23 @@ ModelActions AmplifierModel::receive(std::span<const std::uint8_t> payload)
 ModelActions AmplifierModel::receiveApplication(std::span<const std::uint8_t> p)
 {
     ModelActions out;
+    if (silent_)
+        return out;
     if (p[0] == P::kClassDsp) {
+        ++parameterCommands_;
+        if (faults_.silentFromCommand > 0 && parameterCommands_ >= faults_.silentFromCommand) {
+            silent_ = true;
+            out.push_back(NoteAction("fault: silent from parameter command " +
+                                     std::to_string(parameterCommands_)));
+            return out;
+        }
+        if (faults_.disconnectAtCommand == parameterCommands_) {
+            out.push_back(ModelAction{ModelAction::Close,
+                                      {},
+                                      "fault: connection closed at parameter command " +
+                                          std::to_string(parameterCommands_)});
+            return out;
+        }
         switch (ApplyParameterCommand(flash_, p)) {
         case ParameterOutcome::Applied:
             acknowledge({kAck, P::kClassDsp, p[1]}, out);

@@ -113,6 +113,8 @@ private:
 
     // Fault bookkeeping, for the whole run.
     int acksSent_ = 0;
+    int parameterCommands_ = 0;
+    bool silent_ = false;
     int blocksMoved_ = 0;
     bool outOfOrderDone_ = false;
     bool disconnectDone_ = false;

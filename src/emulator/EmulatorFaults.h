@@ -39,6 +39,12 @@ struct EmulatorFaults
     BlockRefusal refuseDatabase;
     // Image and read-back streams differ from the flash in one byte.
     bool mismatchReadBack = false;
+    // From the Nth parameter command (class 01) on, nothing is taken or answered any more,
+    // as by an amplifier that hangs (or an emulator stopped with SIGSTOP).
+    int silentFromCommand = 0;
+    // The connection closes when the Nth parameter command arrives, as when the amplifier
+    // is unplugged (once).
+    int disconnectAtCommand = 0;
 };
 
 } // namespace veltra::emulator

@@ -124,6 +124,7 @@ void ControlChannel::TakeReports()
     if (!link_.connected() || pollingStopped_)
         return;
     bool took = false;
+    const bool wasDetected = link_.detected();
     while (link_.connected() && !pollingStopped_ && link_.ReadReport(report_)) {
         took = true;
         Feed(report_);
@@ -132,6 +133,17 @@ void ControlChannel::TakeReports()
     if (took)
         timeoutCountdown_ = 2;
     WakeReplyTimer();
+    if (wasDetected && !link_.detected())
+        EndWaits();
+}
+
+void ControlChannel::EndWaits()
+{
+    // Nothing more can arrive over a lost link: no wait for a reply sits out its limit.
+    for (Waiter* waiter : waiters_) {
+        waiter->finished = true;
+        waiter->loop->quit();
+    }
 }
 
 bool ControlChannel::ReplyWorkPending() const

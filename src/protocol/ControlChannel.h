@@ -86,6 +86,7 @@ private:
     bool ReplyWorkPending() const;
     void KeepAliveTick() { transmitter_.KeepAliveTick(); }
     void CheckTopWaiter();
+    void EndWaits();
     void HoldStill(int ms);
     // Moves the oldest queued reply into a free buffer (without the stale-frame countdown).
     void DeliverNextReply();

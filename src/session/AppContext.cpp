@@ -1,5 +1,9 @@
 #include "session/AppContext.h"
 
+#include "device/ReplyKind.h"
+
+#include <algorithm>
+
 namespace veltra {
 
 AppContext::AppContext(Dialogs& dialogs, std::unique_ptr<HidBackend> backend, QString dataFolder,
@@ -34,6 +38,17 @@ void AppContext::start()
 
 void AppContext::SendAndWait(const std::vector<uint8_t>& payload, int waitMs, bool pump)
 {
+    // Every DSP command is answered with an acknowledgement.
+    if (confirmLimitMs_ > 0 && !payload.empty() && payload[0] == cmd::kClassDsp) {
+        const auto isAck = [](const ReplyBuffer& reply) {
+            return cmd::ClassifyReply(reply.payload) == cmd::ReplyKind::Acknowledgement;
+        };
+        channel_.DiscardReplies(); // an earlier, late answer is not this command's
+        if (!connected() || !link_.detected() || !channel_.Send(payload) ||
+            !channel_.AwaitReply(std::max(waitMs, confirmLimitMs_), isAck))
+            ++unconfirmed_;
+        return;
+    }
     if (!connected())
         return;
     channel_.Send(payload);

@@ -52,6 +52,11 @@ public:
     // Sends a payload, then waits for its acknowledgement when a limit is given
     // (pumping or as a fixed pause). Nothing happens when not connected.
     void SendAndWait(const std::vector<uint8_t>& payload, int waitMs = 0, bool pump = true);
+    // From now on every DSP command waits for its acknowledgement, at least limitMs (a
+    // program without a window has nobody to keep responsive and must know what arrived).
+    // A command sent or not that is not acknowledged in time is counted as unconfirmed.
+    void ConfirmEveryCommand(int limitMs) { confirmLimitMs_ = limitMs; }
+    int unconfirmedCommands() const { return unconfirmed_; }
     void EndProgram() { endProgram_(); }
 
     // The effect-file path the clock shows (set by loading and saving over a file).
@@ -76,6 +81,8 @@ private:
     QString effectFilePath_;
     std::function<void()> endProgram_;
     bool halted_ = false;
+    int confirmLimitMs_ = 0;
+    int unconfirmed_ = 0;
 };
 
 } // namespace veltra

@@ -313,6 +313,69 @@ TEST_F(Commands, EqImportSendsTheFittedBandsUnlessADryRun)
     EXPECT_NE(exported.out.find(" 100 Hz"), std::string::npos) << exported.out;
 }
 
+TEST_F(Commands, AnEditTheAmplifierDoesNotAcknowledgeFailsNamingWhatWasNotConfirmed)
+{
+    std::vector<std::string> elevenGains{"set"};
+    for (int band = 1; band <= 11; ++band) {
+        elevenGains.push_back("ch1.eq." + std::to_string(band) + ".gain");
+        elevenGains.push_back("-1");
+    }
+    std::string unconfirmedFromThird;
+    for (int band = 3; band <= 11; ++band)
+        unconfirmedFromThird +=
+            (band == 3 ? "" : ", ") + std::string("ch1.eq.") + std::to_string(band) + ".gain";
+    const std::string filter = "Filter 1: ON PK Fc 100 Hz Gain -3.0 dB Q 1.41\n";
+    const std::string filterFile = Written("room.txt", Bytes(filter.begin(), filter.end()));
+
+    struct Case
+    {
+        const char* what;
+        emulator::EmulatorFaults faults;
+        std::vector<std::string> args;
+        std::size_t confirmedLines; // "set to" lines printed
+        std::string unconfirmed;    // named in the error
+    };
+    emulator::EmulatorFaults firstAckDropped, hungAtThird, unpluggedAtThird;
+    firstAckDropped.dropAck = 1;
+    hungAtThird.silentFromCommand = 3;
+    unpluggedAtThird.disconnectAtCommand = 3;
+    const Case cases[] = {
+        {"one acknowledgement dropped",
+         firstAckDropped,
+         {"set", "ch1.volume", "35"},
+         0,
+         "ch1.volume"},
+        {"amplifier hangs at the third frame", hungAtThird, elevenGains, 2, unconfirmedFromThird},
+        {"amplifier gone at the third frame", unpluggedAtThird, elevenGains, 2,
+         unconfirmedFromThird},
+        {"import, acknowledgement dropped",
+         firstAckDropped,
+         {"eq", "import", filterFile, "--channel", "1"},
+         0,
+         "ch1.eq"},
+        {"store, acknowledgement dropped",
+         firstAckDropped,
+         {"preset", "store", "2", "Jazz"},
+         0,
+         "preset 2"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        InProcessAmplifier amp(c.faults);
+        std::vector<std::string> args = c.args;
+        args.insert(args.end(), {"--device", amp.socketPath()});
+        const CommandResult r = Run(args);
+        EXPECT_EQ(r.status, 1) << r.out << r.err;
+        std::size_t lines = 0;
+        for (std::size_t at = r.out.find(" set to "); at != std::string::npos;
+             at = r.out.find(" set to ", at + 1))
+            ++lines;
+        EXPECT_EQ(lines, c.confirmedLines) << r.out;
+        EXPECT_NE(r.err.find("did not confirm " + c.unconfirmed + "\n"), std::string::npos)
+            << r.err;
+    }
+}
+
 TEST_F(Commands, TheAmplifierInUseIsRefusedAndTheOthersStillAnswer)
 {
     InProcessAmplifier held, free;
@@ -375,6 +438,19 @@ TEST_F(Commands, MissingAmplifiersAndBadFilesAreRefused)
         const CommandResult noFolder =
             Run({"effect", "save", data.file("no/such/x.VELTRA"), "--device", first.socketPath()});
         EXPECT_EQ(noFolder.status, 2);
+    }
+    {
+        // Two hundred shelves and no peaking filter: refused before the bands are touched.
+        std::string shelves;
+        for (int i = 0; i < 200; ++i)
+            shelves += "Filter: ON LS Fc 80 Hz Gain 3 dB\n";
+        const std::string file = Written("shelves.txt", Bytes(shelves.begin(), shelves.end()));
+        const CommandResult r =
+            Run({"eq", "import", file, "--channel", "1", "--device", first.socketPath()});
+        EXPECT_EQ(r.status, 2);
+        EXPECT_EQ(r.err, "veltra: \"" + file +
+                             "\": The file holds no active peaking filter, the only kind the "
+                             "amplifier's bands take; nothing was changed.\n");
     }
     // None of it reached an amplifier.
     EXPECT_EQ(first.emu->state().connections, 0);
