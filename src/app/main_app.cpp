@@ -1,12 +1,12 @@
 // VELTRAMKII: the control application.
 #include "app/shell/ControlApplication.h"
 #include "app/shell/MainWindow.h"
+#include "files/SafeFile.h"
 #include "link/CombinedHidBackend.h"
 #include "platform/DataFolder.h"
 #include "platform/SingleInstance.h"
 #include "store/ConvertedDatabase.h"
 #include "store/EffectFile.h"
-#include "store/SafeFile.h"
 #include "ui/DisplaySetup.h"
 #include "ui/QtDialogs.h"
 

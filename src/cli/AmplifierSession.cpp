@@ -3,7 +3,6 @@
 #include "device/ReplyKind.h"
 #include "link/LockingHidBackend.h"
 #include "protocol/CommandPayloads.h"
-#include "session/ChannelSelection.h"
 
 #include <QDir>
 
@@ -17,30 +16,28 @@ constexpr int kVersionAnswerLimitMs = 1000;
 constexpr int kAcknowledgementLimitMs = 1000;
 constexpr std::size_t kVersionNameBytes = 14;
 
-ChannelSelection SelectionFor(const Edit& edit)
-{
-    if (edit.both)
-        return ChannelSelection::Both;
-    return edit.channel == 0 ? ChannelSelection::CH1 : ChannelSelection::CH2;
-}
-
 } // namespace
 
 SyncTimings AmplifierSession::CommandLineTimings()
 {
     SyncTimings timings;
     timings.retrievalPauseMs = 0;
+    // An upload block the amplifier does not acknowledge within the stall limit of every
+    // other transfer has failed: nobody waits at a prompt for the window's 40 s.
+    timings.uploadAckLimitMs = timings.stallLimitMs;
     return timings;
 }
 
 AmplifierSession::AmplifierSession(std::unique_ptr<HidBackend> backend, std::string path,
                                    QString dataFolder, SyncTimings timings)
-    : path_(std::move(path))
+    : path_(std::move(path)), dataFolder_(dataFolder)
 {
-    QDir().mkpath(dataFolder);
+    createdFolder_ = !QDir(dataFolder).exists() && QDir().mkpath(dataFolder);
     session_ = std::make_unique<Session>(
         dialogs_, std::move(backend), dataFolder, [this] { Ended(); }, timings);
     session_->context().ConfirmEveryCommand(kAcknowledgementLimitMs);
+    // Keys name their channels: there is no window whose CH1+CH2 link they would follow.
+    session_->values().setLinkRule(ValueModel::LinkRule::None);
 }
 
 bool AmplifierSession::Confirmed(int unconfirmedBefore) const
@@ -60,6 +57,11 @@ AmplifierSession::~AmplifierSession()
 {
     session_->Halt();
     session_->context().link().Release();
+    session_.reset();
+    // A folder made for an amplifier that was never reached holds nothing: it goes again
+    // (rmdir leaves a folder that holds anything).
+    if (createdFolder_)
+        QDir().rmdir(dataFolder_);
 }
 
 void AmplifierSession::Ended()
@@ -95,10 +97,14 @@ Outcome AmplifierSession::AmplifierFailure(const std::string& what) const
 
 Outcome AmplifierSession::Open()
 {
-    const QString holder = DeviceLockHolder(path_);
-    if (!holder.isEmpty())
-        return {1, "the amplifier " + path_ + " is in use by " + holder.toStdString() +
-                       "; veltra does not share it (close the other program first)"};
+    const auto inUse = [this](const QString& holder) {
+        return Outcome{
+            1, "the amplifier " + path_ + " is in use by " +
+                   (holder.isEmpty() ? std::string("another program") : holder.toStdString()) +
+                   "; veltra does not share it (close the other program first)"};
+    };
+    if (const QString holder = DeviceLockHolder(path_); !holder.isEmpty())
+        return inUse(holder);
     // The image as the window loads it; the amplifier's working block replaces
     // its live part.
     // A missing or unreadable file is noted as the window notes it; the working
@@ -107,6 +113,10 @@ Outcome AmplifierSession::Open()
         if (!r.ok())
             session_->context().diagnostics().append(QString::fromStdString(r.error()));
     if (!session_->Connect()) {
+        // Taken by another program since the look above: still busy, not missing.
+        if (const auto& refused = session_->context().link().inaccessible();
+            refused && refused->busy())
+            return inUse(refused->holder);
         if (const auto& refused = session_->context().link().inaccessible())
             return {1, InaccessibleDeviceText(*refused).replace("\r\n", "\n").toStdString()};
         return {1, "no amplifier at " + path_};
@@ -140,48 +150,18 @@ Outcome AmplifierSession::RetrieveWorkingBlock()
 
 AmplifierStatus AmplifierSession::Status() const
 {
-    AmplifierStatus status;
-    status.parameters = session_->image().parameters();
-    // The names as the amplifier sent them with the working block; the image
-    // reads names from its file, which is only this program's copy.
-    const auto memory = session_->image().memory();
-    for (int k = 1; k <= layout::kPresetCount; ++k) {
-        const auto name = memory.subspan(layout::PresetNameAddress(k), layout::kPresetNameSize);
-        status.presetNames[std::size_t(k - 1)] = PresetNameText(
-            std::string_view(reinterpret_cast<const char*>(name.data()), name.size()));
-    }
-    return status;
+    return StatusOf(session_->image());
 }
 
 Outcome AmplifierSession::Apply(const std::vector<Setting>& settings,
                                 std::vector<std::string>& said)
 {
-    ParameterEditor& editor = session_->editor();
     for (std::size_t i = 0; i < settings.size(); ++i) {
-        const Setting& setting = settings[i];
         const int unconfirmed = session_->context().unconfirmedCommands();
-        const Applied applied = ApplySetting(session_->image().parameters(), setting);
-        const Edit& edit = applied.edit;
-        // The window's channel buttons decide whether CH1's edits go to CH2 too.
-        StoreSelection(session_->image(), SelectionFor(edit));
-        switch (edit.kind) {
-        case Edit::Kind::Channel:
-            if (edit.limiterSwitch)
-                editor.Send(edit.field, editor.Store(edit.field, edit.channel),
-                            cmd::kLimiterSwitchWait);
-            else
-                editor.Edit(edit.field, edit.channel);
-            break;
-        case Edit::Kind::EqBypass:
-            editor.EditEqBypass(edit.channel);
-            break;
-        case Edit::Kind::MasterVolume:
-            editor.EditMasterVolume();
-            break;
-        case Edit::Kind::PinkNoise:
-            editor.EditPinkNoise();
-            break;
-        }
+        const SetOutcome set =
+            session_->values().Set(settings[i].key.name, settings[i].given, Origin::CommandLine);
+        if (!set.taken)
+            return {2, set.said};
         if (ended_)
             return AmplifierFailure("the amplifier " + path_ + " ended the session");
         if (!Confirmed(unconfirmed)) {
@@ -191,21 +171,16 @@ Outcome AmplifierSession::Apply(const std::vector<Setting>& settings,
                 keys.push_back(settings[j].key.name);
             return NotConfirmed(keys);
         }
-        said.push_back(applied.said);
+        said.push_back(set.said);
     }
     return {};
 }
 
 Outcome AmplifierSession::ApplyBands(const filters::EqBands& bands, int channel, bool both)
 {
-    const int edited = both ? 0 : channel;
-    session_->image().parameters().groups[std::size_t(edited)].bands = bands;
-    Edit edit;
-    edit.channel = edited;
-    edit.both = both;
-    StoreSelection(session_->image(), SelectionFor(edit));
     const int unconfirmed = session_->context().unconfirmedCommands();
-    session_->editor().Edit(ChannelField::EqBands, edited);
+    session_->values().SetBands(both ? std::vector{0, 1} : std::vector{channel}, bands,
+                                Origin::CommandLine);
     if (ended_)
         return AmplifierFailure("the amplifier " + path_ + " ended the session");
     if (!Confirmed(unconfirmed))
@@ -221,10 +196,9 @@ Outcome AmplifierSession::RecallPreset(int preset)
 
 Outcome AmplifierSession::StorePreset(int preset, const QString& name)
 {
-    dialogs_.setName(name);
     const qsizetype before = dialogs_.messages().size();
     const int unconfirmed = session_->context().unconfirmedCommands();
-    session_->StorePreset(preset);
+    session_->StorePreset(preset, name);
     if (dialogs_.messages().size() != before)
         return AmplifierFailure("preset " + std::to_string(preset) + " was not stored");
     if (!Confirmed(unconfirmed))

@@ -4,10 +4,10 @@
 // the preset and effect-file steps) without its window. Each step runs the
 // event loop until the session reports its end, and says how it went.
 #include "cli/CommandLineDialogs.h"
-#include "cli/Settings.h"
-#include "cli/StatusReport.h"
 #include "filters/FilterFit.h"
 #include "session/Session.h"
+#include "session/StatusReport.h"
+#include "session/ValueRules.h"
 
 #include <QEventLoop>
 #include <QPointer>
@@ -35,7 +35,8 @@ public:
     ~AmplifierSession();
 
     // The window's waits, without the pause it keeps after asking for the
-    // working block (it only holds the version request back).
+    // working block (it only holds the version request back), and with the
+    // stall limit for each upload block's acknowledgement.
     static SyncTimings CommandLineTimings();
 
     // Opens the amplifier: refused while another program holds it, or when it
@@ -77,6 +78,8 @@ private:
     void Ended();
 
     const std::string path_;
+    const QString dataFolder_;
+    bool createdFolder_ = false;
     CommandLineDialogs dialogs_;
     std::unique_ptr<Session> session_;
     QPointer<QEventLoop> waiting_;

@@ -314,8 +314,7 @@ std::string KeysHelp()
         text += "  " + p.pattern +
                 std::string(p.pattern.size() < 22 ? 22 - p.pattern.size() : 1, ' ') +
                 ValuesTaken(p.quantity) + "\n";
-    return text + "both. changes CH1 and copies it to CH2, as the window does in CH1+CH2; a value\n"
-                  "is read from ch1. or ch2. The two pink-noise generators share pink.level.\n";
+    return text + KeyRulesText();
 }
 
 } // namespace

@@ -3,8 +3,8 @@
 // checked completely before anything reaches an amplifier. Only words that
 // begin with "--" (and -h) are options, so values such as -3 or - (phase) are
 // operands.
-#include "cli/Keys.h"
-#include "cli/Settings.h"
+#include "session/ValueKeys.h"
+#include "session/ValueRules.h"
 
 #include <optional>
 #include <string>

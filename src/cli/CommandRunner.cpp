@@ -5,11 +5,11 @@
 #include "cli/CommandLineBackend.h"
 #include "cli/DataFolder.h"
 #include "cli/EqFilterText.h"
-#include "cli/KeyValues.h"
 #include "cli/TransferMeter.h"
 #include "filters/FilterImport.h"
+#include "session/KeyValues.h"
 #include "store/EffectFile.h"
-#include "tools/JsonWriter.h"
+#include "json/JsonWriter.h"
 
 #include <QFileInfo>
 #include <sstream>
@@ -17,8 +17,8 @@
 namespace veltra::cli {
 namespace {
 
-using tools::JsonString;
-using tools::JsonWriter;
+using json::JsonString;
+using json::JsonWriter;
 
 // What one amplifier gave: its text, and its members of the JSON document.
 struct Report

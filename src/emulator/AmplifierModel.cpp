@@ -127,7 +127,7 @@ void AmplifierModel::restart()
 
 ModelActions AmplifierModel::receive(std::span<const std::uint8_t> payload)
 {
-    if (payload.size() < 2)
+    if (payload.size() < 2 || silent_)
         return {};
     return mode_ == AmplifierMode::Application ? receiveApplication(payload)
                                                : receiveBootLoader(payload);
@@ -325,6 +325,11 @@ void AmplifierModel::acknowledge(std::vector<std::uint8_t> payload, ModelActions
 void AmplifierModel::blockMoved(ModelActions& out)
 {
     ++blocksMoved_;
+    if (faults_.silentAfterBlocks > 0 && blocksMoved_ >= faults_.silentAfterBlocks && !silent_) {
+        silent_ = true;
+        out.push_back(
+            NoteAction("fault: silent after " + std::to_string(blocksMoved_) + " blocks"));
+    }
     if (faults_.disconnectAfterBlocks > 0 && !disconnectDone_ &&
         blocksMoved_ >= faults_.disconnectAfterBlocks) {
         disconnectDone_ = true;

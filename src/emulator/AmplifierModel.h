@@ -5,7 +5,7 @@
 // C++: no sockets, no timers; the server owns those.
 #include "emulator/EmulatorFaults.h"
 #include "emulator/FlashMemory.h"
-#include "store/FileResult.h"
+#include "files/FileResult.h"
 
 #include <cstdint>
 #include <span>

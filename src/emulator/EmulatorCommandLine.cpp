@@ -121,6 +121,8 @@ EmulatorCommandLine ParseEmulatorCommandLine(const QStringList& arguments)
          "(default 1, 0 = always).",
          "INDEX[:TIMES]"},
         {"mismatch-read-back", "Fault: image and read-back streams differ from the flash."},
+        {"silent-after-blocks",
+         "Fault: once N transfer blocks have moved, take and answer nothing.", "N"},
         {"silent-from-command",
          "Fault: from the Nth parameter command on, take and answer nothing (a hung amplifier).",
          "N"},
@@ -174,6 +176,7 @@ EmulatorCommandLine ParseEmulatorCommandLine(const QStringList& arguments)
     numbers.read("corrupt-checksum", 1, f.corruptChecksum);
     numbers.read("out-of-order-block", 0, f.outOfOrderBlock);
     numbers.read("disconnect-after-blocks", 1, f.disconnectAfterBlocks);
+    numbers.read("silent-after-blocks", 1, f.silentAfterBlocks);
     numbers.read("silent-from-command", 1, f.silentFromCommand);
     numbers.read("disconnect-at-command", 1, f.disconnectAtCommand);
     numbers.readRefusal("refuse-firmware-block", f.refuseFirmware);

@@ -42,6 +42,8 @@ struct EmulatorFaults
     // From the Nth parameter command (class 01) on, nothing is taken or answered any more,
     // as by an amplifier that hangs (or an emulator stopped with SIGSTOP).
     int silentFromCommand = 0;
+    // Once this many blocks of transfers have moved, nothing more is taken or answered.
+    int silentAfterBlocks = 0;
     // The connection closes when the Nth parameter command arrives, as when the amplifier
     // is unplugged (once).
     int disconnectAtCommand = 0;

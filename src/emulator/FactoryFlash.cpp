@@ -2,8 +2,8 @@
 
 #include "device/ImageLayout.h"
 #include "device/ValueCodec.h"
+#include "files/SafeFile.h"
 #include "scales/ValueTables.h"
-#include "store/SafeFile.h"
 
 #include <cmath>
 #include <cstring>

@@ -3,7 +3,7 @@
 // Factory.VELTRA that the control application ships with, so the emulator and
 // the program start equal; without that file, the same neutral set built in
 // (flat equaliser, bypassed crossovers and limiter, usual volumes).
-#include "store/FileResult.h"
+#include "files/FileResult.h"
 #include "store/WorkbookConversion.h"
 
 #include <cstdint>

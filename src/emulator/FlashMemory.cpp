@@ -1,6 +1,6 @@
 #include "emulator/FlashMemory.h"
 
-#include "store/SafeFile.h"
+#include "files/SafeFile.h"
 
 #include <algorithm>
 #include <sys/stat.h>

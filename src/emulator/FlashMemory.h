@@ -2,7 +2,7 @@
 // A flash memory kept as a file: byte offset = address. Unwritten bytes read
 // as 0xFF like erased flash. The content lives in memory; save() replaces the
 // file atomically, so an interrupted save never leaves a half-written file.
-#include "store/FileResult.h"
+#include "files/FileResult.h"
 
 #include <cstdint>
 #include <span>

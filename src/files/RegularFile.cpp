@@ -31,7 +31,9 @@ OpenedFile NotRegular(const std::string& path)
     return Refuse(FileStatus::NotRegular, "Not a regular file: " + path);
 }
 
-// Checks what was opened and makes the descriptor blocking again.
+// Checks what was opened and makes the descriptor blocking again, unless the file reports no
+// size: such a file (under /proc, say) may be one whose reads wait for ever, like the kernel's
+// message log, and is read without waiting.
 OpenedFile Accept(FileDescriptor fd, const std::string& path)
 {
     struct stat info
@@ -42,7 +44,7 @@ OpenedFile Accept(FileDescriptor fd, const std::string& path)
     if (!S_ISREG(info.st_mode))
         return NotRegular(path);
     const int flags = ::fcntl(fd.get(), F_GETFL);
-    if (flags < 0 || ::fcntl(fd.get(), F_SETFL, flags & ~O_NONBLOCK) != 0)
+    if (info.st_size > 0 && (flags < 0 || ::fcntl(fd.get(), F_SETFL, flags & ~O_NONBLOCK) != 0))
         return SystemFailure("Cannot open", path, errno);
     OpenedFile file;
     file.status = FileStatus::Ok;

@@ -34,9 +34,9 @@ BandFit FitOne(const AskedFilter& filter)
     band.askedFrequencyHz = filter.frequencyHz;
     band.askedGainDb = filter.gainDb;
     band.askedQ = filter.q;
-    band.taken.frequency = std::uint8_t(NearestFrequencyIndex(filter.frequencyHz));
-    band.taken.gain = NearestGainStep(filter.gainDb) + codec::kGainZero;
-    band.taken.q = std::uint8_t(NearestQIndex(filter.q));
+    band.taken.frequency = std::uint8_t(BandFrequencyIndex(filter.frequencyHz));
+    band.taken.gain = GainStepFromDb(filter.gainDb) + codec::kGainZero;
+    band.taken.q = std::uint8_t(BandQIndex(filter.q));
     band.clamped.frequency = filter.frequencyHz < FrequencyTable[EqFrequencyIndexMin] ||
                              filter.frequencyHz > FrequencyTable[EqFrequencyIndexMax];
     band.clamped.gain = std::fabs(filter.gainDb) > MaxGainDb;
@@ -55,27 +55,6 @@ BandFit Flattened(const EqBandValues& current)
 }
 
 } // namespace
-
-int NearestFrequencyIndex(double frequencyHz)
-{
-    const double wanted = std::log(frequencyHz);
-    int best = EqFrequencyIndexMin;
-    for (int i = EqFrequencyIndexMin + 1; i <= EqFrequencyIndexMax; ++i)
-        if (std::fabs(std::log(FrequencyTable[std::size_t(i)]) - wanted) <
-            std::fabs(std::log(FrequencyTable[std::size_t(best)]) - wanted))
-            best = i;
-    return best;
-}
-
-int NearestGainStep(double gainDb)
-{
-    return GainStepFromDb(gainDb);
-}
-
-int NearestQIndex(double q)
-{
-    return std::max(QIndexFromQ(q), EqEditorQIndexMin);
-}
 
 FilterFit FitFilters(const FilterText& text, const EqBands& current)
 {

@@ -2,7 +2,8 @@
 
 // Fitting a file's peaking filters onto the amplifier's eleven bands. The bands sit on a fixed
 // grid (FrequencyTable indices 17..255, gain in 0.2 dB steps within +-10 dB, Q index 4..100 =
-// 0.65..10.25), so every value goes to its nearest step; a value beyond the grid is held at its
+// 0.65..10.25), so every value goes to its step by the rule typing uses (BandFrequencyIndex,
+// GainStepFromDb, BandQIndex); a value beyond the grid is held at its
 // end and marked, so the user sees which filters the amplifier cannot follow.
 
 #include "device/ChannelParameters.h"
@@ -51,10 +52,5 @@ FilterFit FitFilters(const FilterText& text, const EqBands& current);
 
 // The bands an Apply stores: every band's taken values.
 EqBands TakenBands(const FilterFit& fit);
-
-// Nearest steps of the amplifier's grid, each limited to the range the bands use.
-int NearestFrequencyIndex(double frequencyHz); // by log distance to FrequencyTable[17..255]
-int NearestGainStep(double gainDb);            // 0.2 dB steps, -50..50
-int NearestQIndex(double q);                   // (Q - 0.25) x 10, 4..100
 
 } // namespace veltra::filters

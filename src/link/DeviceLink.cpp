@@ -1,5 +1,7 @@
 #include "link/DeviceLink.h"
 
+#include "link/LockingHidBackend.h"
+
 #include <QHash>
 
 #include <cerrno>
@@ -99,10 +101,14 @@ bool DeviceLink::FindTheHid()
         int error = 0;
         std::unique_ptr<HidDevice> device = backend_.open(candidate.path, error);
         LogCallResult("CreateFile（标示代号）", error);
-        // Listed with the amplifier's ids but refused: say so, the search goes on.
-        if (!device && candidate.vendorId == kVendorId && candidate.productId == kProductId &&
-            !inaccessible_) {
-            inaccessible_ = InaccessibleDevice{candidate.path, error};
+        // Listed with the amplifier's ids but refused, or held by another program of ours (which
+        // locks only what may be the amplifier): say so, the search goes on.
+        const bool listedAsAmplifier =
+            candidate.vendorId == kVendorId && candidate.productId == kProductId;
+        if (!device && (listedAsAmplifier || error == EBUSY) && !inaccessible_) {
+            inaccessible_ = InaccessibleDevice{candidate.path, error, {}};
+            if (error == EBUSY)
+                inaccessible_->holder = DeviceLockHolder(candidate.path);
             diagnostics_.append(InaccessibleDiagnosticsLine(*inaccessible_));
         }
         diagnostics_.append("  Returned handle: " +

@@ -43,6 +43,9 @@ public:
     // byte first), waiting at most timeoutMs. Safe to call from one other thread while
     // the owner thread writes.
     virtual ReadResult read(std::vector<uint8_t>& report, int timeoutMs) = 0;
+    // Ends a read waiting on another thread at once, as a timeout; later reads wait as
+    // usual. A device that cannot do this lets the read run to its time limit.
+    virtual void interruptRead() {}
     // Last system error number, for the diagnostics (0 when none).
     virtual int lastError() const { return 0; }
 };

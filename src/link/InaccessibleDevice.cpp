@@ -17,6 +17,11 @@ bool InaccessibleDevice::permissionDenied() const
     return errorNumber == EACCES || errorNumber == EPERM;
 }
 
+bool InaccessibleDevice::busy() const
+{
+    return errorNumber == EBUSY;
+}
+
 QString InaccessibleDiagnosticsLine(const InaccessibleDevice& device)
 {
     return "  The amplifier is connected at " + QString::fromStdString(device.path) +
@@ -26,6 +31,10 @@ QString InaccessibleDiagnosticsLine(const InaccessibleDevice& device)
 QString InaccessibleDeviceText(const InaccessibleDevice& device)
 {
     const QString path = QString::fromStdString(device.path);
+    if (device.busy())
+        return "VELTRA is connected (" + path + ") but in use by " +
+               (device.holder.isEmpty() ? QStringLiteral("another program") : device.holder) +
+               ".\r\nClose that program, then press [Retry].";
     if (!device.permissionDenied())
         return "VELTRA is connected (" + path +
                ") but cannot be opened: " + ErrorText(device.errorNumber) +
@@ -42,6 +51,9 @@ QString InaccessibleDeviceText(const InaccessibleDevice& device)
 
 QString InaccessibleDeviceStatus(const InaccessibleDevice& device)
 {
+    if (device.busy())
+        return "VELTRA is connected but in use (" + QString::fromStdString(device.path) + "): " +
+               (device.holder.isEmpty() ? QStringLiteral("another program") : device.holder);
     return device.permissionDenied()
                ? "VELTRA is connected but not accessible (" + QString::fromStdString(device.path) +
                      "): install the device rule"

@@ -11,8 +11,12 @@ struct InaccessibleDevice
 {
     std::string path; // the device node (or socket) that refused to open
     int errorNumber = 0;
+    // Busy: the program that holds it ("veltra (process 1234)"), when known.
+    QString holder;
     // Refused for lack of rights rather than, say, being busy.
     bool permissionDenied() const;
+    // Held by another program.
+    bool busy() const;
 };
 
 // The diagnostics line of the search.

@@ -8,7 +8,10 @@
 #include <QLockFile>
 #include <QStandardPaths>
 #include <cerrno>
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace veltra {
 namespace {
@@ -36,14 +39,43 @@ std::unique_ptr<QLockFile> NewLock(const std::string& path)
     return lock;
 }
 
+// An advisory lock on the device node itself, held through a descriptor of our own: it binds
+// every program of ours whatever its runtime folder (as under sudo), where the lock file of
+// the runtime folder does not. Sockets cannot be opened as files; their lock file suffices.
+class NodeLock
+{
+public:
+    // False when another open file holds the node's lock.
+    bool take(const std::string& path)
+    {
+        fd_ = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+        if (fd_ < 0)
+            return true; // not ours to open: the device's own opening will say why
+        if (::flock(fd_, LOCK_EX | LOCK_NB) == 0)
+            return true;
+        ::close(fd_);
+        fd_ = -1;
+        return false;
+    }
+    ~NodeLock()
+    {
+        if (fd_ >= 0)
+            ::close(fd_);
+    }
+
+private:
+    int fd_ = -1;
+};
+
 class LockedDevice : public HidDevice
 {
 public:
-    LockedDevice(std::unique_ptr<HidDevice> device, std::unique_ptr<QLockFile> lock)
-        : device_(std::move(device)), lock_(std::move(lock))
+    LockedDevice(std::unique_ptr<HidDevice> device, std::unique_ptr<QLockFile> lock,
+                 std::unique_ptr<NodeLock> nodeLock)
+        : device_(std::move(device)), lock_(std::move(lock)), nodeLock_(std::move(nodeLock))
     {
     }
-    ~LockedDevice() override { device_.reset(); } // closed before the lock goes
+    ~LockedDevice() override { device_.reset(); } // closed before the locks go
 
     const HidInterfaceInfo& info() const override { return device_->info(); }
     uintptr_t handleValue() const override { return device_->handleValue(); }
@@ -52,11 +84,13 @@ public:
     {
         return device_->read(report, timeoutMs);
     }
+    void interruptRead() override { device_->interruptRead(); }
     int lastError() const override { return device_->lastError(); }
 
 private:
     std::unique_ptr<HidDevice> device_;
     std::unique_ptr<QLockFile> lock_;
+    std::unique_ptr<NodeLock> nodeLock_;
 };
 
 } // namespace
@@ -95,10 +129,15 @@ std::unique_ptr<HidDevice> LockingHidBackend::open(const std::string& path, int&
         errorNumber = EBUSY;
         return nullptr;
     }
+    auto nodeLock = std::make_unique<NodeLock>();
+    if (S_ISCHR(node.st_mode) && !nodeLock->take(path)) {
+        errorNumber = EBUSY;
+        return nullptr;
+    }
     std::unique_ptr<HidDevice> device = inner_->open(path, errorNumber);
     if (!device)
         return nullptr;
-    return std::make_unique<LockedDevice>(std::move(device), std::move(lock));
+    return std::make_unique<LockedDevice>(std::move(device), std::move(lock), std::move(nodeLock));
 }
 
 QString DeviceLockHolder(const std::string& path)

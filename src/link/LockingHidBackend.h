@@ -3,7 +3,9 @@
 // backend holds a lock named after the device in the user's runtime folder for
 // as long as the device stays open, so the control application, the upgrade
 // tool and the command line never interleave frames on one amplifier. A device
-// whose lock another live process holds fails to open with EBUSY.
+// node is also locked itself (an advisory lock on the node), which holds across
+// runtime folders, as when one program runs under sudo. A device whose lock
+// another live process holds fails to open with EBUSY.
 //
 // Taking a lock writes and syncs a file, which a search on the window thread must
 // not wait for at every interface: an interface listed with other ids than the

@@ -10,6 +10,8 @@ ReportReader::ReportReader(HidDevice& device, int timeoutMs, std::function<void(
 ReportReader::~ReportReader()
 {
     stop_ = true;
+    // The link is being released: no reason to wait for the read's time limit.
+    device_.interruptRead();
     if (thread_.joinable())
         thread_.join();
 }

@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <poll.h>
+#include <sys/eventfd.h>
 #include <sys/socket.h>
 #include <sys/un.h>
 #include <unistd.h>
@@ -17,8 +18,16 @@ namespace {
 class SocketHidDevice : public HidDevice
 {
 public:
-    SocketHidDevice(int fd, HidInterfaceInfo info) : fd_(fd), info_(std::move(info)) {}
-    ~SocketHidDevice() override { ::close(fd_); }
+    SocketHidDevice(int fd, HidInterfaceInfo info)
+        : fd_(fd), wake_(::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK)), info_(std::move(info))
+    {
+    }
+    ~SocketHidDevice() override
+    {
+        ::close(fd_);
+        if (wake_ >= 0)
+            ::close(wake_);
+    }
 
     const HidInterfaceInfo& info() const override { return info_; }
     uintptr_t handleValue() const override { return static_cast<uintptr_t>(fd_); }
@@ -34,15 +43,21 @@ public:
     ReadResult read(std::vector<uint8_t>& report, int timeoutMs) override
     {
         report.assign(info_.inputReportLength, 0);
-        pollfd p{fd_, POLLIN, 0};
+        pollfd p[2] = {{fd_, POLLIN, 0}, {wake_, POLLIN, 0}};
         int ready;
         do {
-            ready = ::poll(&p, 1, timeoutMs);
+            ready = ::poll(p, wake_ >= 0 ? 2 : 1, timeoutMs);
         } while (ready < 0 && errno == EINTR);
         if (ready == 0)
             return ReadResult::Timeout;
         if (ready < 0)
             return ReadResult::Failure;
+        if (wake_ >= 0 && (p[1].revents & POLLIN)) {
+            std::uint64_t count = 0;
+            [[maybe_unused]] const ssize_t taken = ::read(wake_, &count, sizeof count);
+            if (!(p[0].revents & POLLIN))
+                return ReadResult::Timeout;
+        }
         const ssize_t got = ::recv(fd_, report.data(), report.size(), 0);
         if (got <= 0) { // 0: the device closed the connection
             report.assign(info_.inputReportLength, 0);
@@ -51,8 +66,18 @@ public:
         return ReadResult::Report;
     }
 
+    void interruptRead() override
+    {
+        // A full counter already wakes the read: a failed write needs no handling.
+        const std::uint64_t one = 1;
+        if (wake_ >= 0) {
+            [[maybe_unused]] const ssize_t written = ::write(wake_, &one, sizeof one);
+        }
+    }
+
 private:
     int fd_;
+    int wake_; // an eventfd: written to end a waiting read
     HidInterfaceInfo info_;
     int lastError_ = 0;
 };

@@ -3,6 +3,7 @@
 #include "scales/Rounding.h"
 #include "scales/ValueTables.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace veltra {
@@ -66,6 +67,22 @@ int GainStepFromDb(double gainDb)
 int QIndexFromQ(double q)
 {
     return ClampToInt(RoundHalfEven((q - 0.25) * 10), EqQIndexMin, EqQIndexMax);
+}
+
+int BandFrequencyIndex(double frequencyHz)
+{
+    // A frequency the window shows for a step is that step: the table is rounded, and the
+    // formula would put some of its own values one step off (an export read back would move).
+    for (int i = EqFrequencyIndexMin; i <= EqFrequencyIndexMax; ++i)
+        if (std::fabs(FrequencyTable[std::size_t(i)] - frequencyHz) <= 1e-9 * frequencyHz)
+            return i;
+    return std::max(LogFrequencyIndex(frequencyHz), EqFrequencyIndexMin);
+}
+
+int BandQIndex(double q)
+{
+    // A band loaded into the editor turns a Q index below 4 into 4: a smaller Q would not last.
+    return std::max(QIndexFromQ(q), EqEditorQIndexMin);
 }
 
 } // namespace veltra

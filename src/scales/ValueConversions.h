@@ -30,4 +30,11 @@ int GainStepFromDb(double gainDb);
 // Q index of a typed Q: (Q - 0.25) x 10, limited to 0..100.
 int QIndexFromQ(double q);
 
+// The one rule by which a band takes a frequency and a Q, whether typed into the band editor,
+// set from the command line or read from a filter file: a frequency a step shows is that step,
+// any other goes by LogFrequencyIndex (17..255); the Q index of the typed Q kept within the
+// range a band holds once it is edited (4..100 = 0.65..10.25).
+int BandFrequencyIndex(double frequencyHz);
+int BandQIndex(double q);
+
 } // namespace veltra

@@ -1,7 +1,7 @@
 #include "session/BlockCapture.h"
 
 #include "device/ImageLayout.h"
-#include "store/SafeFile.h"
+#include "files/SafeFile.h"
 
 #include <algorithm>
 

@@ -3,7 +3,7 @@
 // put into their file in one replacement when the read is complete. Bytes the
 // amplifier did not send keep the file's content; a read that never completes
 // leaves the file as it was instead of half-written.
-#include "store/FileResult.h"
+#include "files/FileResult.h"
 
 #include <cstdint>
 #include <span>

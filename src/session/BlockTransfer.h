@@ -3,7 +3,7 @@
 // working-block retrieval) share: the waits, the state of the progress bar
 // Read24C512Progress, and a base with the context, sending and file errors.
 #include "device/ImageLayout.h"
-#include "store/FileResult.h"
+#include "files/FileResult.h"
 
 #include <QObject>
 #include <QTimer>

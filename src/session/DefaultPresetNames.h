@@ -1,7 +1,7 @@
 #pragma once
 // The names proposed when a preset is stored, kept in Main.ini in the data
 // folder: section "ModeDescription", key "User" + (preset - 1).
-#include "store/FileResult.h"
+#include "files/FileResult.h"
 
 #include <QString>
 

@@ -4,8 +4,8 @@
 // chosen name, and taking the factory file with the default preset names.
 // Files are replaced in one step through the FeedBack folder; a failure is
 // reported and leaves the previous files whole.
+#include "files/FileResult.h"
 #include "session/PresetWindowHooks.h"
-#include "store/FileResult.h"
 
 #include <QObject>
 

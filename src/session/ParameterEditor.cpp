@@ -21,6 +21,8 @@ bool ParameterEditor::linked() const
 {
     if (replayLinked_)
         return *replayLinked_;
+    if (forcedLink_)
+        return *forcedLink_;
     return paused_ == 0 && IsLinked(ctx_.image());
 }
 
@@ -53,6 +55,8 @@ void ParameterEditor::Send(ChannelField field, const std::vector<int>& channels,
     const cmd::AckWait used = wait.value_or(cmd::AckWaitFor(CommandOf(field)));
     for (int channel : channels)
         SendOne(field, channel, used);
+    if (!channels.empty())
+        Edited();
 }
 
 void ParameterEditor::StoreField(ChannelField field, int channel)
@@ -97,11 +101,12 @@ void ParameterEditor::EditEqBypass(int channel)
         ctx_.image().SetByte(L::Working(L::slot::EqBypass(1)), groups[1].eqBypass);
     }
     Record({EditTarget::Kind::EqBypass, ChannelField::EqBands, channel}, mirrored);
-    if (!ctx_.connected())
-        return;
-    const cmd::AckWait wait = cmd::AckWaitFor(cmd::Command::SetEqBypass);
-    ctx_.SendAndWait(payload::SetEqBypass(groups[0].eqBypass, groups[1].eqBypass), wait.limitMs,
-                     wait.pumpEvents);
+    if (ctx_.connected()) {
+        const cmd::AckWait wait = cmd::AckWaitFor(cmd::Command::SetEqBypass);
+        ctx_.SendAndWait(payload::SetEqBypass(groups[0].eqBypass, groups[1].eqBypass), wait.limitMs,
+                         wait.pumpEvents);
+    }
+    Edited();
 }
 
 void ParameterEditor::EditMasterVolume()
@@ -111,10 +116,11 @@ void ParameterEditor::EditMasterVolume()
     const std::uint8_t master = ctx_.image().parameters().system.masterVolume;
     ctx_.image().SetByte(L::sys::kMasterVolume, master);
     Record({EditTarget::Kind::MasterVolume}, false);
-    if (!ctx_.connected())
-        return;
-    const cmd::AckWait wait = cmd::AckWaitFor(cmd::Command::SetMasterVolume);
-    ctx_.SendAndWait(payload::SetMasterVolume(master), wait.limitMs, wait.pumpEvents);
+    if (ctx_.connected()) {
+        const cmd::AckWait wait = cmd::AckWaitFor(cmd::Command::SetMasterVolume);
+        ctx_.SendAndWait(payload::SetMasterVolume(master), wait.limitMs, wait.pumpEvents);
+    }
+    Edited();
 }
 
 void ParameterEditor::EditPinkNoise()
@@ -126,11 +132,12 @@ void ParameterEditor::EditPinkNoise()
     ctx_.image().SetByte(L::sys::kPinkNoise2, sys.pinkNoise2);
     ctx_.image().SetByte(L::sys::kPinkNoiseLevel, sys.pinkNoiseLevel);
     Record({EditTarget::Kind::PinkNoise}, false);
-    if (!ctx_.connected())
-        return;
-    const cmd::AckWait wait = cmd::AckWaitFor(cmd::Command::SetPinkNoise);
-    ctx_.SendAndWait(payload::SetPinkNoise(sys.pinkNoise1, sys.pinkNoise2, sys.pinkNoiseLevel),
-                     wait.limitMs, wait.pumpEvents);
+    if (ctx_.connected()) {
+        const cmd::AckWait wait = cmd::AckWaitFor(cmd::Command::SetPinkNoise);
+        ctx_.SendAndWait(payload::SetPinkNoise(sys.pinkNoise1, sys.pinkNoise2, sys.pinkNoiseLevel),
+                         wait.limitMs, wait.pumpEvents);
+    }
+    Edited();
 }
 
 ParameterEditor::NamedStep::NamedStep(ParameterEditor& editor, const QString& name)

@@ -9,6 +9,7 @@
 #include "device/CommandTable.h"
 
 #include <QString>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -66,6 +67,28 @@ public:
         ParameterEditor& editor_;
     };
 
+    // While it lives CH1's edits are mirrored into CH2 (true) or not (false), whatever the
+    // window's channel buttons say: a key that names its channels decides for itself.
+    class LinkAs
+    {
+    public:
+        LinkAs(ParameterEditor& editor, bool linked)
+            : editor_(editor), previous_(editor.forcedLink_)
+        {
+            editor_.forcedLink_ = linked;
+        }
+        ~LinkAs() { editor_.forcedLink_ = previous_; }
+        LinkAs(const LinkAs&) = delete;
+        LinkAs& operator=(const LinkAs&) = delete;
+
+    private:
+        ParameterEditor& editor_;
+        std::optional<bool> previous_;
+    };
+
+    // Called once an edit has been stored and sent (not for what DisplayOnly shows).
+    void setEditedHook(std::function<void()> hook) { edited_ = std::move(hook); }
+
     // While it lives nothing is stored, sent or recorded: controls are only set to show the
     // values the image already holds (after an import or an undo that stored and sent them).
     class DisplayOnly
@@ -115,6 +138,13 @@ private:
     int displayOnly_ = 0;
     int replaying_ = 0;
     std::optional<bool> replayLinked_; // CH1+CH2 as it was at the edit being replayed
+    std::optional<bool> forcedLink_;   // set by LinkAs
+    std::function<void()> edited_;
+    void Edited()
+    {
+        if (edited_)
+            edited_();
+    }
     QString stepName_;
     std::unique_ptr<UndoHistory> history_;
 };

@@ -94,7 +94,7 @@ void PresetController::Recall(int preset)
     sync_.RequestWorkingBlockRetrieval();
 }
 
-void PresetController::Store(int preset)
+void PresetController::Store(int preset, std::optional<QString> name)
 {
     if (preset < 1 || preset > L::kPresetCount)
         return;
@@ -107,12 +107,16 @@ void PresetController::Store(int preset)
     image.SetByte(L::sys::kCurrentPreset, std::uint8_t(preset));
     image.parameters().system.currentPreset = preset;
 
-    QString unreadSettings;
-    const QString proposal = DefaultPresetName(ctx_.dataFolder(), preset, &unreadSettings);
-    if (!unreadSettings.isEmpty())
-        ctx_.diagnostics().append(unreadSettings);
-    const QString answer =
-        ctx_.dialogs().input(kProgramTitle, NamePrompt(), proposal).value_or(QString());
+    QString answer;
+    if (name) {
+        answer = *name;
+    } else {
+        QString unreadSettings;
+        const QString proposal = DefaultPresetName(ctx_.dataFolder(), preset, &unreadSettings);
+        if (!unreadSettings.isEmpty())
+            ctx_.diagnostics().append(unreadSettings);
+        answer = ctx_.dialogs().input(kProgramTitle, NamePrompt(), proposal).value_or(QString());
+    }
     std::size_t replaced = 0;
     const std::string bytes = NameBytes(answer, replaced);
     const L::Address at = L::PresetNameAddress(preset);

@@ -5,6 +5,7 @@
 #include "session/PresetWindowHooks.h"
 
 #include <QObject>
+#include <optional>
 
 namespace veltra {
 
@@ -23,7 +24,8 @@ public:
     // Preset k (1..10) chosen in the recall list.
     void Recall(int preset);
     // Preset k (1..10) chosen in the store list.
-    void Store(int preset);
+    // name: the preset's name; without one the operator is asked for it, as the menu does.
+    void Store(int preset, std::optional<QString> name = std::nullopt);
 
 private:
     void MakeEqualiserActive();

@@ -14,8 +14,13 @@ Session::Session(Dialogs& dialogs, std::unique_ptr<HidBackend> backend, QString 
       sync_(std::make_unique<SyncSession>(*ctx_, *banner_, timings)),
       linkWatch_(std::make_unique<LinkWatch>(*ctx_, timings.linkSearchMs)),
       presets_(std::make_unique<PresetController>(*ctx_, *sync_, PresetWindowHooks{})),
-      effectFiles_(std::make_unique<EffectFileController>(*ctx_, *sync_, PresetWindowHooks{}))
+      effectFiles_(std::make_unique<EffectFileController>(*ctx_, *sync_, PresetWindowHooks{})),
+      values_(std::make_unique<ValueModel>(ctx_->image(), ctx_->editor(),
+                                           ValueModel::LinkRule::FollowWindow))
 {
+    // What the amplifier sent replaces the working values.
+    connect(sync_.get(), &SyncSession::workingBlockApplied, values_.get(),
+            [this] { values_->Resync(Origin::Amplifier); });
     connect(sync_.get(), &SyncSession::workingBlockApplied, this, &Session::workingBlockApplied);
     connect(sync_.get(), &SyncSession::imageRetrieved, this, &Session::imageRetrieved);
     connect(sync_.get(), &SyncSession::verificationFinished, this, &Session::verificationFinished);
@@ -26,6 +31,7 @@ Session::Session(Dialogs& dialogs, std::unique_ptr<HidBackend> backend, QString 
 // The transfers, the watch and the preset steps refer to the context: they go first.
 Session::~Session()
 {
+    values_.reset();
     effectFiles_.reset();
     presets_.reset();
     linkWatch_.reset();
@@ -77,9 +83,9 @@ void Session::RecallPreset(int preset)
     presets_->Recall(preset);
 }
 
-void Session::StorePreset(int preset)
+void Session::StorePreset(int preset, std::optional<QString> name)
 {
-    presets_->Store(preset);
+    presets_->Store(preset, std::move(name));
 }
 
 void Session::LoadEffectFile()

@@ -9,18 +9,20 @@
 //   Session s(dialogs, std::make_unique<CombinedHidBackend>(), dataFolder, [] {});
 //   if (!s.Connect()) ...                       // finds and opens the amplifier
 //   s.RetrieveWorkingBlock();                    // workingBlockApplied() follows
-//   s.editor().Set...(...);                      // one field, CH1+CH2 rules applied
+//   s.values().Set("ch1.eq.3.gain", "-2", Origin::CommandLine); // stored, sent, told
 //   s.RecallPreset(3); s.StorePreset(3);        // the name comes from the dialogs
 //   s.ReadImage();   // imageRetrieved(saved) follows, SST25VF04.bin
 //   s.UploadImageFile(path); // verificationFinished(equal) follows
+#include "files/FileResult.h"
 #include "session/AppContext.h"
 #include "session/BannerAnimation.h"
 #include "session/LinkWatch.h"
 #include "session/SyncSession.h"
-#include "store/FileResult.h"
+#include "session/ValueModel.h"
 
 #include <QObject>
 #include <memory>
+#include <optional>
 
 namespace veltra {
 
@@ -64,8 +66,8 @@ public:
     // Preset k (1..10) becomes the working block; when connected the amplifier
     // recalls it too and the working block is retrieved (workingBlockApplied()).
     void RecallPreset(int preset);
-    // The working block is stored as preset k under the name the dialogs give.
-    void StorePreset(int preset);
+    // The working block is stored as preset k under name, or the name the dialogs give.
+    void StorePreset(int preset, std::optional<QString> name = std::nullopt);
     // The effect file the dialogs choose becomes the image, uploaded when
     // connected (verificationFinished(equal) or uploadFailed() follows).
     void LoadEffectFile();
@@ -73,6 +75,8 @@ public:
     FileResult WriteImageFileTo(const QString& file);
 
     // --- editing ---
+    // Every setting as a key: read, set, and told when it changes.
+    ValueModel& values() { return *values_; }
     ParameterImage& image() { return ctx_->image(); }
     const ParameterImage& image() const { return ctx_->image(); }
     ParameterEditor& editor() { return ctx_->editor(); }
@@ -100,6 +104,7 @@ private:
     std::unique_ptr<LinkWatch> linkWatch_;
     std::unique_ptr<PresetController> presets_;
     std::unique_ptr<EffectFileController> effectFiles_;
+    std::unique_ptr<ValueModel> values_;
     bool started_ = false;
 };
 

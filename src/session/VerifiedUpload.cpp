@@ -1,11 +1,11 @@
 #include "session/VerifiedUpload.h"
 
 #include "device/ReplyKind.h"
+#include "files/SafeFile.h"
 #include "protocol/CommandPayloads.h"
 #include "session/AppContext.h"
 #include "session/BannerAnimation.h"
 #include "session/SyncTexts.h"
-#include "store/SafeFile.h"
 
 #include <QPointer>
 #include <algorithm>

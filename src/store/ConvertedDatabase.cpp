@@ -2,7 +2,7 @@
 
 #include "device/ImageLayout.h"
 #include "files/OwnFolder.h"
-#include "store/SafeFile.h"
+#include "files/SafeFile.h"
 
 #include <cerrno>
 #include <cstring>

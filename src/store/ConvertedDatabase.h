@@ -2,8 +2,8 @@
 // Puts a converted effect database in place: the image file SST25VF04.bin,
 // the factory file Factory.VELTRA as its copy, and on request the package
 // copy of both for the installer.
+#include "files/FileResult.h"
 #include "store/EffectFile.h" // kFactoryFileName
-#include "store/FileResult.h"
 
 #include <cstdint>
 #include <string>

@@ -2,7 +2,7 @@
 // Effect files: byte-for-byte copies of the image file, recognised only by the
 // ending ".VELTRA" of their name (exact case). Loading one replaces the image
 // file through the staging folder FeedBack.
-#include "store/FileResult.h"
+#include "files/FileResult.h"
 
 #include <string>
 

@@ -1,6 +1,6 @@
 #include "store/IniFile.h"
 
-#include "store/SafeFile.h"
+#include "files/SafeFile.h"
 
 #include <algorithm>
 #include <optional>

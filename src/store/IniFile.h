@@ -3,7 +3,7 @@
 // "[section]" lines followed by "key=value" lines, single-byte text. Files
 // written by Windows (CRLF) read correctly and what is written here reads back
 // there. Section and key names match without regard to ASCII case.
-#include "store/FileResult.h"
+#include "files/FileResult.h"
 
 #include <cstdint>
 #include <string>

@@ -1,8 +1,8 @@
 #include "store/ParameterImage.h"
 
 #include "device/ValueCodec.h"
+#include "files/SafeFile.h"
 #include "store/ImageDecode.h"
-#include "store/SafeFile.h"
 
 #include <algorithm>
 

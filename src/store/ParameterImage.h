@@ -8,7 +8,7 @@
 // returns a FileResult with a message, and memory stays as it was.
 #include "device/ChannelParameters.h"
 #include "device/ImageLayout.h"
-#include "store/FileResult.h"
+#include "files/FileResult.h"
 
 #include <cstdint>
 #include <span>

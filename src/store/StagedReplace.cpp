@@ -1,7 +1,7 @@
 #include "store/StagedReplace.h"
 
 #include "files/OwnFolder.h"
-#include "store/SafeFile.h"
+#include "files/SafeFile.h"
 
 #include <cerrno>
 #include <cstring>

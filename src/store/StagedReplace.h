@@ -3,7 +3,7 @@
 // in a staging folder (FeedBack in the data folder, created when missing) and
 // then renamed over the target, so the target is at every moment either its
 // old self or the complete new file: a failure on the way leaves it whole.
-#include "store/FileResult.h"
+#include "files/FileResult.h"
 
 #include <string>
 

@@ -2,7 +2,7 @@
 // Reads a workbook in the .xls format (BIFF, the spreadsheet's own format
 // before .xlsx) into its cell values. Formula cells carry no stored value the
 // reader can see and read as empty.
-#include "store/FileResult.h"
+#include "files/FileResult.h"
 #include "store/Workbook.h"
 
 #include <string>

@@ -1,7 +1,7 @@
 #include "tools/ImageFile.h"
 
+#include "files/SafeFile.h"
 #include "store/ImageDecode.h"
-#include "store/SafeFile.h"
 
 #include <algorithm>
 #include <filesystem>

@@ -3,7 +3,7 @@
 // control application's own load and recall rules.
 #include "device/ChannelParameters.h"
 #include "device/ImageLayout.h"
-#include "store/FileResult.h"
+#include "files/FileResult.h"
 
 #include <array>
 #include <cstdint>

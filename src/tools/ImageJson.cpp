@@ -2,9 +2,9 @@
 
 #include "scales/NumberText.h"
 #include "scales/ValueTables.h"
+#include "scales/ValueText.h"
 #include "store/AnsiText.h"
-#include "tools/JsonWriter.h"
-#include "tools/ValueText.h"
+#include "json/JsonWriter.h"
 
 #include <cmath>
 
@@ -12,6 +12,9 @@ namespace veltra::tools {
 namespace {
 
 using namespace layout;
+using json::JsonBool;
+using json::JsonString;
+using json::JsonWriter;
 
 std::string Float(float value)
 {

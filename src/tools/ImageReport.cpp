@@ -3,8 +3,8 @@
 #include "scales/NumberText.h"
 #include "scales/ValueFormats.h"
 #include "scales/ValueTables.h"
+#include "scales/ValueText.h"
 #include "store/AnsiText.h"
-#include "tools/ValueText.h"
 
 #include <cstdio>
 

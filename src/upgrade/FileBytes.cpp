@@ -1,7 +1,7 @@
 #include "upgrade/FileBytes.h"
 
 #include "files/RegularFile.h"
-#include "store/SafeFile.h"
+#include "files/SafeFile.h"
 
 #include <algorithm>
 #include <cerrno>

@@ -1,6 +1,6 @@
 #include "upgrade/UpgradeFlow.h"
 
-#include "store/SafeFile.h"
+#include "files/SafeFile.h"
 #include "upgrade/BlockPayloads.h"
 
 namespace veltra::upgrade {

@@ -1,16 +1,19 @@
 // veltra's commands against emulated amplifiers: what they print, what the
 // amplifier receives, and the exit status.
 #include "CommandFixture.h"
-#include "cli/StatusReport.h"
 #include "emulator/FactoryFlash.h"
 #include "link/LockingHidBackend.h"
 #include "link/SocketHidBackend.h"
+#include "session/StatusReport.h"
 #include "store/ImageDecode.h"
 
+#include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <thread>
 
 namespace veltra::cli {
 namespace {
@@ -142,10 +145,11 @@ TEST_F(Commands, EachSetSendsWhatTheWindowSends)
          "both.delay set to 3 ms on CH1 and CH2\n"},
         {{"both.limiter.threshold", "-30"},
          [&](const Bytes& f) {
-             Bytes record = limiter(f, 0);
-             record[0] = 0x2D;
-             return std::vector<Bytes>{Concat({0x01, 0x2D, 0x00}, record),
-                                       Concat({0x01, 0x2D, 0x01}, record)};
+             // Each channel's own record with the one value changed.
+             Bytes first = limiter(f, 0), second = limiter(f, 1);
+             first[0] = second[0] = 0x2D;
+             return std::vector<Bytes>{Concat({0x01, 0x2D, 0x00}, first),
+                                       Concat({0x01, 0x2D, 0x01}, second)};
          },
          "both.limiter.threshold set to -30 dB on CH1 and CH2\n"},
         {{"ch2.limiter.on", "bypass"},
@@ -171,10 +175,10 @@ TEST_F(Commands, EachSetSendsWhatTheWindowSends)
          "ch1.eq.1.gain set to -0.2 dB\n"},
         {{"both.eq.2.freq", "19000"},
          [&](const Bytes& f) {
-             Bytes bands = eq(f, 0);
-             bands[3 + 1] = 254;
-             return std::vector<Bytes>{Concat({0x01, 0x1A, 0x00}, bands),
-                                       Concat({0x01, 0x1A, 0x01}, bands)};
+             Bytes first = eq(f, 0), second = eq(f, 1);
+             first[3 + 1] = second[3 + 1] = 254;
+             return std::vector<Bytes>{Concat({0x01, 0x1A, 0x00}, first),
+                                       Concat({0x01, 0x1A, 0x01}, second)};
          },
          "both.eq.2.freq set to 19460 Hz (nearest step to 19000) on CH1 and CH2\n"},
         {{"both.eq", "bypass"},
@@ -243,6 +247,36 @@ TEST_F(Commands, EffectLoadThatDoesNotReadBackFails)
     EXPECT_NE(r.err.find("PC和机器数据库效验失败，请重新下载!"), std::string::npos) << r.err;
     Settled(amp);
     EXPECT_EQ(amp.count({0x05, 0x2F, 0xFD}), 0u);
+}
+
+TEST_F(Commands, EffectLoadEndsWhenTheAmplifierVanishesOrFallsSilentMidTransfer)
+{
+    Bytes database = emulator::FactoryFlash();
+    database.resize(6912);
+    const std::string file = Written("a.VELTRA", database);
+    for (const bool vanishes : {true, false}) {
+        SCOPED_TRACE(vanishes ? "vanishes" : "falls silent");
+        emulator::EmulatorFaults faults;
+        if (!vanishes)
+            faults.silentAfterBlocks = 20;
+        InProcessAmplifier amp(faults);
+        // The amplifier unplugged (its emulator ended) twenty blocks into the upload.
+        std::thread unplug([&] {
+            if (vanishes && amp.emu->waitFor(emulator::ReceivedSinceStartAtLeast(20), 20000))
+                amp.emu->stop();
+        });
+        QElapsedTimer took;
+        took.start();
+        const CommandResult r = Run({"effect", "load", file, "--device", amp.socketPath()});
+        unplug.join();
+        EXPECT_EQ(r.status, 1) << r.err;
+        EXPECT_NE(r.err.find("the effect database was not taken by " + amp.socketPath()),
+                  std::string::npos)
+            << r.err;
+        // Not the window's 40 s for the block's acknowledgement: a lost link ends the wait at
+        // once, silence at the 5 s stall limit. (A bound with a wide margin, not a speed.)
+        EXPECT_LT(took.elapsed(), 20000);
+    }
 }
 
 TEST_F(Commands, EffectSaveWritesTheAmplifiersDatabase)
@@ -415,6 +449,8 @@ TEST_F(Commands, MissingAmplifiersAndBadFilesAreRefused)
         const CommandResult gone = Run({"status", "--device", data.file("gone.sock")});
         EXPECT_EQ(gone.status, 1);
         EXPECT_EQ(gone.err, "veltra: no amplifier at " + data.file("gone.sock") + "\n");
+        EXPECT_TRUE(QDir(data.path()).isEmpty(QDir::AllEntries | QDir::NoDotAndDotDot))
+            << "no folder is left for an amplifier never reached";
     }
     SocketsInEnvironment sockets({first.socketPath(), second.socketPath()});
     {

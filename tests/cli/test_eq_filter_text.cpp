@@ -1,6 +1,6 @@
 // eq import's report and eq export's text, over the filter-import module.
 #include "cli/EqFilterText.h"
-#include "cli/TypicalParameters.h"
+#include "support/TypicalParameters.h"
 
 #include <gtest/gtest.h>
 
@@ -9,7 +9,7 @@ namespace {
 
 TEST(EqFilterText, ImportReportShowsEachBandAndWhatWasLeftOut)
 {
-    const GroupParameters channel = TypicalParameters().groups[0];
+    const GroupParameters channel = test::TypicalParameters().groups[0];
     const auto result = filters::ImportFilterText("Preamp: -6 dB\n"
                                                   "Filter 1: ON PK Fc 100 Hz Gain -3.0 dB Q 1.41\n"
                                                   "Filter 2: ON LS Fc 80 Hz Gain 2 dB Q 0.7\n"
@@ -29,13 +29,14 @@ TEST(EqFilterText, ImportReportShowsEachBandAndWhatWasLeftOut)
 
 TEST(EqFilterText, ExportReadsBackBandForBandInBothLayouts)
 {
-    GroupParameters channel = TypicalParameters().groups[1];
+    GroupParameters channel = test::TypicalParameters().groups[1];
     channel.bands[0] = {38, 17, 100};
     channel.bands[10] = {100, 255, 4};
     for (const char* format : {"rew", "apo"}) {
         SCOPED_TRACE(format);
         const std::string text = ExportText(channel, format);
-        const auto back = filters::ImportFilterText(text, TypicalParameters().groups[0].bands);
+        const auto back =
+            filters::ImportFilterText(text, test::TypicalParameters().groups[0].bands);
         ASSERT_TRUE(back.ok()) << back.error;
         const filters::EqBands taken = filters::TakenBands(back.import.fit);
         for (std::size_t b = 0; b < taken.size(); ++b) {

@@ -39,12 +39,14 @@ TEST(FilterFit, EachValueGoesToItsNearestStepAndIsMarkedWhenBeyondTheRange)
         {1000, -3, 1.41, 145, 35, 12, false, false, false},
         {31.5, 10, 10.25, 17, 100, 100, false, false, false},
         {20000, -10, 0.65, 255, 0, 4, false, false, false},
-        // Between 1000 (145) and 1028 (146) the log midpoint is 1013.9 Hz.
-        {1013.8, 0.1, 0.7, 145, 50, 4, false, false, false},
-        {1014, 0.3, 0.75, 146, 52, 5, false, false, false},
-        // 19460 (254) and 20000 (255): midpoint 19728.6 Hz.
-        {19700, -0.3, 2.2, 254, 48, 20, false, false, false},
-        {19800, 0.5, 2.26, 255, 52, 20, false, false, false},
+        // As typed into the window: between 1000 (145) and 1028 (146) the formula's step
+        // changes at 1014.17 Hz; a frequency a step shows is that step.
+        {1014.1, 0.1, 0.7, 145, 50, 4, false, false, false},
+        {1014.3, 0.3, 0.75, 146, 52, 5, false, false, false},
+        {1028, 0.3, 0.75, 146, 52, 5, false, false, false},
+        // 19460 (254) and 20000 (255): the step changes at 19205 Hz.
+        {19150, -0.3, 2.2, 254, 48, 20, false, false, false},
+        {19260, 0.5, 2.26, 255, 52, 20, false, false, false},
         // Beyond the table and the scales: held at the end and marked.
         {20, 12, 12, 17, 100, 100, true, true, true},
         {31.4, -10.05, 0.64, 17, 0, 4, true, true, true},

@@ -79,7 +79,7 @@ TEST(FitResponse, LargestDifferenceAgreesWithAnIndependentComputation)
         {"a narrow boost between two table frequencies",
          "Filter: ON PK Fc 1014 Hz Gain 10 dB Q 9.97\n",
          {{1014, 10, 9.97}},
-         {{1028, 10, 9.95}}},
+         {{1000, 10, 9.95}}}, // the step typing 1014 gives
         {"filters already on the grid",
          "Filter: ON PK Fc 1000 Hz Gain -3 dB Q 1.45\n"
          "Filter: ON PK Fc 20.5 Hz Gain 0.2 dB Q 0.65\n"

@@ -10,6 +10,7 @@
 #include <cerrno>
 #include <cstring>
 #include <gtest/gtest.h>
+#include <thread>
 
 using namespace veltra;
 
@@ -151,6 +152,35 @@ TEST(DeviceLink, WritesFullReportsReadsInOrderAndSearchesAgainAfterLoss)
     ASSERT_EQ(device.reports().size(), 3u);
     EXPECT_EQ(device.reports()[1][1], 0x55) << "the frame sent during the search";
     EXPECT_EQ(device.reports()[2][1], 0x44) << "the frame that started the search";
+}
+
+TEST(SocketHidDevice, AnInterruptedReadEndsAtOnceAndTheNextOneStillReads)
+{
+    TempFolder dir;
+    FakeSocketDevice device(dir.file("amp"), 0x0483, 0x5750);
+    SocketHidBackend backend({dir.file("amp")});
+    int error = 0;
+    std::unique_ptr<HidDevice> opened = backend.open(dir.file("amp"), error);
+    ASSERT_NE(opened, nullptr) << error;
+
+    // A read that would wait a minute is ended from another thread, as releasing the link
+    // does; the test would take that minute if it were not.
+    constexpr int kMinuteMs = 60000;
+    std::vector<uint8_t> report;
+    ReadResult result = ReadResult::Report;
+    QElapsedTimer waited;
+    waited.start();
+    std::thread reader([&] { result = opened->read(report, kMinuteMs); });
+    opened->interruptRead();
+    reader.join();
+    EXPECT_EQ(result, ReadResult::Timeout);
+    EXPECT_LT(waited.elapsed(), kMinuteMs / 2);
+
+    std::vector<uint8_t> in(65, 0);
+    in[1] = 0xFA;
+    device.send(in);
+    EXPECT_EQ(opened->read(report, 5000), ReadResult::Report);
+    EXPECT_EQ(report[1], 0xFA);
 }
 
 TEST(ReportDescriptor, ReadsVendorReportLengths)

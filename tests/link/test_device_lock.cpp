@@ -62,6 +62,12 @@ TEST(DeviceLock, ASearchPassesOverAnAmplifierInUse)
     ASSERT_TRUE(holder.FindTheHid());
     EXPECT_FALSE(refused.FindTheHid());
     EXPECT_EQ(amplifier.connections(), 1);
+    // In use, not missing: the search says so and who holds it.
+    ASSERT_TRUE(refused.inaccessible());
+    EXPECT_TRUE(refused.inaccessible()->busy());
+    EXPECT_EQ(refused.inaccessible()->holder, DeviceLockHolder(path));
+    EXPECT_TRUE(InaccessibleDeviceText(*refused.inaccessible())
+                    .contains("in use by " + DeviceLockHolder(path)));
 
     holder.Release();
     EXPECT_TRUE(refused.FindTheHid());
@@ -136,4 +142,50 @@ TEST(DeviceLock, AnInterfaceThatIsGoneFailsAsItsOpeningWould)
     int direct = 0;
     EXPECT_FALSE(SocketHidBackend({path}).open(path, direct));
     EXPECT_EQ(direct, error);
+}
+
+namespace {
+
+// Opens any path as a device that does nothing: the node lock alone is under test.
+class AnyPath : public HidBackend
+{
+public:
+    std::vector<HidInterfaceInfo> enumerate() override { return {}; }
+    std::unique_ptr<HidDevice> open(const std::string& path, int&) override
+    {
+        struct Device : HidDevice
+        {
+            HidInterfaceInfo info_;
+            const HidInterfaceInfo& info() const override { return info_; }
+            uintptr_t handleValue() const override { return 0; }
+            bool write(const std::vector<uint8_t>&) override { return true; }
+            ReadResult read(std::vector<uint8_t>&, int) override { return ReadResult::Timeout; }
+        };
+        auto device = std::make_unique<Device>();
+        device->info_.path = path;
+        return device;
+    }
+};
+
+} // namespace
+
+TEST(DeviceLock, ADeviceNodeIsLockedItselfWhateverTheRuntimeFolder)
+{
+    // Two programs with different runtime folders (one under sudo): their lock files
+    // differ, the node is the same. /dev/null stands in for a hidraw node.
+    const QByteArray runtime = qgetenv("XDG_RUNTIME_DIR");
+    TempFolder first, second;
+    const std::string node = "/dev/null";
+    int error = 0;
+    qputenv("XDG_RUNTIME_DIR", first.path().toUtf8());
+    std::unique_ptr<HidDevice> held =
+        LockingHidBackend(std::make_unique<AnyPath>()).open(node, error);
+    ASSERT_TRUE(held);
+    qputenv("XDG_RUNTIME_DIR", second.path().toUtf8());
+    LockingHidBackend other(std::make_unique<AnyPath>());
+    EXPECT_FALSE(other.open(node, error));
+    EXPECT_EQ(error, EBUSY);
+    held.reset();
+    EXPECT_TRUE(other.open(node, error)) << "free again once the holder closed it";
+    qputenv("XDG_RUNTIME_DIR", runtime);
 }

@@ -1,8 +1,8 @@
 // Replacing a file through the FeedBack folder, and the checks a chosen effect
 // file passes before it may become the image.
 #include "StoreFixture.h"
+#include "files/SafeFile.h"
 #include "store/EffectFile.h"
-#include "store/SafeFile.h"
 #include "store/StagedReplace.h"
 #include "support/EndedProcess.h"
 
@@ -107,8 +107,9 @@ TEST_F(StagedReplaceTest, AStagingFolderThatIsALinkIsRefused)
     EXPECT_EQ(FolderEntries(elsewhere), std::vector<std::string>{"chosen.VELTRA"});
 }
 
-// A replacement killed half-way leaves NAME.tmp-PID-N; at the next start those
-// of processes that have ended go, everything else stays.
+// A replacement killed half-way leaves .veltra-save-PID-N-NAME; at the next start those of
+// processes that have ended go, everything else stays, a user's file named like an older
+// temporary file too.
 TEST(SafeFile, StaleTemporaryFilesOfEndedProcessesAreRemoved)
 {
     TempFolder dir;
@@ -117,21 +118,24 @@ TEST(SafeFile, StaleTemporaryFilesOfEndedProcessesAreRemoved)
     const std::string gone = std::to_string(ended);
     const std::vector<std::string> kept = {
         "SST25VF04.bin",
-        "SST25VF04.bin.tmp-" + mine + "-0", // this process may be writing it
-        "SST25VF04.bin.tmp-1-0",            // a running process (init)
-        "Main.ini.tmp-" + gone,             // not our naming
-        "Main.ini.tmp-" + gone + "-x",      // not our naming
-        "notes.tmp-" + gone + "-1-2",       // not our naming
+        ".veltra-save-" + mine + "-0-SST25VF04.bin", // this process may be writing it
+        ".veltra-save-1-0-SST25VF04.bin",            // a running process (init)
+        ".veltra-save-" + gone + "-0-",              // not our naming
+        ".veltra-save-" + gone + "-x-Main.ini",      // not our naming
+        ".veltra-save-" + gone + "-Main.ini",        // not our naming
+        "my notes.tmp-" + gone + "-1",               // the user's own
+        "SST25VF04.bin.tmp-" + gone + "-3",          // the user's own
     };
     for (const std::string& name : kept)
         WriteAll(dir.file(name), {1});
-    WriteAll(dir.file("SST25VF04.bin.tmp-" + gone + "-3"), {1});
-    WriteAll(dir.file("Main.ini.tmp-" + gone + "-0"), {1});
+    const std::string stale1 = ".veltra-save-" + gone + "-3-SST25VF04.bin";
+    const std::string stale2 = ".veltra-save-" + gone + "-0-Main.ini";
+    WriteAll(dir.file(stale1), {1});
+    WriteAll(dir.file(stale2), {1});
 
     const std::vector<std::string> removed = RemoveStaleTemporaryFiles(dir.path().toStdString());
-    EXPECT_EQ(
-        std::set<std::string>(removed.begin(), removed.end()),
-        (std::set<std::string>{"SST25VF04.bin.tmp-" + gone + "-3", "Main.ini.tmp-" + gone + "-0"}));
+    EXPECT_EQ(std::set<std::string>(removed.begin(), removed.end()),
+              (std::set<std::string>{stale1, stale2}));
     std::vector<std::string> left = FolderEntries(dir.path().toStdString());
     std::vector<std::string> expected = kept;
     std::sort(left.begin(), left.end());

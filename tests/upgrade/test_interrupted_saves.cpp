@@ -25,8 +25,7 @@ std::string PatchTemporary(const std::string& target)
     if (!patch.open())
         return {};
     for (const auto& entry : fs::directory_iterator(fs::path(target).parent_path()))
-        if (entry.path().filename().string().rfind(fs::path(target).filename().string() + ".", 0) ==
-            0)
+        if (entry.path().filename().string().rfind(".veltra-save-", 0) == 0)
             return entry.path().filename().string();
     return {};
 }
@@ -36,11 +35,12 @@ TEST_F(InterruptedSavesTest, ThoseOfEndedProcessesGoAtTheToolsStart)
     // A patch's temporary file, as a kill during the conversion would leave it.
     const std::string temporary = PatchTemporary(HomeFile("VELTRA.bin"));
     const std::string mine = std::to_string(::getpid());
-    ASSERT_EQ(temporary.rfind("VELTRA.bin.tmp-" + mine + "-", 0), 0u) << temporary;
+    ASSERT_EQ(temporary.rfind(".veltra-save-" + mine + "-", 0), 0u) << temporary;
+    ASSERT_EQ(temporary.substr(temporary.size() - 11), "-VELTRA.bin") << temporary;
     const pid_t ended = veltra::test::EndedProcessId();
     const std::string gone = std::to_string(ended);
-    const std::string stale = "VELTRA.bin.tmp-" + gone + "-0";
-    const std::string running = "VELTRAV03.hex.tmp-" + mine + "-7";
+    const std::string stale = ".veltra-save-" + gone + "-0-VELTRA.bin";
+    const std::string running = ".veltra-save-" + mine + "-7-VELTRAV03.hex";
     for (const std::string& name : {stale, running})
         std::ofstream(HomeFile(name.c_str())) << "x";
 

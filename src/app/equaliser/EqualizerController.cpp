@@ -67,7 +67,7 @@ TypedResult AcceptTypedValue(Slider box, const QString& text)
     switch (box) {
     case Slider::Frequency:
         if (value && *value >= 31.5 && *value <= 20000)
-            return {std::min(LogFrequencyIndex(*value), EqFrequencyIndexMax), {}};
+            return {BandFrequencyIndex(*value), {}};
         return {std::nullopt,
                 QStringLiteral("The input number is beyound，Please type in number form 31.5 to "
                                "20000！")};
@@ -81,7 +81,7 @@ TypedResult AcceptTypedValue(Slider box, const QString& text)
         break;
     }
     if (value && *value >= 0.25 && *value <= 10.25)
-        return {QIndexFromQ(*value), {}};
+        return {BandQIndex(*value), {}};
     return {
         std::nullopt,
         QStringLiteral("The input number is beyound，Please type in number form 0.25 to 10.25！")};

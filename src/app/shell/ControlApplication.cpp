@@ -124,11 +124,14 @@ void ControlApplication::NotFound()
         ctx_->link().setConnected(false);
         return;
     }
-    ctx_->dialogs().message(Dialogs::Icon::Information, kProgramTitle + "-Found Infomation",
-                            "VELTRA was not found. Please check the USB cable or power, and "
-                            "[Retry].\r\n If you don't have the unit, please press [Demo].");
+    const auto& refused = ctx_->link().inaccessible();
+    // Held by another program: it is there, so "not found" would send the user to the cable.
+    if (!refused || !refused->busy())
+        ctx_->dialogs().message(Dialogs::Icon::Information, kProgramTitle + "-Found Infomation",
+                                "VELTRA was not found. Please check the USB cable or power, and "
+                                "[Retry].\r\n If you don't have the unit, please press [Demo].");
     // Plugged in but not ours to open: say why, and how to fix it, before Retry/Demo.
-    if (const auto& refused = ctx_->link().inaccessible())
+    if (refused)
         ctx_->dialogs().message(Dialogs::Icon::Warning, kProgramTitle + "-Found Infomation",
                                 InaccessibleDeviceText(*refused));
     if (start_)

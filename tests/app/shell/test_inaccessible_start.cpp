@@ -40,3 +40,25 @@ TEST(ControlApplication, AmplifierWithoutRightsIsExplainedAfterTheNotFoundMessag
         InaccessibleDiagnosticsLine(*app.context().link().inaccessible())));
     EXPECT_EQ(endCalls, 0);
 }
+
+TEST(ControlApplication, AnAmplifierInUseIsSaidToBeInUseNotMissing)
+{
+    TempFolder folder;
+    ScriptedDialogs dialogs;
+    ControlApplication app(
+        dialogs,
+        std::make_unique<test::RefusingHidBackend>(
+            std::vector{test::RefusingHidBackend::Listed("/dev/hidraw7", DeviceLink::kProductId)},
+            EBUSY),
+        folder.path(), [] {});
+    app.Start(false);
+    StartWindow* start = app.startWindow();
+    ASSERT_NE(start, nullptr);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return start->demoButton()->isEnabled(); }, 5000));
+
+    ASSERT_EQ(dialogs.shown.size(), 1u);
+    EXPECT_EQ(dialogs.shown[0].text,
+              "VELTRA is connected (/dev/hidraw7) but in use by another program.\r\nClose that "
+              "program, then press [Retry].");
+    EXPECT_TRUE(start->retryButton()->isEnabled());
+}

@@ -1,22 +1,28 @@
 #pragma once
-// What `veltra status` prints: every setting the amplifier runs with, as
-// "key value unit" lines in the keys get and set use, or as one JSON document
-// whose paths follow the same keys (ch1.eq.3.gain is ch1.eq.bands[2].gain).
+// What `veltra status` prints and the service's state document: every setting the amplifier runs
+// with, as "key value unit" lines in the keys get and set use, or as one JSON document whose paths
+// follow the same keys (ch1.eq.3.gain is ch1.eq.bands[2].gain).
 #include "device/ChannelParameters.h"
 #include "device/ImageLayout.h"
-#include "tools/JsonWriter.h"
+#include "json/JsonWriter.h"
 
 #include <array>
 #include <string>
 #include <string_view>
 
-namespace veltra::cli {
+namespace veltra {
 
 struct AmplifierStatus
 {
     ChannelParameters parameters;
     std::array<std::string, layout::kPresetCount> presetNames; // UTF-8, as PresetNameText gives
 };
+
+class ParameterImage;
+
+// What the image holds now, with the preset names the amplifier sent with the working block
+// (the image's file holds only this program's copy of the names).
+AmplifierStatus StatusOf(const ParameterImage& image);
 
 // A preset name's 16 stored bytes as text, without the zero or blank fill
 // after it.
@@ -26,11 +32,11 @@ std::string StatusText(const AmplifierStatus& status);
 
 // The document's members, written into an object the caller has opened, so
 // that a report on several amplifiers can hold one status each.
-void WriteStatusJson(tools::JsonWriter& json, const AmplifierStatus& status);
+void WriteStatusJson(json::JsonWriter& json, const AmplifierStatus& status);
 std::string StatusJson(const AmplifierStatus& status);
 
 // The preset list: "N name" lines, the current preset marked with "*".
 std::string PresetListText(const AmplifierStatus& status);
-void WritePresetListJson(tools::JsonWriter& json, const AmplifierStatus& status);
+void WritePresetListJson(json::JsonWriter& json, const AmplifierStatus& status);
 
-} // namespace veltra::cli
+} // namespace veltra

@@ -1,11 +1,11 @@
 #pragma once
 // Reading a key from the decoded parameters, in the units the window shows.
-#include "cli/Keys.h"
 #include "device/ChannelParameters.h"
+#include "session/ValueKeys.h"
 
 #include <string>
 
-namespace veltra::cli {
+namespace veltra {
 
 struct KeyValue
 {
@@ -22,4 +22,4 @@ KeyValue ReadKey(const ChannelParameters& parameters, const Key& key);
 // The unit of a key's values, as ReadKey gives it.
 std::string UnitOf(Quantity quantity);
 
-} // namespace veltra::cli
+} // namespace veltra

@@ -1,8 +1,8 @@
-#include "tools/JsonWriter.h"
+#include "json/JsonWriter.h"
 
 #include <cstdio>
 
-namespace veltra::tools {
+namespace veltra::json {
 
 std::string JsonString(const std::string& utf8)
 {
@@ -65,4 +65,4 @@ void JsonWriter::Key(const std::string& key)
         out_ += JsonString(key) + ": ";
 }
 
-} // namespace veltra::tools
+} // namespace veltra::json

@@ -1,18 +1,18 @@
-#include "cli/Settings.h"
+#include "session/ValueRules.h"
 
-#include "cli/KeyValues.h"
 #include "device/ValueCodec.h"
 #include "scales/NumberText.h"
 #include "scales/Rounding.h"
 #include "scales/ValueConversions.h"
 #include "scales/ValueTables.h"
+#include "session/KeyValues.h"
 
 #include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <optional>
 
-namespace veltra::cli {
+namespace veltra {
 namespace {
 
 struct Range
@@ -85,9 +85,20 @@ std::optional<double> ReadNumber(std::string_view text, std::string_view unit)
     if (error != std::errc() || !std::isfinite(value) || end == text.data())
         return std::nullopt;
     const std::string_view rest = Trim(text.substr(std::size_t(end - text.data())));
-    if (!rest.empty() && (unit.empty() || !SameLetters(rest, unit)))
+    // "1kHz" as well as "1000 Hz".
+    if (unit == "Hz" && SameLetters(rest, "kHz"))
+        value *= 1000;
+    else if (!rest.empty() && (unit.empty() || !SameLetters(rest, unit)))
         return std::nullopt;
-    return value;
+    return value + 0.0; // -0 is 0
+}
+
+// A value as it is echoed in a refusal: a long one cut short.
+std::string Echo(std::string_view value)
+{
+    constexpr std::size_t kLongest = 40;
+    return value.size() <= kLongest ? std::string(value)
+                                    : std::string(value.substr(0, kLongest)) + "...";
 }
 
 std::optional<int> ReadSlope(std::string_view text)
@@ -103,12 +114,17 @@ std::optional<int> ReadSlope(std::string_view text)
     return std::nullopt;
 }
 
+// The words of the window's switches, any case, and JSON's true and false as status --json
+// prints them.
 std::optional<bool> ReadSwitch(std::string_view text)
 {
-    if (text == "on")
-        return true;
-    if (text == "bypass" || text == "off")
-        return false;
+    text = Trim(text);
+    for (std::string_view on : {"on", "true"})
+        if (SameLetters(text, on))
+            return true;
+    for (std::string_view off : {"bypass", "off", "false"})
+        if (SameLetters(text, off))
+            return false;
     return std::nullopt;
 }
 
@@ -128,7 +144,7 @@ std::string RangeText(const Range& range, const std::string& unit)
 
 Refusal Refuse(const Key& key, std::string_view value, const std::string& takes)
 {
-    return {key.name + ": \"" + std::string(value) + "\" is not " + takes};
+    return {key.name + ": \"" + Echo(value) + "\" is not " + takes};
 }
 
 // The values a band has once the window's editor has loaded it.
@@ -178,13 +194,13 @@ Edit ApplyToBand(EqBandValues& band, const Setting& s)
     LoadIntoEditor(band);
     switch (s.key.quantity) {
     case Quantity::BandFrequency:
-        band.frequency = std::uint8_t(LogFrequencyIndex(s.number));
+        band.frequency = std::uint8_t(BandFrequencyIndex(s.number));
         break;
     case Quantity::BandGain:
         band.gain = GainStepFromDb(s.number) + codec::kGainZero;
         break;
     default:
-        band.q = std::uint8_t(QIndexFromQ(s.number));
+        band.q = std::uint8_t(BandQIndex(s.number));
         break;
     }
     return ChannelEdit(s.key, ChannelField::EqBands);
@@ -321,6 +337,17 @@ std::string ValuesTaken(Quantity q)
     return RangeText(*RangeOf(q), UnitOf(q));
 }
 
+std::string KeyRulesText()
+{
+    return "both. sets that one field on CH1 and on CH2 and nothing else; a value is read\n"
+           "from ch1. or ch2. The two pink-noise generators share pink.level.\n"
+           "A value is taken at the amplifier's nearest step, by the same rule for typing in\n"
+           "the window, set and a filter import: a band's frequency at the step of\n"
+           "(log10 f - log10 20) x 256/3 (a frequency a step shows is that step), its gain\n"
+           "in 0.2 dB steps, its Q in 0.1 steps and never below 0.65 (a band keeps no\n"
+           "smaller Q).\n";
+}
+
 std::variant<Setting, Refusal> ParseSetting(std::string_view keyText, std::string_view value)
 {
     const std::optional<Key> key = ParseKey(keyText);
@@ -356,7 +383,7 @@ std::variant<Setting, Refusal> ParseSetting(std::string_view keyText, std::strin
     if (!number)
         return Refuse(*key, value, "a number of " + RangeText(range, unit));
     if (*number < range.low || *number > range.high)
-        return Refusal{key->name + ": " + std::string(value) + " is outside the range " +
+        return Refusal{key->name + ": " + Echo(value) + " is outside the range " +
                        RangeText(range, unit)};
     s.number = *number;
     return s;
@@ -366,9 +393,12 @@ Applied ApplySetting(ChannelParameters& parameters, const Setting& s)
 {
     Applied applied;
     const Quantity q = s.key.quantity;
-    if (s.key.PerChannel())
-        applied.edit =
-            ApplyToChannel(parameters.groups[std::size_t(s.key.both ? 0 : s.key.channel)], s);
+    // A both. key sets its one field on each channel; nothing else of CH2 is copied from CH1.
+    if (s.key.PerChannel() && s.key.both) {
+        applied.edit = ApplyToChannel(parameters.groups[0], s);
+        ApplyToChannel(parameters.groups[1], s);
+    } else if (s.key.PerChannel())
+        applied.edit = ApplyToChannel(parameters.groups[std::size_t(s.key.channel)], s);
     else
         applied.edit = ApplyToSystem(parameters.system, s);
 
@@ -379,12 +409,14 @@ Applied ApplySetting(ChannelParameters& parameters, const Setting& s)
     if (RangeOf(q) && !SameNumber(now.text, s.number)) {
         const bool capped =
             q == Quantity::MasterVolume && s.number > parameters.system.masterVolumeLimit;
-        applied.said += capped ? std::string(" (the amplifier's master volume limit)")
-                               : " (nearest step to " + std::string(Trim(s.given)) + ")";
+        const bool lowestQ = q == Quantity::BandQ && s.number < EqQValue(EqEditorQIndexMin);
+        applied.said += capped    ? std::string(" (the amplifier's master volume limit)")
+                        : lowestQ ? std::string(" (the lowest Q a band keeps)")
+                                  : " (nearest step to " + std::string(Trim(s.given)) + ")";
     }
     if (s.key.both)
         applied.said += " on CH1 and CH2";
     return applied;
 }
 
-} // namespace veltra::cli
+} // namespace veltra

@@ -2,7 +2,7 @@
 // Whole-file reads and replacement of a file without ever leaving it
 // half-written: the new content goes to a temporary file in the same folder,
 // is flushed to disk and then renamed over the old one.
-#include "store/FileResult.h"
+#include "files/FileResult.h"
 
 #include <cstdint>
 #include <string>
@@ -28,12 +28,14 @@ FileResult ReadWholeFile(const std::string& path, std::vector<std::uint8_t>& out
 // file marked read-only. On failure the previous file is untouched.
 FileResult WriteFileAtomically(const std::string& path, const std::vector<std::uint8_t>& data);
 
-// A path beside path for a temporary file of this process ("PATH.tmp-PID-N"), new on
-// every call; what RemoveStaleTemporaryFiles knows as ours.
+// A path in path's folder for a temporary file of this process
+// ("FOLDER/.veltra-save-PID-N-NAME"), new on every call; what RemoveStaleTemporaryFiles
+// knows as ours.
 std::string NewTemporaryPath(const std::string& path);
 
 // Removes what a replacement killed half-way left in folder: temporary files
-// of the naming above ("NAME.tmp-PID-N") whose process no longer runs.
+// of the naming above whose process no longer runs. Nothing else is touched,
+// whatever its name looks like.
 // Returns the names removed.
 std::vector<std::string> RemoveStaleTemporaryFiles(const std::string& folder);
 

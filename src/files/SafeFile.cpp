@@ -1,4 +1,4 @@
-#include "store/SafeFile.h"
+#include "files/SafeFile.h"
 
 #include "files/RegularFile.h"
 
@@ -8,6 +8,7 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <signal.h>
+#include <string_view>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -52,24 +53,40 @@ bool WriteFully(int fd, const std::uint8_t* data, std::size_t count)
     return true;
 }
 
-constexpr char kTemporaryMark[] = ".tmp-";
+// Temporary files are hidden and carry a prefix no user would choose, so that the clean-up at
+// start can never take a user's own file for one of ours.
+constexpr char kTemporaryPrefix[] = ".veltra-save-";
 
+std::string FolderOf(const std::string& path);
+
+std::string BaseName(const std::string& path)
+{
+    const auto slash = path.find_last_of('/');
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+// FOLDER/.veltra-save-PID-N-NAME for a replacement of FOLDER/NAME.
 std::string TemporaryName(const std::string& path, unsigned number)
 {
-    return path + kTemporaryMark + std::to_string(::getpid()) + "-" + std::to_string(number);
+    return FolderOf(path) + "/" + kTemporaryPrefix + std::to_string(::getpid()) + "-" +
+           std::to_string(number) + "-" + BaseName(path);
 }
 
 // The process id in a name of TemporaryName's form; 0 for any other name.
 pid_t TemporaryOwner(const std::string& name)
 {
-    const auto mark = name.rfind(kTemporaryMark);
-    if (mark == std::string::npos || mark == 0)
+    const std::string_view prefix = kTemporaryPrefix;
+    if (name.rfind(prefix, 0) != 0)
         return 0;
-    const std::string rest = name.substr(mark + std::strlen(kTemporaryMark));
+    const std::string rest = name.substr(prefix.size());
     const auto dash = rest.find('-');
-    if (dash == std::string::npos || dash == 0 || dash + 1 == rest.size() ||
-        rest.find_first_not_of("0123456789-") != std::string::npos ||
-        rest.find('-', dash + 1) != std::string::npos || dash > 9)
+    const auto second = dash == std::string::npos ? dash : rest.find('-', dash + 1);
+    const auto digits = [&](std::size_t from, std::size_t to) {
+        return to > from && to - from <= 9 &&
+               rest.substr(from, to - from).find_first_not_of("0123456789") == std::string::npos;
+    };
+    if (second == std::string::npos || !digits(0, dash) || !digits(dash + 1, second) ||
+        second + 1 == rest.size())
         return 0;
     return pid_t(std::stol(rest.substr(0, dash)));
 }

@@ -1,16 +1,17 @@
-#include "cli/StatusReport.h"
+#include "session/StatusReport.h"
 
-#include "cli/KeyValues.h"
-#include "cli/Keys.h"
+#include "session/KeyValues.h"
+#include "session/ValueKeys.h"
 #include "store/AnsiText.h"
+#include "store/ParameterImage.h"
 
 #include <algorithm>
 
-namespace veltra::cli {
+namespace veltra {
 namespace {
 
-using tools::JsonString;
-using tools::JsonWriter;
+using json::JsonString;
+using json::JsonWriter;
 
 std::string Json(const AmplifierStatus& status, const std::string& key)
 {
@@ -58,6 +59,19 @@ std::string CurrentPresetJson(const AmplifierStatus& status)
 }
 
 } // namespace
+
+AmplifierStatus StatusOf(const ParameterImage& image)
+{
+    AmplifierStatus status;
+    status.parameters = image.parameters();
+    const auto memory = image.memory();
+    for (int k = 1; k <= layout::kPresetCount; ++k) {
+        const auto name = memory.subspan(layout::PresetNameAddress(k), layout::kPresetNameSize);
+        status.presetNames[std::size_t(k - 1)] = PresetNameText(
+            std::string_view(reinterpret_cast<const char*>(name.data()), name.size()));
+    }
+    return status;
+}
 
 std::string PresetNameText(std::string_view stored)
 {
@@ -135,4 +149,4 @@ void WritePresetListJson(JsonWriter& w, const AmplifierStatus& status)
     w.Close('}');
 }
 
-} // namespace veltra::cli
+} // namespace veltra

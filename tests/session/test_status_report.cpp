@@ -1,6 +1,6 @@
 // status: every setting as key lines and as one JSON document with stable keys.
-#include "cli/StatusReport.h"
-#include "cli/TypicalParameters.h"
+#include "session/StatusReport.h"
+#include "support/TypicalParameters.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -11,7 +11,7 @@
 #include <set>
 #include <sstream>
 
-namespace veltra::cli {
+namespace veltra::test {
 namespace {
 
 AmplifierStatus Fixture()
@@ -142,4 +142,4 @@ TEST(StatusReport, PresetListMarksTheCurrentPreset)
 }
 
 } // namespace
-} // namespace veltra::cli
+} // namespace veltra::test

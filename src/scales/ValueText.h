@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <string>
 
-namespace veltra::tools {
+namespace veltra {
 
 // The shortest text that reads back as the same float ("12.5", "80"); "nan" or
 // "inf" for values that are not numbers.
@@ -13,4 +13,4 @@ std::string FloatText(float value);
 // shown as "slope " and its number, so it is visible without failing.
 std::string SlopeName(std::uint8_t slope);
 
-} // namespace veltra::tools
+} // namespace veltra

@@ -1,14 +1,14 @@
 #pragma once
-// The names of the amplifier's settings on the command line: plain words with
+// The names of the amplifier's settings, for every front end: plain words with
 // dots, naming what the window shows (ch1.eq.3.gain, ch2.limiter.knee, master).
-// ch1. and ch2. name one output; both. edits CH1 and copies it to CH2 as the
-// window does in CH1+CH2.
+// ch1. and ch2. name one output; both. sets that one field on each output and
+// nothing else (the window's CH1+CH2 link copies whole records; a key does not).
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
-namespace veltra::cli {
+namespace veltra {
 
 enum class Quantity
 {
@@ -41,7 +41,7 @@ struct Key
 {
     Quantity quantity = Quantity::MasterVolume;
     int channel = 0;   // 0 = CH1, 1 = CH2 for channel keys; the generator for pink.N.on
-    bool both = false; // both.…: CH1, copied to CH2
+    bool both = false; // both.…: the field of CH1 and of CH2
     int band = 0;      // 0..10 for the band keys
     std::string name;  // the key as written in its canonical form
 
@@ -69,4 +69,4 @@ struct KeyPattern
 };
 std::vector<KeyPattern> KeyPatterns();
 
-} // namespace veltra::cli
+} // namespace veltra

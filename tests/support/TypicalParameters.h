@@ -3,7 +3,7 @@
 // for tests that change a few values and look at the result.
 #include "device/ChannelParameters.h"
 
-namespace veltra::cli {
+namespace veltra::test {
 
 inline ChannelParameters TypicalParameters()
 {
@@ -23,4 +23,4 @@ inline ChannelParameters TypicalParameters()
     return p;
 }
 
-} // namespace veltra::cli
+} // namespace veltra::test

@@ -1,4 +1,4 @@
-#include "cli/Keys.h"
+#include "session/ValueKeys.h"
 
 #include "device/ImageLayout.h"
 
@@ -6,7 +6,7 @@
 #include <charconv>
 #include <utility>
 
-namespace veltra::cli {
+namespace veltra {
 namespace {
 
 struct Named
@@ -189,4 +189,4 @@ std::vector<KeyPattern> KeyPatterns()
     return patterns;
 }
 
-} // namespace veltra::cli
+} // namespace veltra

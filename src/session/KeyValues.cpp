@@ -1,15 +1,15 @@
-#include "cli/KeyValues.h"
+#include "session/KeyValues.h"
 
 #include "device/ValueCodec.h"
 #include "scales/NumberText.h"
 #include "scales/ValueFormats.h"
 #include "scales/ValueTables.h"
-#include "tools/JsonWriter.h"
-#include "tools/ValueText.h"
+#include "scales/ValueText.h"
+#include "json/JsonWriter.h"
 
 #include <cmath>
 
-namespace veltra::cli {
+namespace veltra {
 namespace {
 
 KeyValue Number(std::string text, Quantity quantity)
@@ -19,19 +19,19 @@ KeyValue Number(std::string text, Quantity quantity)
 
 KeyValue Word(std::string text)
 {
-    return {text, tools::JsonString(text), ""};
+    return {text, json::JsonString(text), ""};
 }
 
 KeyValue Switch(bool on)
 {
-    return {on ? "on" : "bypass", tools::JsonBool(on), ""};
+    return {on ? "on" : "bypass", json::JsonBool(on), ""};
 }
 
 KeyValue Float(float value, Quantity quantity)
 {
     if (!std::isfinite(value))
         return {"?", "null", UnitOf(quantity)};
-    return Number(tools::FloatText(value), quantity);
+    return Number(FloatText(value), quantity);
 }
 
 KeyValue Corner(int corner, bool highPass)
@@ -113,13 +113,13 @@ KeyValue ReadKey(const ChannelParameters& parameters, const Key& key)
     case Quantity::HighPassFrequency:
         return Corner(g.highPass.corner, true);
     case Quantity::HighPassSlope:
-        return Word(tools::SlopeName(g.highPass.slope));
+        return Word(SlopeName(g.highPass.slope));
     case Quantity::HighPassOn:
         return Switch(!g.highPass.bypassed());
     case Quantity::LowPassFrequency:
         return Corner(g.lowPass.corner, false);
     case Quantity::LowPassSlope:
-        return Word(tools::SlopeName(g.lowPass.slope));
+        return Word(SlopeName(g.lowPass.slope));
     case Quantity::LowPassOn:
         return Switch(!g.lowPass.bypassed());
     case Quantity::LimiterThreshold:
@@ -138,4 +138,4 @@ KeyValue ReadKey(const ChannelParameters& parameters, const Key& key)
     return {};
 }
 
-} // namespace veltra::cli
+} // namespace veltra

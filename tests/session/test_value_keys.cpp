@@ -1,11 +1,11 @@
 // Key names on the command line: what each names, and names that are refused.
-#include "cli/Keys.h"
+#include "session/ValueKeys.h"
 
 #include <gtest/gtest.h>
 
 #include <set>
 
-namespace veltra::cli {
+namespace veltra::test {
 namespace {
 
 struct KeyCase
@@ -72,4 +72,4 @@ TEST(Keys, StatusListsEveryReadableKeyOnce)
 }
 
 } // namespace
-} // namespace veltra::cli
+} // namespace veltra::test

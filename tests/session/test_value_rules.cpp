@@ -1,12 +1,12 @@
 // Writing keys: values in the window's units, taken at the amplifier's nearest
 // step and reported; ranges refused; the edit each change must go through.
-#include "cli/KeyValues.h"
-#include "cli/Settings.h"
-#include "cli/TypicalParameters.h"
+#include "session/KeyValues.h"
+#include "session/ValueRules.h"
+#include "support/TypicalParameters.h"
 
 #include <gtest/gtest.h>
 
-namespace veltra::cli {
+namespace veltra::test {
 namespace {
 
 Setting Parsed(const char* key, const char* value)
@@ -57,6 +57,16 @@ TEST(Settings, ValuesSnapToTheAmplifierStepsAndSaySo)
         {"pink.level", "-12", "pink.level set to -12 dB"},
         {"pink.1.on", "on", "pink.1.on set to on"},
         {"both.delay", "3", "both.delay set to 3 ms on CH1 and CH2"},
+        // Words users type.
+        {"ch1.eq.3.freq", "1kHz", "ch1.eq.3.freq set to 1000 Hz"},
+        {"ch2.lp.freq", "1.2 khz", "ch2.lp.freq set to 1200 Hz"},
+        {"ch1.eq", "ON", "ch1.eq set to on"},
+        {"ch1.limiter.on", "false", "ch1.limiter.on set to bypass"},
+        {"ch2.hp.on", "true", "ch2.hp.on set to on"},
+        {"ch1.volume", "-0", "ch1.volume set to 0 dB"},
+        {"ch1.eq.1.gain", "-0", "ch1.eq.1.gain set to 0.0 dB"},
+        // A band keeps no Q below 0.65.
+        {"ch1.eq.6.q", "0.3", "ch1.eq.6.q set to 0.65 Q (the lowest Q a band keeps)"},
     };
     for (const SnapCase& c : cases) {
         SCOPED_TRACE(std::string(c.key) + " " + c.value);
@@ -199,7 +209,13 @@ TEST(Settings, OutOfRangeAndMalformedValuesAreRefusedNamingTheRange)
         ASSERT_TRUE(std::holds_alternative<Refusal>(parsed));
         EXPECT_EQ(std::get<Refusal>(parsed).message, c.message);
     }
+    // A number of 200,000 digits is not echoed in full.
+    const std::string longest = "200." + std::string(199996, '0');
+    auto huge = ParseSetting("ch1.delay", longest);
+    ASSERT_TRUE(std::holds_alternative<Refusal>(huge));
+    EXPECT_EQ(std::get<Refusal>(huge).message,
+              "ch1.delay: " + longest.substr(0, 40) + "... is outside the range 0 to 100 ms");
 }
 
 } // namespace
-} // namespace veltra::cli
+} // namespace veltra::test

@@ -4,7 +4,7 @@
 // JSON text already (numbers written as the program shows them).
 #include <string>
 
-namespace veltra::tools {
+namespace veltra::json {
 
 // A JSON string literal of UTF-8 text, quotes included.
 std::string JsonString(const std::string& utf8);
@@ -28,4 +28,4 @@ private:
     bool first_ = true;
 };
 
-} // namespace veltra::tools
+} // namespace veltra::json

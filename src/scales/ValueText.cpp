@@ -1,11 +1,11 @@
-#include "tools/ValueText.h"
+#include "scales/ValueText.h"
 
 #include "scales/ValueFormats.h"
 
 #include <charconv>
 #include <cmath>
 
-namespace veltra::tools {
+namespace veltra {
 
 std::string FloatText(float value)
 {
@@ -26,4 +26,4 @@ std::string SlopeName(std::uint8_t slope)
     return name.empty() ? "slope " + std::to_string(slope) : name;
 }
 
-} // namespace veltra::tools
+} // namespace veltra

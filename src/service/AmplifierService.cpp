@@ -1,0 +1,331 @@
+#include "service/AmplifierService.h"
+
+#include "service/AccessCode.h"
+#include "service/ApiDocuments.h"
+#include "session/Session.h"
+
+#include <QDateTime>
+#include <QEventLoop>
+#include <QFile>
+#include <QHttpServerRequest>
+#include <QHttpServerResponder>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QPointer>
+#include <QTcpSocket>
+#include <QTimer>
+#include <QUrlQuery>
+#include <QWebSocket>
+
+namespace veltra::service {
+namespace {
+
+using Status = QHttpServerResponder::StatusCode;
+using Method = QHttpServerRequest::Method;
+
+constexpr int kRecallWaitMs = 20000;
+
+const QByteArray kJson = "application/json";
+
+struct WebFile
+{
+    const char* name;
+    const char* type;
+};
+constexpr WebFile kWebFiles[] = {
+    {"index.html", "text/html; charset=utf-8"},
+    {"app.js", "text/javascript; charset=utf-8"},
+    {"style.css", "text/css; charset=utf-8"},
+    {"openapi.json", "application/json"},
+};
+
+bool WantsWebSocket(const QHttpServerRequest& request)
+{
+    return request.value("upgrade").toLower().contains("websocket");
+}
+
+// The code of "Authorization: Bearer CODE".
+QByteArray BearerCode(const QHttpServerRequest& request)
+{
+    const QByteArray value = request.value("authorization").trimmed();
+    return value.startsWith("Bearer ") ? value.mid(7).trimmed() : QByteArray();
+}
+
+} // namespace
+
+void AmplifierService::Reply(const QHttpServerRequest& request, QTcpSocket* socket,
+                             const QByteArray& document, Status status)
+{
+    QHttpServerResponder responder = makeResponder(request, socket);
+    responder.write(document, {{"Content-Type", kJson}, {"Cache-Control", "no-store"}}, status);
+}
+
+void AmplifierService::Refuse(const QHttpServerRequest& request, QTcpSocket* socket, Status status,
+                              const QString& why)
+{
+    QHttpServerResponder responder = makeResponder(request, socket);
+    if (status == Status::Unauthorized)
+        responder.write(ErrorDocument(why),
+                        {{"Content-Type", kJson}, {"WWW-Authenticate", "Bearer"}}, status);
+    else
+        responder.write(ErrorDocument(why), {{"Content-Type", kJson}}, status);
+}
+
+AmplifierService::AmplifierService(ServiceOptions options, std::vector<ServedAmplifier> amplifiers,
+                                   QObject* parent)
+    : QAbstractHttpServer(parent), options_(std::move(options)), amplifiers_(std::move(amplifiers)),
+      policy_(options_.address), rate_(options_.requestsPerSecond, options_.requestBurst),
+      events_(options_.accessCode, options_.maxMessageBytes)
+{
+    for (ServedAmplifier& a : amplifiers_)
+        events_.Watch(*a.session);
+    connect(this, &QAbstractHttpServer::newWebSocketConnection, this,
+            &AmplifierService::TakeWebSockets);
+}
+
+AmplifierService::~AmplifierService() = default;
+
+bool AmplifierService::Start(QString* error)
+{
+    port_ = listen(options_.address, options_.port);
+    if (port_ == 0 && error)
+        *error = QStringLiteral("cannot listen on %1:%2")
+                     .arg(options_.address.toString())
+                     .arg(options_.port);
+    return port_ != 0;
+}
+
+QString AmplifierService::Url() const
+{
+    const QString host = options_.address.protocol() == QAbstractSocket::IPv6Protocol
+                             ? "[" + options_.address.toString() + "]"
+                             : options_.address.toString();
+    return QStringLiteral("http://%1:%2/").arg(host).arg(port_);
+}
+
+ServedAmplifier* AmplifierService::Find(const QString& id)
+{
+    for (ServedAmplifier& a : amplifiers_)
+        if (a.id == id)
+            return &a;
+    return nullptr;
+}
+
+bool AmplifierService::handleRequest(const QHttpServerRequest& request, QTcpSocket* socket)
+{
+    const QByteArray host = request.value("host");
+    if (!policy_.HostAllowed(host)) {
+        Refuse(request, socket, Status::Forbidden, QStringLiteral("unknown Host"));
+        return true;
+    }
+    if (!policy_.OriginAllowed(request.value("origin"), host)) {
+        Refuse(request, socket, Status::Forbidden, QStringLiteral("foreign Origin"));
+        return true;
+    }
+    if (!rate_.Take(request.remoteAddress(), QDateTime::currentMSecsSinceEpoch())) {
+        Refuse(request, socket, Status::TooManyRequests, QStringLiteral("too many requests"));
+        return true;
+    }
+    if (request.body().size() > options_.maxBodyBytes ||
+        request.value("content-length").toLongLong() > options_.maxBodyBytes) {
+        Refuse(request, socket, Status::PayloadTooLarge, QStringLiteral("body too large"));
+        return true;
+    }
+    const QString path = request.url().path();
+    const QStringList parts = path.split('/', Qt::SkipEmptyParts);
+    if (WantsWebSocket(request)) {
+        // Taken over by the WebSocket server when nothing is written here.
+        const bool events = parts.size() == 5 && parts[0] == "api" && parts[1] == "v1" &&
+                            parts[2] == "amplifiers" && Find(parts[3]) && parts[4] == "events";
+        if (!events)
+            Refuse(request, socket, Status::NotFound, QStringLiteral("no such event stream"));
+        else if (events_.clients() >= options_.maxClients)
+            Refuse(request, socket, Status::ServiceUnavailable, QStringLiteral("too many clients"));
+        return true;
+    }
+    if (request.method() == Method::Get && (path == "/" || path == "/index.html")) {
+        ServeFile(request, socket, QStringLiteral("index.html"));
+        return true;
+    }
+    for (const WebFile& file : kWebFiles)
+        if (request.method() == Method::Get && path == QLatin1String("/") + file.name) {
+            ServeFile(request, socket, QString::fromLatin1(file.name));
+            return true;
+        }
+    if (parts.size() >= 3 && parts[0] == "api" && parts[1] == "v1") {
+        if (!SameCode(BearerCode(request), options_.accessCode)) {
+            Refuse(request, socket, Status::Unauthorized,
+                   QStringLiteral("the access code is missing or wrong"));
+            return true;
+        }
+        Api(request, socket, parts.mid(2));
+        return true;
+    }
+    return false;
+}
+
+void AmplifierService::missingHandler(const QHttpServerRequest& request, QTcpSocket* socket)
+{
+    Refuse(request, socket, Status::NotFound, QStringLiteral("not found"));
+}
+
+void AmplifierService::ServeFile(const QHttpServerRequest& request, QTcpSocket* socket,
+                                 const QString& name)
+{
+    QFile file(QStringLiteral(":/veltra/web/") + name);
+    if (!file.open(QIODevice::ReadOnly)) {
+        Refuse(request, socket, Status::NotFound, QStringLiteral("not found"));
+        return;
+    }
+    QByteArray type = "application/octet-stream";
+    for (const WebFile& f : kWebFiles)
+        if (name == QLatin1String(f.name))
+            type = f.type;
+    QHttpServerResponder responder = makeResponder(request, socket);
+    // The page runs only what it brings itself.
+    responder.write(file.readAll(),
+                    {{"Content-Type", type},
+                     {"Content-Security-Policy",
+                      "default-src 'self'; connect-src 'self' ws: wss:; img-src 'self' data:"},
+                     {"X-Content-Type-Options", "nosniff"},
+                     {"Cache-Control", "no-cache"}},
+                    Status::Ok);
+}
+
+void AmplifierService::Api(const QHttpServerRequest& request, QTcpSocket* socket,
+                           const QStringList& parts)
+{
+    const Method method = request.method();
+    if (parts == QStringList{"amplifiers"}) {
+        if (method != Method::Get)
+            return Refuse(request, socket, Status::MethodNotAllowed, QStringLiteral("GET only"));
+        return Reply(request, socket, AmplifiersDocument(amplifiers_), Status::Ok);
+    }
+    if (parts.size() < 3 || parts[0] != "amplifiers")
+        return Refuse(request, socket, Status::NotFound, QStringLiteral("not found"));
+    ServedAmplifier* amplifier = Find(parts[1]);
+    if (!amplifier)
+        return Refuse(request, socket, Status::NotFound, QStringLiteral("no such amplifier"));
+    Session& session = *amplifier->session;
+    const QString what = parts[2];
+    const auto wrongMethod = [&] {
+        Refuse(request, socket, Status::MethodNotAllowed, QStringLiteral("method not allowed"));
+    };
+
+    if (what == "state" && parts.size() == 3) {
+        if (method != Method::Get)
+            return wrongMethod();
+        return Reply(request, socket, StateDocument(session), Status::Ok);
+    }
+    if (what == "response" && parts.size() == 3) {
+        if (method != Method::Get)
+            return wrongMethod();
+        const QString channel = request.query().queryItemValue(QStringLiteral("channel"));
+        if (channel != "1" && channel != "2")
+            return Refuse(request, socket, Status::BadRequest,
+                          QStringLiteral("channel must be 1 or 2"));
+        return Reply(request, socket, ResponseDocument(session, channel.toInt()), Status::Ok);
+    }
+    if (what == "presets" && parts.size() == 3) {
+        if (method != Method::Get)
+            return wrongMethod();
+        return Reply(request, socket, PresetsDocument(session), Status::Ok);
+    }
+    // Edits and preset steps change what the amplifier runs: not while a transfer holds it.
+    const bool changes =
+        (what == "values" && parts.size() == 3) || (what == "presets" && parts.size() == 5);
+    if (!changes)
+        return Refuse(request, socket, Status::NotFound, QStringLiteral("not found"));
+    if (session.context().locks().busy())
+        return Refuse(request, socket, Status::Conflict,
+                      QStringLiteral("the amplifier is busy with a transfer"));
+    // The steps below run events while they wait for the amplifier: the client may go meanwhile.
+    QPointer<QTcpSocket> alive(socket);
+
+    if (what == "values") {
+        if (method != Method::Patch)
+            return wrongMethod();
+        QJsonParseError error;
+        const QJsonDocument body = QJsonDocument::fromJson(request.body(), &error);
+        if (error.error != QJsonParseError::NoError || !body.isObject())
+            return Refuse(request, socket, Status::BadRequest,
+                          QStringLiteral("the body must be a JSON object {key: value}"));
+        const SetResult result = SetValues(session, body.object());
+        if (alive)
+            Reply(request, socket, result.document,
+                  result.ok ? Status::Ok : Status::UnprocessableEntity);
+        return;
+    }
+
+    bool isNumber = false;
+    const int preset = parts[3].toInt(&isNumber);
+    if (!isNumber || preset < 1 || preset > 10)
+        return Refuse(request, socket, Status::NotFound, QStringLiteral("presets are 1 to 10"));
+    if (method != Method::Post)
+        return wrongMethod();
+    if (parts[4] == "recall") {
+        bool retrieved = false, stalled = false;
+        QEventLoop wait;
+        QTimer limit;
+        limit.setSingleShot(true);
+        connect(&limit, &QTimer::timeout, &wait, [&] {
+            stalled = true;
+            wait.quit();
+        });
+        connect(&session, &Session::workingBlockApplied, &wait, [&] {
+            retrieved = true;
+            wait.quit();
+        });
+        connect(&session.sync(), &SyncSession::transferStalled, &wait, [&] {
+            stalled = true;
+            wait.quit();
+        });
+        connect(&session.linkWatch(), &LinkWatch::offlineChanged, &wait, [&](bool offline) {
+            if (!offline)
+                return;
+            stalled = true;
+            wait.quit();
+        });
+        session.RecallPreset(preset);
+        // Connected, the amplifier's answer is the working block it now runs.
+        if (session.connected() && !retrieved && !stalled) {
+            limit.start(kRecallWaitMs);
+            wait.exec();
+        }
+        if (!alive)
+            return;
+        if (stalled || !session.connected())
+            return Refuse(request, socket, Status::BadGateway,
+                          QStringLiteral("the amplifier did not answer the recall"));
+        return Reply(request, socket, PresetsDocument(session), Status::Ok);
+    }
+    if (parts[4] == "store") {
+        const QJsonObject body = QJsonDocument::fromJson(request.body()).object();
+        const QJsonValue name = body.value(QStringLiteral("name"));
+        if (!name.isString() || name.toString().toLatin1().size() > 16)
+            return Refuse(
+                request, socket, Status::BadRequest,
+                QStringLiteral("the body must be {\"name\": NAME}, at most 16 characters"));
+        session.StorePreset(preset, name.toString());
+        if (alive)
+            Reply(request, socket, PresetsDocument(session), Status::Ok);
+        return;
+    }
+    Refuse(request, socket, Status::NotFound, QStringLiteral("not found"));
+}
+
+void AmplifierService::TakeWebSockets()
+{
+    while (hasPendingWebSocketConnections()) {
+        std::unique_ptr<QWebSocket> socket = nextPendingWebSocketConnection();
+        const QStringList parts = socket->requestUrl().path().split('/', Qt::SkipEmptyParts);
+        ServedAmplifier* amplifier = parts.size() == 5 ? Find(parts[3]) : nullptr;
+        if (!amplifier) {
+            socket->close(QWebSocketProtocol::CloseCodePolicyViolated);
+            continue;
+        }
+        events_.Add(std::move(socket), *amplifier->session);
+    }
+}
+
+} // namespace veltra::service

@@ -1,0 +1,95 @@
+#pragma once
+// The amplifiers of this process on the network: an HTTP/JSON API (version 1), a WebSocket of
+// events per amplifier, and the web remote's page. Every API request carries the access code
+// (Authorization: Bearer CODE; on the WebSocket the first message {"code": CODE}); the Host and
+// Origin headers are checked, and bodies, messages, clients and request rates are limited, each
+// refusal with its HTTP status. It listens on loopback unless told otherwise.
+//
+//   GET   /api/v1/amplifiers                       id, path, firmware, link
+//   GET   /api/v1/amplifiers/{id}/state            the document of `veltra status --json`
+//   PATCH /api/v1/amplifiers/{id}/values           {key: value, ...}: all taken or none
+//   GET   /api/v1/amplifiers/{id}/presets          current preset and names
+//   POST  /api/v1/amplifiers/{id}/presets/{n}/recall
+//   POST  /api/v1/amplifiers/{id}/presets/{n}/store {"name": NAME}
+//   GET   /api/v1/amplifiers/{id}/response?channel=1|2   the graph's curve, [[hz, db], ...]
+//   WS    /api/v1/amplifiers/{id}/events           state, then every change, with origin and
+//                                                  sequence number; link and progress
+//   GET   /, /app.js, /style.css, /openapi.json    the web remote and the API's description
+#include "service/EventHub.h"
+#include "service/RequestPolicy.h"
+
+#include <QAbstractHttpServer>
+#include <QByteArray>
+#include <QHostAddress>
+#include <QHttpServerResponder>
+#include <QString>
+#include <vector>
+
+class QHttpServerRequest;
+class QTcpSocket;
+
+namespace veltra {
+class Session;
+}
+
+namespace veltra::service {
+
+struct ServedAmplifier
+{
+    QString id;       // "1", "2", ... in the order found
+    QString path;     // the device it is reached through
+    QString firmware; // the firmware's file name, when known
+    Session* session = nullptr;
+};
+
+struct ServiceOptions
+{
+    QByteArray accessCode;
+    QHostAddress address = QHostAddress::LocalHost;
+    quint16 port = 0;                      // 0: any free port
+    int maxClients = 64;                   // WebSocket clients at once
+    qint64 maxBodyBytes = 2 * 1024 * 1024; // a filter file of 1 MiB, in JSON
+    qint64 maxMessageBytes = 64 * 1024;    // one WebSocket message
+    double requestsPerSecond = 100;        // per client address, after a burst of
+    double requestBurst = 400;
+};
+
+class AmplifierService : public QAbstractHttpServer
+{
+    Q_OBJECT
+public:
+    AmplifierService(ServiceOptions options, std::vector<ServedAmplifier> amplifiers,
+                     QObject* parent = nullptr);
+    ~AmplifierService() override;
+
+    // Starts listening; false with error set when the address cannot be had.
+    bool Start(QString* error);
+    quint16 port() const { return port_; }
+    const ServiceOptions& options() const { return options_; }
+    // The address users type: http://ADDRESS:PORT/
+    QString Url() const;
+
+protected:
+    bool handleRequest(const QHttpServerRequest& request, QTcpSocket* socket) override;
+    void missingHandler(const QHttpServerRequest& request, QTcpSocket* socket) override;
+
+private:
+    using Status = QHttpServerResponder::StatusCode;
+    static void Reply(const QHttpServerRequest& request, QTcpSocket* socket,
+                      const QByteArray& document, Status status);
+    static void Refuse(const QHttpServerRequest& request, QTcpSocket* socket, Status status,
+                       const QString& why);
+    void Api(const QHttpServerRequest& request, QTcpSocket* socket, const QStringList& parts);
+    void ServeFile(const QHttpServerRequest& request, QTcpSocket* socket, const QString& name);
+    ServedAmplifier* Find(const QString& id);
+    void TakeWebSockets();
+
+    ServiceOptions options_;
+    std::vector<ServedAmplifier> amplifiers_;
+    RequestPolicy policy_;
+    RateLimit rate_;
+    EventHub events_;
+    quint16 port_ = 0;
+};
+
+} // namespace veltra::service

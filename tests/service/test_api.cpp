@@ -1,0 +1,336 @@
+// The service against the emulated amplifier over real sockets on loopback: every endpoint, its
+// refusals, and the event stream that tells every client every change with its origin.
+#include "service/AmplifierService.h"
+#include "session/ChannelSelection.h"
+#include "session/StatusReport.h"
+#include "support/EmulatedSession.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QSignalSpy>
+#include <QTcpSocket>
+#include <QTest>
+#include <QWebSocket>
+#include <gtest/gtest.h>
+
+namespace veltra::test {
+namespace {
+
+using service::AmplifierService;
+using service::ServiceOptions;
+
+const QByteArray kCode = "testcode2345678";
+
+struct HttpReply
+{
+    int status = 0;
+    QByteArray headers;
+    QByteArray body;
+    QJsonObject json() const { return QJsonDocument::fromJson(body).object(); }
+};
+
+// One request over a socket of its own, written out by hand so that every header is as the test
+// says (a browser's Origin, a foreign Host).
+HttpReply Request(quint16 port, const QByteArray& method, const QByteArray& path,
+                  const QByteArray& body = {}, QList<QPair<QByteArray, QByteArray>> headers = {})
+{
+    QTcpSocket socket;
+    socket.connectToHost(QHostAddress::LocalHost, port);
+    EXPECT_TRUE(socket.waitForConnected(5000));
+    bool hostGiven = false;
+    QByteArray text = method + " " + path + " HTTP/1.1\r\n";
+    for (const auto& [name, value] : headers) {
+        hostGiven |= name.toLower() == "host";
+        text += name + ": " + value + "\r\n";
+    }
+    if (!hostGiven)
+        text += "Host: 127.0.0.1:" + QByteArray::number(port) + "\r\n";
+    text += "Connection: close\r\nContent-Length: " + QByteArray::number(body.size()) + "\r\n\r\n" +
+            body;
+    socket.write(text);
+    QByteArray all;
+    // The service answers while this thread waits: the event loop must run.
+    const bool whole = QTest::qWaitFor(
+        [&] {
+            all += socket.readAll();
+            const qsizetype end = all.indexOf("\r\n\r\n");
+            if (end < 0)
+                return socket.state() == QAbstractSocket::UnconnectedState;
+            const QByteArray head = all.left(end).toLower();
+            const qsizetype length = head.indexOf("content-length:");
+            if (length < 0)
+                return socket.state() == QAbstractSocket::UnconnectedState;
+            const qsizetype lineEnd = head.indexOf("\r\n", length);
+            const qsizetype bodyLength =
+                head.mid(length + 15, lineEnd < 0 ? -1 : lineEnd - length - 15)
+                    .trimmed()
+                    .toLongLong();
+            return all.size() >= end + 4 + bodyLength;
+        },
+        20000);
+    EXPECT_TRUE(whole) << "no whole answer to " << method.toStdString() << " "
+                       << path.toStdString();
+    HttpReply reply;
+    const qsizetype end = all.indexOf("\r\n\r\n");
+    reply.headers = all.left(end);
+    reply.body = end < 0 ? QByteArray() : all.mid(end + 4);
+    reply.status = all.mid(9, 3).toInt();
+    return reply;
+}
+
+QList<QPair<QByteArray, QByteArray>> WithCode(QList<QPair<QByteArray, QByteArray>> headers = {})
+{
+    headers.append({"Authorization", "Bearer " + kCode});
+    return headers;
+}
+
+struct ServiceTest : ::testing::Test, EmulatedSession
+{
+    void SetUp() override
+    {
+        ASSERT_NO_FATAL_FAILURE(ConnectAndRetrieve());
+        Serve({});
+    }
+    void Serve(ServiceOptions options)
+    {
+        options.accessCode = kCode;
+        service.reset();
+        service = std::make_unique<AmplifierService>(
+            options,
+            std::vector<service::ServedAmplifier>{
+                {"1", QString::fromStdString(amp.socketPath()), "VELTRAV01.hex", &session}});
+        QString error;
+        ASSERT_TRUE(service->Start(&error)) << error.toStdString();
+    }
+    quint16 port() const { return service->port(); }
+
+    // A client of the event stream that has given its code and got the state.
+    std::unique_ptr<QWebSocket> Client(std::vector<QJsonObject>& heard)
+    {
+        auto socket = std::make_unique<QWebSocket>();
+        QWebSocket* s = socket.get();
+        QObject::connect(s, &QWebSocket::textMessageReceived, s, [&heard](const QString& text) {
+            heard.push_back(QJsonDocument::fromJson(text.toUtf8()).object());
+        });
+        QObject::connect(s, &QWebSocket::connected, s,
+                         [s] { s->sendTextMessage("{\"code\": \"" + QString(kCode) + "\"}"); });
+        s->open(QUrl(QStringLiteral("ws://127.0.0.1:%1/api/v1/amplifiers/1/events").arg(port())));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !heard.empty(); }, 5000));
+        return socket;
+    }
+
+    std::unique_ptr<AmplifierService> service;
+};
+
+TEST_F(ServiceTest, RequestsWithoutTheCodeFromElsewhereOrTooLargeAreRefusedWithTheirStatus)
+{
+    const QByteArray own = "http://127.0.0.1:" + QByteArray::number(port());
+    struct Case
+    {
+        const char* what;
+        QByteArray method, path, body;
+        QList<QPair<QByteArray, QByteArray>> headers;
+        int status;
+    } cases[] = {
+        {"no code", "GET", "/api/v1/amplifiers", {}, {}, 401},
+        {"wrong code",
+         "GET",
+         "/api/v1/amplifiers",
+         {},
+         {{"Authorization", "Bearer wrongcode12345"}},
+         401},
+        {"code of another scheme",
+         "GET",
+         "/api/v1/amplifiers",
+         {},
+         {{"Authorization", kCode}},
+         401},
+        {"a page elsewhere",
+         "GET",
+         "/api/v1/amplifiers",
+         {},
+         WithCode({{"Origin", "http://evil.example"}}),
+         403},
+        {"a name pointed at this machine",
+         "GET",
+         "/api/v1/amplifiers",
+         {},
+         WithCode({{"Host", "evil.example:80"}}),
+         403},
+        {"the page of another port",
+         "GET",
+         "/api/v1/amplifiers",
+         {},
+         WithCode({{"Origin", "http://127.0.0.1:1"}}),
+         403},
+        {"too large", "PATCH", "/api/v1/amplifiers/1/values", QByteArray(3 * 1024 * 1024, ' '),
+         WithCode(), 413},
+        {"no such amplifier", "GET", "/api/v1/amplifiers/7/state", {}, WithCode(), 404},
+        {"not an object", "PATCH", "/api/v1/amplifiers/1/values", "[1]", WithCode(), 400},
+        {"wrong method", "POST", "/api/v1/amplifiers/1/state", {}, WithCode(), 405},
+        {"no such channel", "GET", "/api/v1/amplifiers/1/response?channel=3", {}, WithCode(), 400},
+        {"own page", "GET", "/api/v1/amplifiers", {}, WithCode({{"Origin", own}}), 200},
+        {"the page needs no code", "GET", "/", {}, {}, 200},
+        {"nor its script", "GET", "/app.js", {}, {}, 200},
+        {"the description", "GET", "/openapi.json", {}, {}, 200},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const HttpReply reply = Request(port(), c.method, c.path, c.body, c.headers);
+        EXPECT_EQ(reply.status, c.status) << reply.body.toStdString();
+        if (c.status == 401) {
+            EXPECT_TRUE(reply.headers.toLower().contains("www-authenticate: bearer"));
+        }
+    }
+}
+
+TEST_F(ServiceTest, TooManyClientsAndTooManyRequestsAreRefused)
+{
+    ServiceOptions options;
+    options.maxClients = 2;
+    options.requestBurst = 5;
+    options.requestsPerSecond = 0.001;
+    Serve(options);
+    std::vector<QJsonObject> first, second;
+    auto a = Client(first);
+    auto b = Client(second);
+    const HttpReply third = Request(port(), "GET", "/api/v1/amplifiers/1/events", {},
+                                    {{"Upgrade", "websocket"},
+                                     {"Connection", "Upgrade"},
+                                     {"Sec-WebSocket-Version", "13"},
+                                     {"Sec-WebSocket-Key", "dGhlIHNhbXBsZSBub25jZQ=="}});
+    EXPECT_EQ(third.status, 503);
+    // Three requests so far, two more in the burst, then none.
+    EXPECT_EQ(Request(port(), "GET", "/api/v1/amplifiers", {}, WithCode()).status, 200);
+    EXPECT_EQ(Request(port(), "GET", "/api/v1/amplifiers", {}, WithCode()).status, 200);
+    EXPECT_EQ(Request(port(), "GET", "/api/v1/amplifiers", {}, WithCode()).status, 429);
+}
+
+TEST_F(ServiceTest, StateIsTheStatusDocumentAndTheListNamesTheAmplifier)
+{
+    const HttpReply list = Request(port(), "GET", "/api/v1/amplifiers", {}, WithCode());
+    ASSERT_EQ(list.status, 200);
+    const QJsonObject amplifier = list.json()["amplifiers"].toArray()[0].toObject();
+    EXPECT_EQ(amplifier["id"].toString(), "1");
+    EXPECT_EQ(amplifier["path"].toString().toStdString(), amp.socketPath());
+    EXPECT_EQ(amplifier["firmware"].toString(), "VELTRAV01.hex");
+    EXPECT_EQ(amplifier["link"].toString(), "connected");
+
+    const HttpReply state = Request(port(), "GET", "/api/v1/amplifiers/1/state", {}, WithCode());
+    ASSERT_EQ(state.status, 200);
+    EXPECT_EQ(state.body.toStdString(), StatusJson(StatusOf(session.image())));
+
+    const HttpReply curve =
+        Request(port(), "GET", "/api/v1/amplifiers/1/response?channel=2", {}, WithCode());
+    ASSERT_EQ(curve.status, 200);
+    const QJsonArray points = curve.json()["points"].toArray();
+    ASSERT_EQ(points.size(), 300);
+    EXPECT_NEAR(points[0].toArray()[0].toDouble(), 20 * std::pow(10, 0.01), 0.01);
+    EXPECT_NEAR(points[299].toArray()[0].toDouble(), 20000, 0.01);
+}
+
+TEST_F(ServiceTest, APatchSendsWhatTheWindowSendsAndARefusedBatchSendsNothing)
+{
+    ASSERT_TRUE(amp.clearAfter(session.context().channel()));
+    const HttpReply refused = Request(port(), "PATCH", "/api/v1/amplifiers/1/values",
+                                      R"({"master": 30, "ch1.eq.2.gain": 11})", WithCode());
+    EXPECT_EQ(refused.status, 422);
+    EXPECT_EQ(refused.json()["refused"].toObject()["ch1.eq.2.gain"].toString(),
+              "ch1.eq.2.gain: 11 is outside the range -10 to 10 dB");
+    ASSERT_TRUE(amp.hasAllSentBy(session.context().channel()));
+    EXPECT_EQ(amp.count({0x01}), 0u);
+
+    const HttpReply taken = Request(port(), "PATCH", "/api/v1/amplifiers/1/values",
+                                    R"({"master": 30.4, "ch2.limiter.on": false})", WithCode());
+    ASSERT_EQ(taken.status, 200) << taken.body.toStdString();
+    const QJsonObject values = taken.json()["values"].toObject();
+    EXPECT_EQ(values["master"].toObject()["value"].toInt(), 30);
+    EXPECT_EQ(values["master"].toObject()["said"].toString(),
+              "master set to 30 dB (nearest step to 30.4)");
+    EXPECT_EQ(values["ch2.limiter.on"].toObject()["value"].toBool(), false);
+    ASSERT_TRUE(amp.hasAllSentBy(session.context().channel()));
+    EXPECT_EQ(amp.count({0x01, 0x28, 0xFF, 30}), 1u) << "the master volume command";
+    EXPECT_EQ(amp.count({0x01, 0x2D, 0x01}), 1u) << "CH2's limiter record";
+}
+
+TEST_F(ServiceTest, EveryClientHearsEveryChangeWithItsOriginAndSequence)
+{
+    std::vector<QJsonObject> first, second;
+    auto a = Client(first);
+    auto b = Client(second);
+    for (const auto* heard : {&first, &second}) {
+        ASSERT_EQ(heard->size(), 1u);
+        EXPECT_EQ((*heard)[0]["type"].toString(), "state");
+        EXPECT_TRUE((*heard)[0]["state"].toObject().contains("ch1"));
+    }
+    // From the network, from the window's own editing path, and from a client's own message.
+    ASSERT_EQ(
+        Request(port(), "PATCH", "/api/v1/amplifiers/1/values", R"({"ch1.delay": 2})", WithCode())
+            .status,
+        200);
+    StoreSelection(session.image(), ChannelSelection::CH2);
+    session.image().parameters().groups[1].volume = 12;
+    session.editor().Edit(ChannelField::OutputVolume, 1);
+    a->sendTextMessage(R"({"set": {"both.eq.3.gain": -1.2}, "id": 7})");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return first.size() >= 5 && second.size() >= 4; }, 5000));
+
+    for (const auto* heard : {&first, &second}) {
+        std::vector<QJsonObject> changes;
+        for (const QJsonObject& m : *heard)
+            if (m["type"].toString() == "changed")
+                changes.push_back(m);
+        ASSERT_EQ(changes.size(), 3u);
+        EXPECT_EQ(changes[0]["origin"].toString(), "network");
+        EXPECT_EQ(changes[0]["values"].toObject()["ch1.delay"].toInt(), 2);
+        EXPECT_EQ(changes[1]["origin"].toString(), "window");
+        EXPECT_EQ(changes[1]["values"].toObject()["ch2.volume"].toInt(), 12);
+        EXPECT_EQ(changes[2]["origin"].toString(), "network");
+        EXPECT_DOUBLE_EQ(changes[2]["values"].toObject()["ch1.eq.3.gain"].toDouble(), -1.2);
+        EXPECT_DOUBLE_EQ(changes[2]["values"].toObject()["ch2.eq.3.gain"].toDouble(), -1.2);
+        for (std::size_t i = 1; i < changes.size(); ++i)
+            EXPECT_EQ(changes[i]["sequence"].toInteger(),
+                      changes[i - 1]["sequence"].toInteger() + 1);
+    }
+    const auto result = std::find_if(first.begin(), first.end(),
+                                     [](const QJsonObject& m) { return m["type"] == "result"; });
+    ASSERT_NE(result, first.end());
+    EXPECT_EQ((*result)["id"].toInt(), 7);
+}
+
+TEST_F(ServiceTest, AClientWithoutTheCodeIsClosed)
+{
+    QWebSocket socket;
+    std::vector<QString> heard;
+    QObject::connect(&socket, &QWebSocket::textMessageReceived, &socket,
+                     [&](const QString& text) { heard.push_back(text); });
+    QObject::connect(&socket, &QWebSocket::connected, &socket,
+                     [&] { socket.sendTextMessage(R"({"code": "guessing12345"})"); });
+    QSignalSpy closed(&socket, &QWebSocket::disconnected);
+    socket.open(QUrl(QStringLiteral("ws://127.0.0.1:%1/api/v1/amplifiers/1/events").arg(port())));
+    ASSERT_TRUE(closed.wait(5000));
+    EXPECT_EQ(int(socket.closeCode()), 4401);
+    EXPECT_TRUE(heard.empty());
+}
+
+TEST_F(ServiceTest, PresetsAreStoredUnderTheirNameAndRecalled)
+{
+    const HttpReply stored = Request(port(), "POST", "/api/v1/amplifiers/1/presets/4/store",
+                                     R"({"name": "Jazz club"})", WithCode());
+    ASSERT_EQ(stored.status, 200) << stored.body.toStdString();
+    EXPECT_TRUE(dialogs.shown.empty()) << "nobody is asked for the name";
+    ASSERT_TRUE(amp.hasAllSentBy(session.context().channel()));
+    EXPECT_EQ(amp.count({0x01, 0x2A, 0x04}), 1u);
+
+    const HttpReply recalled =
+        Request(port(), "POST", "/api/v1/amplifiers/1/presets/4/recall", {}, WithCode());
+    ASSERT_EQ(recalled.status, 200) << recalled.body.toStdString();
+    EXPECT_EQ(recalled.json()["preset"].toObject()["current"].toInt(), 4);
+    EXPECT_EQ(amp.count({0x01, 0x29, 0x04}), 1u);
+    EXPECT_EQ(
+        Request(port(), "POST", "/api/v1/amplifiers/1/presets/11/recall", {}, WithCode()).status,
+        404);
+}
+
+} // namespace
+} // namespace veltra::test
