@@ -17,6 +17,7 @@
 #include <QComboBox>
 #include <QFocusEvent>
 #include <QGroupBox>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMenuBar>
 #include <QProgressBar>
@@ -277,10 +278,10 @@ void MainWindow::BuildRegions()
         ->setAccessibleName("Save effect file");
 
     QWidget* presets = Region("FramePresets", "DSP Presets", 120, 1020, 2520, 1500);
-    Command3Button(Command3::RecallPreset, "Load", presets, 240, 360)
-        ->setAccessibleName("Recall a preset");
-    Command3Button(Command3::StorePreset, "Save", presets, 1320, 360)
-        ->setAccessibleName("Store into a preset");
+    recallButton_ = Command3Button(Command3::RecallPreset, "Load", presets, 240, 360);
+    recallButton_->setAccessibleName("Recall a preset");
+    storeButton_ = Command3Button(Command3::StorePreset, "Save", presets, 1320, 360);
+    storeButton_->setAccessibleName("Store into a preset");
     recallList_ = new QComboBox(presets);
     recallList_->setObjectName("MusicEQDescriptionCombo");
     recallList_->setAccessibleName("Preset to recall");
@@ -291,8 +292,15 @@ void MainWindow::BuildRegions()
     storeList_->setAccessibleName("Preset to store into");
     storeList_->setGeometry(TwipsRect(1320, 360, 100, 315));
     storeList_->hide();
+    // Each list follows its own button for Tab: from an open list Tab goes on to what comes
+    // after that button, Shift+Tab back to it.
+    setTabOrder(recallButton_, recallList_);
+    setTabOrder(recallList_, storeButton_);
+    setTabOrder(storeButton_, storeList_);
     for (QComboBox* list : {recallList_, storeList_}) {
         list->installEventFilter(this);
+        // Escape in the dropped-down part closes the whole list, not the drop-down alone.
+        list->view()->installEventFilter(this);
         connect(list, &QComboBox::activated, this,
                 [this, list](int index) { PresetListChosen(list, index); });
     }
@@ -477,12 +485,49 @@ void MainWindow::PresetListChosen(QComboBox* list, int index)
     HidePresetLists();
 }
 
+void MainWindow::ClosePresetList(QComboBox* list)
+{
+    list->hidePopup();
+    HidePresetLists();
+    (list == recallList_ ? recallButton_ : storeButton_)->setFocus(Qt::OtherFocusReason);
+}
+
+bool MainWindow::PresetListKey(QComboBox* list, const QKeyEvent& key)
+{
+    switch (key.key()) {
+    case Qt::Key_Escape:
+        ClosePresetList(list);
+        return true;
+    case Qt::Key_Tab:
+    case Qt::Key_Backtab:
+        return false; // on to the next control; losing the focus hides the list
+    default:
+        break;
+    }
+    // Typing must not pick a preset to recall; the keys that drop a list down still do.
+    if (list != recallList_)
+        return false;
+    const bool altArrow = (key.modifiers() & Qt::AltModifier) &&
+                          (key.key() == Qt::Key_Down || key.key() == Qt::Key_Up);
+    if (altArrow || key.key() == Qt::Key_F4 || key.key() == Qt::Key_Space ||
+        key.key() == Qt::Key_Return || key.key() == Qt::Key_Enter)
+        list->showPopup();
+    return true;
+}
+
 bool MainWindow::eventFilter(QObject* watched, QEvent* event)
 {
     const bool presetList = watched == recallList_ || watched == storeList_;
-    // Typing must not pick a preset to recall.
-    if (watched == recallList_ && event->type() == QEvent::KeyPress)
-        return true;
+    if (event->type() == QEvent::KeyPress) {
+        const auto& key = *static_cast<QKeyEvent*>(event);
+        if (presetList)
+            return PresetListKey(static_cast<QComboBox*>(watched), key);
+        for (QComboBox* list : {recallList_, storeList_})
+            if (watched == list->view() && key.key() == Qt::Key_Escape) {
+                ClosePresetList(list);
+                return true;
+            }
+    }
     // Dropping down moves the focus into the list's own popup; anywhere else hides it.
     if (presetList && event->type() == QEvent::FocusOut &&
         !static_cast<QComboBox*>(watched)->view()->isVisible())

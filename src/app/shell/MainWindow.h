@@ -19,6 +19,7 @@
 class QAction;
 class QActionGroup;
 class QComboBox;
+class QKeyEvent;
 class QScrollArea;
 class QLabel;
 class QProgressBar;
@@ -106,6 +107,10 @@ private:
     void ShowSelection(ChannelSelection selection);
     void HidePresetLists();
     void PresetListChosen(QComboBox* list, int index);
+    // Hides an open preset list and gives the focus back to the button that opened it.
+    void ClosePresetList(QComboBox* list);
+    // A key pressed on a preset list while it is not dropped down; true when it stops there.
+    bool PresetListKey(QComboBox* list, const QKeyEvent& key);
 
     AppContext& ctx_;
     MainController& controller_;
@@ -116,6 +121,8 @@ private:
     QWidget* outputArea_ = nullptr;
     QProgressBar* readProgress_ = nullptr;
     QTreeWidget* bandList_ = nullptr;
+    QPushButton* recallButton_ = nullptr;
+    QPushButton* storeButton_ = nullptr;
     QComboBox* recallList_ = nullptr;
     QComboBox* storeList_ = nullptr;
     ValueLabel* presetLabel_ = nullptr;

@@ -5,6 +5,7 @@
 #include "app/widgets/ArrowButton.h"
 #include "device/ImageLayout.h"
 
+#include <QAbstractItemView>
 #include <QAccessible>
 #include <QAccessibleValueInterface>
 #include <QApplication>
@@ -243,6 +244,49 @@ TEST_F(KeyboardAccess, LabelsAndSlidersSayTheirValuesInTheirUnits)
     auto* gain = main->findChild<QSlider*>("Band1GainSlider");
     gain->setValue(-12);
     EXPECT_EQ(QAccessible::queryAccessibleInterface(gain)->text(QAccessible::Value), "-2.4(dB)");
+}
+
+TEST_F(KeyboardAccess, PresetListsLetTheKeyboardOut)
+{
+    // Keys go where the operator's keys go: into the dropped-down part while it is open.
+    const auto press = [&](Qt::Key key) { QTest::keyClick(main->windowHandle(), key); };
+    const struct
+    {
+        const char* button;
+        const char* list;
+        bool dropDownClosedFirst; // as a click beside the dropped-down part leaves it
+        Qt::Key key;
+        const char* focusAfter;
+    } cases[] = {
+        {"Command3_10", "MusicEQDescriptionCombo", false, Qt::Key_Escape, "Command3_10"},
+        {"Command3_10", "MusicEQDescriptionCombo", true, Qt::Key_Escape, "Command3_10"},
+        {"Command3_10", "MusicEQDescriptionCombo", true, Qt::Key_Tab, "Command3_11"},
+        {"Command3_10", "MusicEQDescriptionCombo", true, Qt::Key_Backtab, "Command3_10"},
+        {"Command3_11", "MusicEQSaveDescriptionCombo", false, Qt::Key_Escape, "Command3_11"},
+        {"Command3_11", "MusicEQSaveDescriptionCombo", true, Qt::Key_Tab, "Command1_0"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.list) + " key " + std::to_string(c.key) +
+                     (c.dropDownClosedFirst ? " after the drop-down closed" : ""));
+        auto* list = main->findChild<QComboBox*>(c.list);
+        FocusOn(c.button);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(main));
+        ClearReceived();
+        press(Qt::Key_Space);
+        ASSERT_TRUE(list->isVisible());
+        ASSERT_TRUE(list->view()->isVisible()) << "dropped down";
+        press(Qt::Key_Space);
+        if (c.dropDownClosedFirst) {
+            list->hidePopup();
+            ASSERT_EQ(Focused(), list);
+        }
+        press(c.key);
+        EXPECT_FALSE(list->view()->isVisible());
+        EXPECT_FALSE(list->isVisible()) << "nothing left over the buttons";
+        ASSERT_NE(Focused(), nullptr);
+        EXPECT_EQ(Focused()->objectName(), c.focusAfter);
+        EXPECT_TRUE(Received({0x01, 0x29}).empty()) << "no preset recalled";
+        EXPECT_TRUE(Received({0x01, 0x2A}).empty()) << "no preset stored";
+    }
 }
 
 TEST_F(KeyboardAccess, PinkNoiseWindowClosesWithEscapeOrItsOwnButton)
