@@ -49,6 +49,8 @@ QTableWidget* BandTable(const filters::FilterFit& fit, QWidget* parent)
     table->verticalHeader()->setVisible(false);
     table->setEditTriggers(QAbstractItemView::NoEditTriggers);
     table->setSelectionMode(QAbstractItemView::NoSelection);
+    // One stop for Tab: the arrows move between the cells, Tab goes on to Apply and Cancel.
+    table->setTabKeyNavigation(false);
     for (int b = 0; b < int(fit.bands.size()); ++b) {
         const filters::BandFit& band = fit.bands[std::size_t(b)];
         const QString texts[] = {"PEQ" + QString::number(b + 1),
