@@ -5,6 +5,7 @@
 #include "app/shell/ClockMenuBar.h"
 #include "app/widgets/Lamp.h"
 #include "app/widgets/Layout.h"
+#include "app/widgets/StateButton.h"
 #include "session/PresetNames.h"
 #include "ui/Twips.h"
 #include "ui/ValueLabel.h"
@@ -312,7 +313,7 @@ void MainWindow::BuildRegions()
     QWidget* channels = Region("FrameChannel", "Channel Select", 2880, 60, 7335, 960);
     const char* captions[] = {"CH1", "CH2", "CH1+CH2"};
     for (int i = 0; i < 3; ++i) {
-        auto* b = new QPushButton(captions[i], channels);
+        auto* b = new StateButton(captions[i], channels);
         b->setObjectName(QString("Command1_%1").arg(i));
         b->setAccessibleName(QString("Select %1").arg(captions[i]));
         b->setGeometry(TwipsRect(600 + 2300 * i, 360, 1200, 420));
@@ -320,7 +321,8 @@ void MainWindow::BuildRegions()
         channelButtons_[static_cast<std::size_t>(i)] = b;
         auto* lamp = new Lamp(channels);
         lamp->setObjectName(QString("Shape1_%1").arg(i));
-        lamp->setAccessibleName(QString("%1 selected").arg(captions[i]));
+        lamp->setSpoken(QString("%1 selected").arg(captions[i]),
+                        QString("%1 not selected").arg(captions[i]));
         lamp->move(TwipsToPixels(1860 + 2300 * i), TwipsToPixels(480));
         lamps_[static_cast<std::size_t>(i)] = lamp;
     }
@@ -415,8 +417,10 @@ void MainWindow::ShowSelection(ChannelSelection selection)
     const int lit = selection == ChannelSelection::CH1   ? 0
                     : selection == ChannelSelection::CH2 ? 1
                                                          : 2;
-    for (int i = 0; i < 3; ++i)
-        lamps_[static_cast<std::size_t>(i)]->setLit(i == lit);
+    for (std::size_t i = 0; i < 3; ++i) {
+        lamps_[i]->setLit(int(i) == lit);
+        channelButtons_[i]->setChecked(int(i) == lit);
+    }
 }
 
 void MainWindow::ChannelButtonClick(int index)

@@ -30,6 +30,7 @@ namespace veltra {
 
 class GraphView;
 class Lamp;
+class StateButton;
 class ValueLabel;
 class WidgetScaler;
 
@@ -133,7 +134,7 @@ private:
     Zoom zoom_ = Zoom::Percent100;
     bool arranging_ = false;
     QAction* clock_ = nullptr;
-    std::array<QPushButton*, 3> channelButtons_{};
+    std::array<StateButton*, 3> channelButtons_{};
     std::array<Lamp*, 3> lamps_{};
     std::map<Command3, std::function<void()>> command3Actions_;
     std::function<void(int)> recallAction_;

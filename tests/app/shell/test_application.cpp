@@ -168,7 +168,8 @@ TEST(ControlApplication, RetrievedDelayThatIsNoNumberShowsZeroAndStepsFromThere)
         auto* lamp = main->findChild<Lamp*>(QString("Shape1_%1").arg(i));
         ASSERT_TRUE(button && lamp);
         EXPECT_EQ(button->accessibleName(), QString("Select %1").arg(channels[i]));
-        EXPECT_EQ(lamp->accessibleName(), QString("%1 selected").arg(channels[i]));
+        EXPECT_EQ(lamp->accessibleName(),
+                  QString(i == 0 ? "%1 selected" : "%1 not selected").arg(channels[i]));
     }
 }
 
@@ -204,9 +205,10 @@ TEST(ControlApplication, NotFoundOffersRetryAndDemoAndDemoSendsNothing)
     ASSERT_NE(main, nullptr);
     EXPECT_FALSE(f.app.context().connected());
     const auto lampLit = [main](const QString& selected) {
-        for (const Lamp* lamp : main->findChildren<Lamp*>())
-            if (lamp->accessibleName() == selected)
-                return lamp->lit();
+        const QString channel = selected.section(' ', 0, 0);
+        for (int i = 0; i < 3; ++i)
+            if (main->findChild<QPushButton*>(QString("Command1_%1").arg(i))->text() == channel)
+                return main->findChild<Lamp*>(QString("Shape1_%1").arg(i))->lit();
         ADD_FAILURE() << "no lamp " << selected.toStdString();
         return false;
     };

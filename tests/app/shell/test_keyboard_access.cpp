@@ -3,6 +3,7 @@
 #include "RunningApplication.h"
 #include "app/graph/GraphView.h"
 #include "app/widgets/ArrowButton.h"
+#include "app/widgets/Lamp.h"
 #include "device/ImageLayout.h"
 
 #include <QAbstractItemView>
@@ -286,6 +287,54 @@ TEST_F(KeyboardAccess, PresetListsLetTheKeyboardOut)
         EXPECT_EQ(Focused()->objectName(), c.focusAfter);
         EXPECT_TRUE(Received({0x01, 0x29}).empty()) << "no preset recalled";
         EXPECT_TRUE(Received({0x01, 0x2A}).empty()) << "no preset stored";
+    }
+}
+
+TEST_F(KeyboardAccess, ScreenReadersHearTheChannelAndWhatIsOnOrBypassed)
+{
+    const auto spoken = [&](const QString& objectName) {
+        auto* w = main->findChild<QWidget*>(objectName);
+        EXPECT_TRUE(w) << objectName.toStdString();
+        return QAccessible::queryAccessibleInterface(w);
+    };
+    const auto checked = [&](const QString& button) {
+        const QAccessible::State state = spoken(button)->state();
+        EXPECT_TRUE(state.checkable) << button.toStdString();
+        return bool(state.checked);
+    };
+    const QString channels[] = {"CH1", "CH2", "CH1+CH2"};
+    for (int chosen : {1, 2, 0}) {
+        SCOPED_TRACE(channels[chosen].toStdString());
+        main->findChild<QPushButton*>(QString("Command1_%1").arg(chosen))->click();
+        for (int i = 0; i < 3; ++i) {
+            EXPECT_EQ(checked(QString("Command1_%1").arg(i)), i == chosen);
+            EXPECT_EQ(spoken(QString("Shape1_%1").arg(i))->text(QAccessible::Name),
+                      channels[i] + (i == chosen ? " selected" : " not selected"));
+        }
+    }
+
+    // What the lamp beside a button says: "lit" or "dark".
+    const auto lamp = [&](const QString& button) {
+        const QString name = spoken(button)->text(QAccessible::Name) + " lamp, ";
+        for (Lamp* l : main->findChildren<Lamp*>())
+            if (l->accessibleName().startsWith(name))
+                return l->accessibleName().mid(name.size());
+        return QString("none");
+    };
+    const char* const pairs[][2] = {{"Command3_0", "Command3_1"},  // equaliser
+                                    {"Command3_2", "Command3_3"},  // limiter
+                                    {"Command3_4", "Command3_5"},  // high-pass
+                                    {"Command3_6", "Command3_7"}}; // low-pass
+    for (const auto& pair : pairs) {
+        for (bool on : {false, true}) {
+            SCOPED_TRACE(std::string(pair[0]) + (on ? " on" : " bypassed"));
+            auto* button = main->findChild<QPushButton*>(pair[on ? 0 : 1]);
+            button->click();
+            ASSERT_TRUE(QTest::qWaitFor([&] { return checked(pair[on ? 0 : 1]); }, 5000));
+            EXPECT_FALSE(checked(pair[on ? 1 : 0]));
+            EXPECT_EQ(lamp(pair[0]), on ? "lit" : "dark");
+            EXPECT_EQ(lamp(pair[1]), on ? "dark" : "lit");
+        }
     }
 }
 
