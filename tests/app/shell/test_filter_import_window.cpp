@@ -7,6 +7,7 @@
 #include "device/ImageLayout.h"
 #include "support/SpecialFiles.h"
 
+#include <QAccessible>
 #include <QAction>
 #include <QApplication>
 #include <QLabel>
@@ -182,6 +183,27 @@ TEST_F(FilterImportWindow, PreviewTableIsOneTabStopBeforeApplyAndCancel)
     EXPECT_EQ(table->currentRow(), 1) << "Tab left the cells alone";
     EXPECT_EQ(stops.filter("FilterPreview").join(' '), "FilterPreviewApply FilterPreviewCancel");
     EXPECT_LE(stops.size(), 4) << stops.join(' ').toStdString();
+    Close("FilterPreviewCancel");
+}
+
+TEST_F(FilterImportWindow, ScreenReadersReadThePreviewsSentencesAndItsTitle)
+{
+    Import(WriteFile("room.txt", "Preamp: -6.5 dB\n" + kRoomFile));
+    FilterPreviewWindow* preview = Preview();
+    ASSERT_TRUE(preview);
+    QAccessibleInterface* window = QAccessible::queryAccessibleInterface(preview);
+    EXPECT_EQ(window->text(QAccessible::Name), "Import Filters - CH1") << "the channel overwritten";
+    for (const char* name : {"FilterPreviewPlacement", "FilterPreviewNotTaken",
+                             "FilterPreviewPreamp", "FilterPreviewDifference"}) {
+        SCOPED_TRACE(name);
+        auto* sentence = preview->findChild<QLabel*>(name);
+        ASSERT_TRUE(sentence);
+        EXPECT_TRUE(sentence->isVisibleTo(preview));
+        ASSERT_FALSE(sentence->text().isEmpty());
+        QAccessibleInterface* spoken = QAccessible::queryAccessibleInterface(sentence);
+        EXPECT_EQ(spoken->text(QAccessible::Name), sentence->text());
+        EXPECT_FALSE(spoken->text(QAccessible::Description).isEmpty()) << "what it is about";
+    }
     Close("FilterPreviewCancel");
 }
 
