@@ -389,6 +389,24 @@ TEST(ControlApplication, FadeInNoticeEndsTheProgramOnceConfirmedAndSendsNothingM
     EXPECT_EQ(amp.count({0x05, 0x2F, 0x02}), 0u) << "no working-block request";
 }
 
+TEST(ControlApplication, ReturnPressesTheFocusedDemoButton)
+{
+    TempFolder dir;
+    FakeSocketDevice other(dir.file("other"), 0x0483, 0x1111);
+    AppFixture f({dir.file("other")});
+    f.app.Start(false);
+    StartWindow* start = f.app.startWindow();
+    ASSERT_NE(start, nullptr);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return start->demoButton()->isEnabled(); }, 5000));
+    start->show();
+    start->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(start));
+    start->demoButton()->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(start->windowHandle(), Qt::Key_Return);
+    ASSERT_NE(f.app.mainWindow(), nullptr) << "Demo pressed";
+    EXPECT_FALSE(f.app.context().connected());
+}
+
 TEST(ControlApplication, LostLinkShowsOfflineLooksQuietlyAndReconnects)
 {
     WithEmulator amp;

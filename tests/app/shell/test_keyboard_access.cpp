@@ -338,6 +338,41 @@ TEST_F(KeyboardAccess, ScreenReadersHearTheChannelAndWhatIsOnOrBypassed)
     }
 }
 
+TEST_F(KeyboardAccess, ReturnAndEnterPressTheFocusedButton)
+{
+    const struct
+    {
+        const char* button;
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+        ChannelSelection shown;
+    } cases[] = {{"Command1_1", Qt::Key_Return, Qt::NoModifier, ChannelSelection::CH2},
+                 {"Command1_2", Qt::Key_Enter, Qt::KeypadModifier, ChannelSelection::Both},
+                 {"Command1_0", Qt::Key_Return, Qt::ControlModifier, ChannelSelection::Both}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.button);
+        FocusOn(c.button);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(main));
+        QTest::keyClick(main->windowHandle(), c.key, c.modifiers);
+        EXPECT_EQ(main->shownSelection(), c.shown);
+        EXPECT_EQ(Focused()->objectName(), c.button);
+    }
+
+    // Return that picks a preset in the drop-down is the list's, not a press of whichever
+    // button has the focus once the list is gone.
+    FocusOn("Command3_10");
+    ClearReceived();
+    dialogs.clear();
+    QTest::keyClick(main->windowHandle(), Qt::Key_Space);
+    QTest::keyClick(main->windowHandle(), Qt::Key_Return);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !app->context().locks().busy() && main->isEnabled(); },
+                                20000));
+    EXPECT_EQ(Received({0x01, 0x29}).size(), 1u) << "one recall";
+    EXPECT_FALSE(main->findChild<QComboBox*>("MusicEQDescriptionCombo")->isVisible());
+    for (const auto& shown : dialogs.shown)
+        EXPECT_NE(shown.kind, "input") << "nothing stored";
+}
+
 TEST_F(KeyboardAccess, PinkNoiseWindowClosesWithEscapeOrItsOwnButton)
 {
     const auto open = [&] {
