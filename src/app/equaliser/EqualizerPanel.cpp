@@ -3,6 +3,7 @@
 #include "app/widgets/ArrowButton.h"
 #include "app/widgets/EntryKeys.h"
 #include "app/widgets/OnBypassButtons.h"
+#include "app/widgets/WholeTextSelection.h"
 #include "scales/ValueFormats.h"
 #include "scales/ValueTables.h"
 #include "session/TransferLocks.h"
@@ -215,6 +216,7 @@ void EqualizerPanel::AddRow(int index)
     PlaceAt(box, kBoxLeft, top, kBoxWidth, kRowHeight);
     box->setAutoFillBackground(true); // as the slider
     box->installEventFilter(this);
+    SelectWholeTextOnEntry(box);
     boxes_[std::size_t(index)] = box;
 
     // Kept in step with the box for whoever reads it; not shown.

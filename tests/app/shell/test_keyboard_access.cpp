@@ -13,6 +13,7 @@
 #include <QComboBox>
 #include <QFile>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QSlider>
 #include <QTreeWidget>
@@ -371,6 +372,48 @@ TEST_F(KeyboardAccess, ReturnAndEnterPressTheFocusedButton)
     EXPECT_FALSE(main->findChild<QComboBox*>("MusicEQDescriptionCombo")->isVisible());
     for (const auto& shown : dialogs.shown)
         EXPECT_NE(shown.kind, "input") << "nothing stored";
+}
+
+TEST_F(KeyboardAccess, AValueBoxIsReadyForTheNextNumberAfterEnterAndWhenFocused)
+{
+    auto* box = main->findChild<QLineEdit*>("Band1GainText");
+    auto* gain = main->findChild<QSlider*>("Band1GainSlider");
+    const auto wholeTextSelected = [](QLineEdit* b) {
+        return QTest::qWaitFor(
+            [&] { return !b->text().isEmpty() && b->selectedText() == b->text(); }, 2000);
+    };
+    FocusOn("Band1GainText");
+    dialogs.clear();
+    QTest::keyClick(box, Qt::Key_End);
+    QTest::keyClick(box, Qt::Key_Backspace);
+    QTest::keyClick(box, Qt::Key_Backspace);
+    QTest::keyClick(box, Qt::Key_Backspace);
+    QTest::keyClick(box, Qt::Key_Backspace);
+    QTest::keyClicks(box, "3");
+    QTest::keyClick(box, Qt::Key_Return);
+    EXPECT_EQ(gain->value(), 15) << "3 dB";
+    EXPECT_TRUE(wholeTextSelected(box)) << box->text().toStdString();
+    QTest::keyClicks(box, "2");
+    QTest::keyClick(box, Qt::Key_Return);
+    EXPECT_EQ(gain->value(), 10) << "2 dB replaced 3 dB: " << box->text().toStdString();
+    EXPECT_TRUE(dialogs.shown.empty()) << "no warning";
+
+    // Ctrl+A selects all in the band boxes and in the output boxes alike.
+    for (const char* name : {"Band1GainText", "Text1_1"}) {
+        SCOPED_TRACE(name);
+        auto* b = main->findChild<QLineEdit*>(name);
+        FocusOn(name);
+        QTest::keyClick(b, Qt::Key_End);
+        ASSERT_FALSE(b->hasSelectedText());
+        QTest::keyClick(b, Qt::Key_A, Qt::ControlModifier);
+        EXPECT_EQ(b->selectedText(), b->text());
+    }
+
+    // Clicked into, a box selects its text as it does when Tab brings the focus there.
+    FocusOn("Command1_0");
+    QTest::mouseClick(box, Qt::LeftButton, {}, box->rect().center());
+    EXPECT_EQ(Focused(), box);
+    EXPECT_TRUE(wholeTextSelected(box));
 }
 
 TEST_F(KeyboardAccess, PinkNoiseWindowClosesWithEscapeOrItsOwnButton)
