@@ -220,7 +220,7 @@ void ControlApplication::OpenMainWindow()
 
     // Synchronisation: the window follows it, the banner and the clock show it.
 
-    connect(sync_, &SyncSession::windowEnabledChanged, main_, &QWidget::setEnabled);
+    connect(sync_, &SyncSession::windowEnabledChanged, main_, &MainWindow::EnableControls);
     BindProgressBar(*main_->readProgress(), *sync_);
     auto* banner = new ProcessingBanner(main_->area());
     banner->bind(*banner_);

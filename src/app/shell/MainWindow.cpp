@@ -369,6 +369,20 @@ void MainWindow::BuildRegions()
     linkStatus_->hide();
 }
 
+void MainWindow::EnableControls(bool enabled)
+{
+    // A window that is disabled drops its focus, and enabled again it would start from its first
+    // control: the operator goes on where they were.
+    if (!enabled && isEnabled())
+        keptFocus_ = focusWidget();
+    setEnabled(enabled);
+    if (enabled && keptFocus_ && !focusWidget() && keptFocus_->isVisibleTo(this) &&
+        keptFocus_->isEnabled())
+        keptFocus_->setFocus(Qt::OtherFocusReason);
+    if (enabled)
+        keptFocus_ = nullptr;
+}
+
 void MainWindow::ShowLinkLost(bool lost)
 {
     linkStatus_->setValue(lost ? kOfflineText : QString());
@@ -482,6 +496,8 @@ void MainWindow::showPresetName(const QString& name)
 void MainWindow::PresetListChosen(QComboBox* list, int index)
 {
     const bool recall = list == recallList_;
+    // The operator stays at the button that opened the list, not wherever Tab would go next.
+    (recall ? recallButton_ : storeButton_)->setFocus(Qt::OtherFocusReason);
     if (recall)
         scaler_->ResizeBase(list, {TwipsToPixels(2500), TwipsToPixels(315)});
     if (const auto& action = recall ? recallAction_ : storeAction_; action && index >= 0)

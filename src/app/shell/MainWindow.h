@@ -11,6 +11,7 @@
 #include "ui/Zoom.h"
 
 #include <QMainWindow>
+#include <QPointer>
 #include <array>
 #include <functional>
 #include <map>
@@ -72,6 +73,8 @@ public:
     // What choosing preset k (1..10) in the recall or the store list does.
     void setPresetListActions(std::function<void(int)> recall, std::function<void(int)> store);
     void showPresetName(const QString& name);
+    // Takes and gives back the controls while the amplifier is busy; the focus stays put.
+    void EnableControls(bool enabled);
     // The link to the amplifier is lost (true) or back (false).
     void ShowLinkLost(bool lost);
     // Running without an amplifier: the window says so.
@@ -141,6 +144,7 @@ private:
     std::function<void(int)> storeAction_;
     std::map<QString, std::function<void()>> menuActions_;
     int widthOffset_ = 0;
+    QPointer<QWidget> keptFocus_;
 };
 
 } // namespace veltra

@@ -416,6 +416,57 @@ TEST_F(KeyboardAccess, AValueBoxIsReadyForTheNextNumberAfterEnterAndWhenFocused)
     EXPECT_TRUE(wholeTextSelected(box));
 }
 
+TEST_F(KeyboardAccess, FocusStaysAtTheOperatorsControlAfterRecallStoreAndReconnect)
+{
+    const auto press = [&](Qt::Key key) { QTest::keyClick(main->windowHandle(), key); };
+    const auto settled = [&](std::size_t retrievals) {
+        return QTest::qWaitFor(
+            [&] {
+                return amp.count({0x05, 0x2F, 0x02}) == retrievals &&
+                       !app->context().locks().busy() && main->isEnabled();
+            },
+            20000);
+    };
+
+    // Recall preset 2 by keys alone: Load, Space, Down, Return.
+    FocusOn("Command3_10");
+    ASSERT_TRUE(QTest::qWaitForWindowActive(main));
+    ClearReceived();
+    press(Qt::Key_Space);
+    press(Qt::Key_Down);
+    press(Qt::Key_Return);
+    ASSERT_TRUE(settled(1));
+    EXPECT_EQ(Received({0x01, 0x29}), (std::vector<std::vector<uint8_t>>{{0x01, 0x29, 0x02}}));
+    ASSERT_NE(Focused(), nullptr);
+    EXPECT_EQ(Focused()->objectName(), "Command3_10");
+
+    // Store into preset 1, named at the prompt.
+    dialogs.texts.push_back(QString("Jazz"));
+    FocusOn("Command3_11");
+    press(Qt::Key_Space);
+    press(Qt::Key_Return);
+    EXPECT_EQ(Received({0x01, 0x2A}), (std::vector<std::vector<uint8_t>>{{0x01, 0x2A, 0x01}}));
+    ASSERT_TRUE(settled(1));
+    ASSERT_NE(Focused(), nullptr);
+    EXPECT_EQ(Focused()->objectName(), "Command3_11");
+
+    // Unplugged and plugged in again while the operator is at the gain box.
+    FocusOn("Band1GainText");
+    auto* status = main->findChild<QLabel*>("Label_LinkStatus");
+    amp.emu->stop();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !status->isHidden(); }, 5000));
+    ASSERT_TRUE(amp.emu->start());
+    // Found again, the image is retrieved whole while the window takes no input.
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            return status->isHidden() && amp.count({0x05, 0x2F, 0xFE}) == 129 &&
+                   !app->context().locks().busy() && main->isEnabled();
+        },
+        20000));
+    ASSERT_NE(Focused(), nullptr);
+    EXPECT_EQ(Focused()->objectName(), "Band1GainText");
+}
+
 TEST_F(KeyboardAccess, PinkNoiseWindowClosesWithEscapeOrItsOwnButton)
 {
     const auto open = [&] {
