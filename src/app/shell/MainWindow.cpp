@@ -490,7 +490,7 @@ void MainWindow::setPresetListActions(std::function<void(int)> recall,
 
 void MainWindow::showPresetName(const QString& name)
 {
-    presetLabel_->setText(name);
+    presetLabel_->setValue(name); // its accessible name too, not the text alone
 }
 
 void MainWindow::PresetListChosen(QComboBox* list, int index)
