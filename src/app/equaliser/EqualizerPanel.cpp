@@ -179,7 +179,9 @@ void EqualizerPanel::AddRow(int index)
     const RowText& text = kRows[index];
     const QString name = QString::fromLatin1(text.name);
     const QString spoken = QString::fromLatin1(text.spoken);
-    const QString lower = spoken.left(spoken.indexOf(QLatin1String(" ("))).toLower();
+    // "Band Q" is raised as "band Q": only the first letter goes to lower case.
+    QString lower = spoken.left(spoken.indexOf(QLatin1String(" (")));
+    lower[0] = lower[0].toLower();
     const int top = kFirstRowTop + index * kRowPitch;
 
     auto* heading = new QLabel(QString::fromLatin1(text.heading), this);

@@ -402,7 +402,24 @@ void MainWindow::Load()
     for (int b = 1; b <= layout::kBandCount; ++b)
         new QTreeWidgetItem(bandList_, {QString("PEQ%1").arg(b)});
     FillPresetLists(false);
+    PlaceLimiterInTabOrder();
     controller_.Load();
+}
+
+void MainWindow::PlaceLimiterInTabOrder()
+{
+    // The limiter sits at the top right, beside the graph: Tab comes to it after the graph, not
+    // after the outputs at the foot of the window.
+    auto* region = area_->findChild<QWidget*>("FrameLimiter", Qt::FindDirectChildrenOnly);
+    QList<QWidget*> controls;
+    for (QWidget* w = nextInFocusChain(); w != this; w = w->nextInFocusChain())
+        if (region->isAncestorOf(w) && (w->focusPolicy() & Qt::TabFocus))
+            controls << w;
+    QWidget* previous = graph_;
+    for (QWidget* control : controls) {
+        setTabOrder(previous, control);
+        previous = control;
+    }
 }
 
 void MainWindow::FillPresetLists(bool clearFirst)

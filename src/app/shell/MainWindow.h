@@ -108,6 +108,8 @@ private:
                     int height);
     QPushButton* Command3Button(Command3 button, const QString& caption, QWidget* parent, int left,
                                 int top);
+    // Once the panels are in: the limiter's controls follow the graph in the Tab order.
+    void PlaceLimiterInTabOrder();
     void ShowSelection(ChannelSelection selection);
     void HidePresetLists();
     void PresetListChosen(QComboBox* list, int index);

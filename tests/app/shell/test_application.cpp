@@ -20,12 +20,14 @@
 #include "ui/QtDialogs.h"
 #include "ui/StartWindow.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QFile>
 #include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
@@ -387,6 +389,22 @@ TEST(ControlApplication, FadeInNoticeEndsTheProgramOnceConfirmedAndSendsNothingM
         << "nothing sent after it";
     EXPECT_EQ(amp.count({0x05, 0x0B}), 0u) << "no version request";
     EXPECT_EQ(amp.count({0x05, 0x2F, 0x02}), 0u) << "no working-block request";
+}
+
+TEST(ControlApplication, StartWindowAndItsProgressBarHaveNames)
+{
+    TempFolder dir;
+    FakeSocketDevice other(dir.file("other"), 0x0483, 0x1111);
+    AppFixture f({dir.file("other")});
+    f.app.Start(false);
+    StartWindow* start = f.app.startWindow();
+    ASSERT_NE(start, nullptr);
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(start)->text(QAccessible::Name),
+              "Start window: looking for the amplifier");
+    auto* progress = start->findChild<QProgressBar*>("ProgressBar1");
+    ASSERT_NE(progress, nullptr);
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(progress)->text(QAccessible::Name),
+              "Start-up progress");
 }
 
 TEST(ControlApplication, ReturnPressesTheFocusedDemoButton)

@@ -2,6 +2,7 @@
 // readers use, against the emulated amplifier.
 #include "RunningApplication.h"
 #include "app/graph/GraphView.h"
+#include "app/shell/AboutWindow.h"
 #include "app/widgets/ArrowButton.h"
 #include "app/widgets/Lamp.h"
 #include "device/ImageLayout.h"
@@ -17,6 +18,8 @@
 #include <QPushButton>
 #include <QSlider>
 #include <QTreeWidget>
+#include <algorithm>
+#include <cmath>
 #include <set>
 
 namespace veltra::test {
@@ -154,7 +157,8 @@ TEST_F(KeyboardAccess, FifthBandsGainChangedByKeysAloneSendsItsBlock)
     EXPECT_EQ(main->findChild<QLabel*>("Label5")->text(), "PEQ5");
     EXPECT_EQ(list->currentItem(), list->topLevelItem(4)) << "the reader is told the band";
     auto* graph = main->findChild<GraphView*>("Picture1");
-    Tab(true);
+    for (int i = 0; i < 20 && Focused() != graph; ++i) // back past the limiter's controls
+        Tab(true);
     ASSERT_EQ(Focused(), graph);
 
     ClearReceived();
@@ -465,6 +469,53 @@ TEST_F(KeyboardAccess, FocusStaysAtTheOperatorsControlAfterRecallStoreAndReconne
         20000));
     ASSERT_NE(Focused(), nullptr);
     EXPECT_EQ(Focused()->objectName(), "Band1GainText");
+}
+
+TEST_F(KeyboardAccess, TheLimiterBesideTheGraphFollowsItInTheTabOrder)
+{
+    FocusOn("Picture1");
+    EXPECT_EQ(Tab()->accessibleName(), "Limiter on");
+    EXPECT_EQ(Tab(true)->accessibleName(), "Response graph");
+    FocusOn("MainDown_4"); // the limiter's last control
+    EXPECT_EQ(Tab()->accessibleName(), "Equaliser bands");
+}
+
+TEST_F(KeyboardAccess, ArrowsOfTheBandsSayQAsQ)
+{
+    const std::pair<const char*, const char*> arrows[] = {{"MainLeft_2", "Lower band Q"},
+                                                          {"MainRight_2", "Raise band Q"},
+                                                          {"MainLeft_0", "Lower band frequency"},
+                                                          {"MainRight_1", "Raise band gain"}};
+    for (const auto& [name, spoken] : arrows)
+        EXPECT_EQ(main->findChild<QWidget*>(name)->accessibleName(), spoken);
+}
+
+// WCAG's relative luminance of a colour.
+double Luminance(QColor colour)
+{
+    const auto linear = [](double c) {
+        return c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * linear(colour.redF()) + 0.7152 * linear(colour.greenF()) +
+           0.0722 * linear(colour.blueF());
+}
+
+TEST_F(KeyboardAccess, AboutTextStandsOutFromItsBlackFace)
+{
+    AboutWindow about(main);
+    about.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&about));
+    const QImage face = about.grab().toImage();
+    const QRect text = about.findChild<QLabel*>("Label1")->geometry();
+    double darkest = 1, brightest = 0;
+    for (int y = text.top(); y <= text.bottom(); ++y)
+        for (int x = text.left(); x <= text.right(); ++x) {
+            const double l = Luminance(face.pixelColor(x, y));
+            darkest = std::min(darkest, l);
+            brightest = std::max(brightest, l);
+        }
+    EXPECT_GE((brightest + 0.05) / (darkest + 0.05), 4.5);
+    about.close();
 }
 
 TEST_F(KeyboardAccess, PinkNoiseWindowClosesWithEscapeOrItsOwnButton)
