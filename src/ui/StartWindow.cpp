@@ -16,6 +16,7 @@ StartWindow::StartWindow(StartWindowTexts texts, std::function<bool()> search, Q
 {
     setObjectName("Form18");
     setWindowTitle("欢迎使用 Taluna ");
+    setAccessibleName("Start window: looking for the amplifier");
     setFixedSize(TwipsToPixels(7710), TwipsToPixels(3045));
     setAutoFillBackground(true);
     QPalette pal = palette();
@@ -50,6 +51,7 @@ StartWindow::StartWindow(StartWindowTexts texts, std::function<bool()> search, Q
     progress_->setRange(0, 100);
     progress_->setValue(0);
     progress_->setTextVisible(false);
+    progress_->setAccessibleName("Start-up progress");
     progress_->setGeometry(TwipsRect(135, 2040, 7335, 255));
 
     auto makeButton = [this](const QString& name, const QString& text, int left) {

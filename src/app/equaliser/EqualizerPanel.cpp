@@ -3,6 +3,7 @@
 #include "app/widgets/ArrowButton.h"
 #include "app/widgets/EntryKeys.h"
 #include "app/widgets/OnBypassButtons.h"
+#include "app/widgets/WholeTextSelection.h"
 #include "scales/ValueFormats.h"
 #include "scales/ValueTables.h"
 #include "session/TransferLocks.h"
@@ -178,7 +179,9 @@ void EqualizerPanel::AddRow(int index)
     const RowText& text = kRows[index];
     const QString name = QString::fromLatin1(text.name);
     const QString spoken = QString::fromLatin1(text.spoken);
-    const QString lower = spoken.left(spoken.indexOf(QLatin1String(" ("))).toLower();
+    // "Band Q" is raised as "band Q": only the first letter goes to lower case.
+    QString lower = spoken.left(spoken.indexOf(QLatin1String(" (")));
+    lower[0] = lower[0].toLower();
     const int top = kFirstRowTop + index * kRowPitch;
 
     auto* heading = new QLabel(QString::fromLatin1(text.heading), this);
@@ -215,6 +218,7 @@ void EqualizerPanel::AddRow(int index)
     PlaceAt(box, kBoxLeft, top, kBoxWidth, kRowHeight);
     box->setAutoFillBackground(true); // as the slider
     box->installEventFilter(this);
+    SelectWholeTextOnEntry(box);
     boxes_[std::size_t(index)] = box;
 
     // Kept in step with the box for whoever reads it; not shown.

@@ -14,12 +14,14 @@ namespace veltra {
 
 namespace {
 
-QLabel* Sentence(const std::string& text, const char* objectName, const QString& accessible,
+QLabel* Sentence(const std::string& text, const char* objectName, const QString& purpose,
                  QWidget* parent)
 {
     auto* label = new QLabel(QString::fromStdString(text), parent);
     label->setObjectName(objectName);
-    label->setAccessibleName(accessible);
+    // A screen reader reads a label's name in place of its text: without a name of its own the
+    // sentence itself is read; what it is about comes as its description.
+    label->setAccessibleDescription(purpose);
     label->setWordWrap(true);
     label->setVisible(!text.empty());
     return label;
@@ -49,6 +51,8 @@ QTableWidget* BandTable(const filters::FilterFit& fit, QWidget* parent)
     table->verticalHeader()->setVisible(false);
     table->setEditTriggers(QAbstractItemView::NoEditTriggers);
     table->setSelectionMode(QAbstractItemView::NoSelection);
+    // One stop for Tab: the arrows move between the cells, Tab goes on to Apply and Cancel.
+    table->setTabKeyNavigation(false);
     for (int b = 0; b < int(fit.bands.size()); ++b) {
         const filters::BandFit& band = fit.bands[std::size_t(b)];
         const QString texts[] = {"PEQ" + QString::number(b + 1),
@@ -70,8 +74,9 @@ FilterPreviewWindow::FilterPreviewWindow(const filters::FilterImport& import,
     : QDialog(parent)
 {
     setObjectName("FilterPreviewWindow");
+    // The title is what a screen reader says of the window: it names the channel overwritten.
     setWindowTitle("Import Filters - " + channelName);
-    setAccessibleName("Import filters preview");
+    setAccessibleDescription("Preview of the imported filters before they are applied");
     auto* layout = new QVBoxLayout(this);
 
     layout->addWidget(Sentence(import.fit.bandForBand

@@ -2,6 +2,7 @@
 
 #include "app/widgets/ArrowButton.h"
 #include "app/widgets/EntryKeys.h"
+#include "app/widgets/WholeTextSelection.h"
 #include "session/TransferLocks.h"
 #include "ui/Colour.h"
 #include "ui/Twips.h"
@@ -127,6 +128,7 @@ void OutputPanel::AddUnit(int box, int arrow, int left, int top)
     edit->setAcceptDrops(false);
     PlaceAt(edit, left + kArrowSize + kGap, top, kBoxWidth, kBoxHeight);
     edit->installEventFilter(this);
+    SelectWholeTextOnEntry(edit);
     connect(edit, &QLineEdit::textEdited, this,
             [this, box](const QString& text) { controller_.SetBoxText(box, text); });
 

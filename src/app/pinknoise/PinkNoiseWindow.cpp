@@ -3,6 +3,7 @@
 #include "app/pinknoise/PinkNoiseController.h"
 #include "app/widgets/ArrowButton.h"
 #include "app/widgets/OnBypassButtons.h"
+#include "app/widgets/WholeTextSelection.h"
 #include "ui/Twips.h"
 
 #include <QKeyEvent>
@@ -33,7 +34,8 @@ std::optional<EntryKey> LevelKey(const QKeyEvent& event)
         return EntryKey::Enter;
     if (key == Qt::Key_Backspace)
         return EntryKey::Backspace;
-    if (event.text().isEmpty() || key == Qt::Key_Tab || key == Qt::Key_Backtab)
+    if (event.text().isEmpty() || key == Qt::Key_Tab || key == Qt::Key_Backtab ||
+        event.matches(QKeySequence::SelectAll))
         return std::nullopt;
     if (key == Qt::Key_Minus)
         return EntryKey::Minus;
@@ -101,6 +103,7 @@ PinkNoiseWindow::PinkNoiseWindow(PinkNoiseController& controller, QWidget* owner
     box_->setAcceptDrops(false);
     box_->setGeometry(TwipsRect(3000, top, 1200, 360));
     box_->installEventFilter(this);
+    SelectWholeTextOnEntry(box_);
     connect(box_, &QLineEdit::textEdited, this,
             [this](const QString& text) { controller_.SetBoxText(text); });
     auto* right = new ArrowButton(ArrowButton::Direction::Right, this);

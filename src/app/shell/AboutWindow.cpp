@@ -24,7 +24,8 @@ AboutWindow::AboutWindow(QWidget* owner)
     setFixedSize(TwipsToPixels(6585), TwipsToPixels(2025));
     auto* text = new QLabel(AboutText().remove(QLatin1Char('\r')), this);
     text->setObjectName("Label1");
-    text->setStyleSheet("color: rgb(192, 0, 0); background: transparent;");
+    // A red that reads on the black face: 6:1, where the darker red gave 3.3:1.
+    text->setStyleSheet("color: rgb(255, 64, 64); background: transparent;");
     text->adjustSize();
     text->move(TwipsToPixels(1800), TwipsToPixels(480));
     text->setAttribute(Qt::WA_TransparentForMouseEvents);

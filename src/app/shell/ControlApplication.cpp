@@ -23,6 +23,7 @@
 #include "session/LinkWatch.h"
 #include "session/PresetController.h"
 #include "session/SyncSession.h"
+#include "ui/ReturnPressesButtons.h"
 #include "ui/StartWindow.h"
 #include "ui/WindowPlacement.h"
 
@@ -51,6 +52,8 @@ ControlApplication::ControlApplication(Dialogs& dialogs, std::unique_ptr<HidBack
       ctx_(&session_->context()), banner_(&session_->banner()), sync_(&session_->sync()),
       linkWatch_(&session_->linkWatch())
 {
+    // Return presses the focused button in every window of the program, as Space does.
+    new ReturnPressesButtons(this);
     clock_ = std::make_unique<MenuClock>(*ctx_);
     controller_ = std::make_unique<MainController>(*ctx_, std::move(startProcess));
     // After a working-block retrieval every control shows what the amplifier runs.
@@ -220,7 +223,7 @@ void ControlApplication::OpenMainWindow()
 
     // Synchronisation: the window follows it, the banner and the clock show it.
 
-    connect(sync_, &SyncSession::windowEnabledChanged, main_, &QWidget::setEnabled);
+    connect(sync_, &SyncSession::windowEnabledChanged, main_, &MainWindow::EnableControls);
     BindProgressBar(*main_->readProgress(), *sync_);
     auto* banner = new ProcessingBanner(main_->area());
     banner->bind(*banner_);

@@ -5,6 +5,7 @@
 #include "app/shell/ClockMenuBar.h"
 #include "app/widgets/Lamp.h"
 #include "app/widgets/Layout.h"
+#include "app/widgets/StateButton.h"
 #include "session/PresetNames.h"
 #include "ui/Twips.h"
 #include "ui/ValueLabel.h"
@@ -17,6 +18,7 @@
 #include <QComboBox>
 #include <QFocusEvent>
 #include <QGroupBox>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMenuBar>
 #include <QProgressBar>
@@ -277,10 +279,10 @@ void MainWindow::BuildRegions()
         ->setAccessibleName("Save effect file");
 
     QWidget* presets = Region("FramePresets", "DSP Presets", 120, 1020, 2520, 1500);
-    Command3Button(Command3::RecallPreset, "Load", presets, 240, 360)
-        ->setAccessibleName("Recall a preset");
-    Command3Button(Command3::StorePreset, "Save", presets, 1320, 360)
-        ->setAccessibleName("Store into a preset");
+    recallButton_ = Command3Button(Command3::RecallPreset, "Load", presets, 240, 360);
+    recallButton_->setAccessibleName("Recall a preset");
+    storeButton_ = Command3Button(Command3::StorePreset, "Save", presets, 1320, 360);
+    storeButton_->setAccessibleName("Store into a preset");
     recallList_ = new QComboBox(presets);
     recallList_->setObjectName("MusicEQDescriptionCombo");
     recallList_->setAccessibleName("Preset to recall");
@@ -291,8 +293,15 @@ void MainWindow::BuildRegions()
     storeList_->setAccessibleName("Preset to store into");
     storeList_->setGeometry(TwipsRect(1320, 360, 100, 315));
     storeList_->hide();
+    // Each list follows its own button for Tab: from an open list Tab goes on to what comes
+    // after that button, Shift+Tab back to it.
+    setTabOrder(recallButton_, recallList_);
+    setTabOrder(recallList_, storeButton_);
+    setTabOrder(storeButton_, storeList_);
     for (QComboBox* list : {recallList_, storeList_}) {
         list->installEventFilter(this);
+        // Escape in the dropped-down part closes the whole list, not the drop-down alone.
+        list->view()->installEventFilter(this);
         connect(list, &QComboBox::activated, this,
                 [this, list](int index) { PresetListChosen(list, index); });
     }
@@ -304,7 +313,7 @@ void MainWindow::BuildRegions()
     QWidget* channels = Region("FrameChannel", "Channel Select", 2880, 60, 7335, 960);
     const char* captions[] = {"CH1", "CH2", "CH1+CH2"};
     for (int i = 0; i < 3; ++i) {
-        auto* b = new QPushButton(captions[i], channels);
+        auto* b = new StateButton(captions[i], channels);
         b->setObjectName(QString("Command1_%1").arg(i));
         b->setAccessibleName(QString("Select %1").arg(captions[i]));
         b->setGeometry(TwipsRect(600 + 2300 * i, 360, 1200, 420));
@@ -312,7 +321,8 @@ void MainWindow::BuildRegions()
         channelButtons_[static_cast<std::size_t>(i)] = b;
         auto* lamp = new Lamp(channels);
         lamp->setObjectName(QString("Shape1_%1").arg(i));
-        lamp->setAccessibleName(QString("%1 selected").arg(captions[i]));
+        lamp->setSpoken(QString("%1 selected").arg(captions[i]),
+                        QString("%1 not selected").arg(captions[i]));
         lamp->move(TwipsToPixels(1860 + 2300 * i), TwipsToPixels(480));
         lamps_[static_cast<std::size_t>(i)] = lamp;
     }
@@ -359,6 +369,20 @@ void MainWindow::BuildRegions()
     linkStatus_->hide();
 }
 
+void MainWindow::EnableControls(bool enabled)
+{
+    // A window that is disabled drops its focus, and enabled again it would start from its first
+    // control: the operator goes on where they were.
+    if (!enabled && isEnabled())
+        keptFocus_ = focusWidget();
+    setEnabled(enabled);
+    if (enabled && keptFocus_ && !focusWidget() && keptFocus_->isVisibleTo(this) &&
+        keptFocus_->isEnabled())
+        keptFocus_->setFocus(Qt::OtherFocusReason);
+    if (enabled)
+        keptFocus_ = nullptr;
+}
+
 void MainWindow::ShowLinkLost(bool lost)
 {
     linkStatus_->setValue(lost ? kOfflineText : QString());
@@ -378,7 +402,24 @@ void MainWindow::Load()
     for (int b = 1; b <= layout::kBandCount; ++b)
         new QTreeWidgetItem(bandList_, {QString("PEQ%1").arg(b)});
     FillPresetLists(false);
+    PlaceLimiterInTabOrder();
     controller_.Load();
+}
+
+void MainWindow::PlaceLimiterInTabOrder()
+{
+    // The limiter sits at the top right, beside the graph: Tab comes to it after the graph, not
+    // after the outputs at the foot of the window.
+    auto* region = area_->findChild<QWidget*>("FrameLimiter", Qt::FindDirectChildrenOnly);
+    QList<QWidget*> controls;
+    for (QWidget* w = nextInFocusChain(); w != this; w = w->nextInFocusChain())
+        if (region->isAncestorOf(w) && (w->focusPolicy() & Qt::TabFocus))
+            controls << w;
+    QWidget* previous = graph_;
+    for (QWidget* control : controls) {
+        setTabOrder(previous, control);
+        previous = control;
+    }
 }
 
 void MainWindow::FillPresetLists(bool clearFirst)
@@ -407,8 +448,10 @@ void MainWindow::ShowSelection(ChannelSelection selection)
     const int lit = selection == ChannelSelection::CH1   ? 0
                     : selection == ChannelSelection::CH2 ? 1
                                                          : 2;
-    for (int i = 0; i < 3; ++i)
-        lamps_[static_cast<std::size_t>(i)]->setLit(i == lit);
+    for (std::size_t i = 0; i < 3; ++i) {
+        lamps_[i]->setLit(int(i) == lit);
+        channelButtons_[i]->setChecked(int(i) == lit);
+    }
 }
 
 void MainWindow::ChannelButtonClick(int index)
@@ -464,12 +507,14 @@ void MainWindow::setPresetListActions(std::function<void(int)> recall,
 
 void MainWindow::showPresetName(const QString& name)
 {
-    presetLabel_->setText(name);
+    presetLabel_->setValue(name); // its accessible name too, not the text alone
 }
 
 void MainWindow::PresetListChosen(QComboBox* list, int index)
 {
     const bool recall = list == recallList_;
+    // The operator stays at the button that opened the list, not wherever Tab would go next.
+    (recall ? recallButton_ : storeButton_)->setFocus(Qt::OtherFocusReason);
     if (recall)
         scaler_->ResizeBase(list, {TwipsToPixels(2500), TwipsToPixels(315)});
     if (const auto& action = recall ? recallAction_ : storeAction_; action && index >= 0)
@@ -477,12 +522,49 @@ void MainWindow::PresetListChosen(QComboBox* list, int index)
     HidePresetLists();
 }
 
+void MainWindow::ClosePresetList(QComboBox* list)
+{
+    list->hidePopup();
+    HidePresetLists();
+    (list == recallList_ ? recallButton_ : storeButton_)->setFocus(Qt::OtherFocusReason);
+}
+
+bool MainWindow::PresetListKey(QComboBox* list, const QKeyEvent& key)
+{
+    switch (key.key()) {
+    case Qt::Key_Escape:
+        ClosePresetList(list);
+        return true;
+    case Qt::Key_Tab:
+    case Qt::Key_Backtab:
+        return false; // on to the next control; losing the focus hides the list
+    default:
+        break;
+    }
+    // Typing must not pick a preset to recall; the keys that drop a list down still do.
+    if (list != recallList_)
+        return false;
+    const bool altArrow = (key.modifiers() & Qt::AltModifier) &&
+                          (key.key() == Qt::Key_Down || key.key() == Qt::Key_Up);
+    if (altArrow || key.key() == Qt::Key_F4 || key.key() == Qt::Key_Space ||
+        key.key() == Qt::Key_Return || key.key() == Qt::Key_Enter)
+        list->showPopup();
+    return true;
+}
+
 bool MainWindow::eventFilter(QObject* watched, QEvent* event)
 {
     const bool presetList = watched == recallList_ || watched == storeList_;
-    // Typing must not pick a preset to recall.
-    if (watched == recallList_ && event->type() == QEvent::KeyPress)
-        return true;
+    if (event->type() == QEvent::KeyPress) {
+        const auto& key = *static_cast<QKeyEvent*>(event);
+        if (presetList)
+            return PresetListKey(static_cast<QComboBox*>(watched), key);
+        for (QComboBox* list : {recallList_, storeList_})
+            if (watched == list->view() && key.key() == Qt::Key_Escape) {
+                ClosePresetList(list);
+                return true;
+            }
+    }
     // Dropping down moves the focus into the list's own popup; anywhere else hides it.
     if (presetList && event->type() == QEvent::FocusOut &&
         !static_cast<QComboBox*>(watched)->view()->isVisible())

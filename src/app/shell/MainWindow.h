@@ -11,6 +11,7 @@
 #include "ui/Zoom.h"
 
 #include <QMainWindow>
+#include <QPointer>
 #include <array>
 #include <functional>
 #include <map>
@@ -19,6 +20,7 @@
 class QAction;
 class QActionGroup;
 class QComboBox;
+class QKeyEvent;
 class QScrollArea;
 class QLabel;
 class QProgressBar;
@@ -29,6 +31,7 @@ namespace veltra {
 
 class GraphView;
 class Lamp;
+class StateButton;
 class ValueLabel;
 class WidgetScaler;
 
@@ -70,6 +73,8 @@ public:
     // What choosing preset k (1..10) in the recall or the store list does.
     void setPresetListActions(std::function<void(int)> recall, std::function<void(int)> store);
     void showPresetName(const QString& name);
+    // Takes and gives back the controls while the amplifier is busy; the focus stays put.
+    void EnableControls(bool enabled);
     // The link to the amplifier is lost (true) or back (false).
     void ShowLinkLost(bool lost);
     // Running without an amplifier: the window says so.
@@ -103,9 +108,15 @@ private:
                     int height);
     QPushButton* Command3Button(Command3 button, const QString& caption, QWidget* parent, int left,
                                 int top);
+    // Once the panels are in: the limiter's controls follow the graph in the Tab order.
+    void PlaceLimiterInTabOrder();
     void ShowSelection(ChannelSelection selection);
     void HidePresetLists();
     void PresetListChosen(QComboBox* list, int index);
+    // Hides an open preset list and gives the focus back to the button that opened it.
+    void ClosePresetList(QComboBox* list);
+    // A key pressed on a preset list while it is not dropped down; true when it stops there.
+    bool PresetListKey(QComboBox* list, const QKeyEvent& key);
 
     AppContext& ctx_;
     MainController& controller_;
@@ -116,6 +127,8 @@ private:
     QWidget* outputArea_ = nullptr;
     QProgressBar* readProgress_ = nullptr;
     QTreeWidget* bandList_ = nullptr;
+    QPushButton* recallButton_ = nullptr;
+    QPushButton* storeButton_ = nullptr;
     QComboBox* recallList_ = nullptr;
     QComboBox* storeList_ = nullptr;
     ValueLabel* presetLabel_ = nullptr;
@@ -126,13 +139,14 @@ private:
     Zoom zoom_ = Zoom::Percent100;
     bool arranging_ = false;
     QAction* clock_ = nullptr;
-    std::array<QPushButton*, 3> channelButtons_{};
+    std::array<StateButton*, 3> channelButtons_{};
     std::array<Lamp*, 3> lamps_{};
     std::map<Command3, std::function<void()>> command3Actions_;
     std::function<void(int)> recallAction_;
     std::function<void(int)> storeAction_;
     std::map<QString, std::function<void()>> menuActions_;
     int widthOffset_ = 0;
+    QPointer<QWidget> keptFocus_;
 };
 
 } // namespace veltra

@@ -6,6 +6,9 @@ namespace veltra {
 
 KeyRoute ClassifyKey(const QKeyEvent& event, EntryKey& key)
 {
+    // Selecting changes no text: the box does it as any box does.
+    if (event.matches(QKeySequence::SelectAll))
+        return KeyRoute::PassOn;
     switch (event.key()) {
     case Qt::Key_Return:
     case Qt::Key_Enter:

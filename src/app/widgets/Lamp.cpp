@@ -14,7 +14,20 @@ void Lamp::setLit(bool lit)
     if (lit_ == lit)
         return;
     lit_ = lit;
+    Name();
     update();
+}
+
+void Lamp::setSpoken(const QString& whenLit, const QString& whenDark)
+{
+    whenLit_ = whenLit;
+    whenDark_ = whenDark;
+    Name();
+}
+
+void Lamp::Name()
+{
+    setAccessibleName(lit_ ? whenLit_ : whenDark_);
 }
 
 QColor Lamp::color() const

@@ -1,6 +1,7 @@
 #include "app/widgets/OnBypassButtons.h"
 
 #include "app/widgets/Lamp.h"
+#include "app/widgets/StateButton.h"
 #include "ui/Twips.h"
 
 #include <QPushButton>
@@ -9,10 +10,10 @@ namespace veltra {
 
 namespace {
 
-QPushButton* Button(QWidget* parent, const QString& text, const QString& name,
+StateButton* Button(QWidget* parent, const QString& text, const QString& name,
                     const QString& spoken, int left, const QRect& size)
 {
-    auto* button = new QPushButton(text, parent);
+    auto* button = new StateButton(text, parent);
     button->setObjectName(name);
     button->setAccessibleName(spoken);
     button->setGeometry(TwipsRect(left, size.y(), size.width(), size.height()));
@@ -23,7 +24,7 @@ Lamp* LampAt(QWidget* parent, int index, const QString& spoken, int left, int to
 {
     auto* lamp = new Lamp(parent);
     lamp->setObjectName(QStringLiteral("Shape1_%1").arg(index));
-    lamp->setAccessibleName(spoken);
+    lamp->setSpoken(spoken + QStringLiteral(", lit"), spoken + QStringLiteral(", dark"));
     lamp->move(TwipsToPixels(left), TwipsToPixels(top));
     return lamp;
 }
@@ -35,15 +36,15 @@ OnBypassButtons::OnBypassButtons(QWidget* parent, const OnBypassPlace& place, co
     : QObject(parent)
 {
     const QRect& size = place.onButton;
-    auto* on = Button(parent, QStringLiteral("On"), onName, place.spoken + " on", size.x(), size);
+    on_ = Button(parent, QStringLiteral("On"), onName, place.spoken + " on", size.x(), size);
     onLamp_ =
         LampAt(parent, place.onLamp, place.spoken + " on lamp", place.onLampLeft, place.lampTop);
-    auto* bypass = Button(parent, QStringLiteral("Bypass"), bypassName, place.spoken + " bypass",
-                          place.bypassLeft, size);
+    bypass_ = Button(parent, QStringLiteral("Bypass"), bypassName, place.spoken + " bypass",
+                     place.bypassLeft, size);
     bypassLamp_ = LampAt(parent, place.bypassLamp, place.spoken + " bypass lamp",
                          place.bypassLampLeft, place.lampTop);
-    connect(on, &QPushButton::clicked, this, [this] { emit clicked(true); });
-    connect(bypass, &QPushButton::clicked, this, [this] { emit clicked(false); });
+    connect(on_, &QPushButton::clicked, this, [this] { emit clicked(true); });
+    connect(bypass_, &QPushButton::clicked, this, [this] { emit clicked(false); });
 }
 
 OnBypassButtons::OnBypassButtons(QWidget* parent, const OnBypassPlace& place, Command3 on,
@@ -58,6 +59,8 @@ void OnBypassButtons::Show(bool onLit, bool bypassLit)
 {
     onLamp_->setLit(onLit);
     bypassLamp_->setLit(bypassLit);
+    on_->setChecked(onLit);
+    bypass_->setChecked(bypassLit);
 }
 
 } // namespace veltra

@@ -13,12 +13,13 @@ class QWidget;
 namespace veltra {
 
 class Lamp;
+class StateButton;
 
 // Where the pair stands, in twips, and what it is called.
 struct OnBypassPlace
 {
-    // "Limiter": the buttons are "Limiter on"/"Limiter bypass", the lamps "… on lamp"/"… bypass
-    // lamp".
+    // "Limiter": the buttons are "Limiter on"/"Limiter bypass", the lamps "… on lamp, lit"/"… on
+    // lamp, dark" and "… bypass lamp, lit"/"… bypass lamp, dark".
     QString spoken;
     int onLamp; // Shape1 index of each lamp
     int bypassLamp;
@@ -40,7 +41,7 @@ public:
     // command3Clicked().
     OnBypassButtons(QWidget* parent, const OnBypassPlace& place, Command3 on, Command3 bypass);
 
-    // Lights the lamps as the state says.
+    // Lights the lamps as the state says; the buttons are checked as their lamps are lit.
     void Show(bool onLit, bool bypassLit);
 
 signals:
@@ -49,6 +50,8 @@ signals:
     void command3Clicked(Command3 button);
 
 private:
+    StateButton* on_;
+    StateButton* bypass_;
     Lamp* onLamp_;
     Lamp* bypassLamp_;
 };

@@ -20,12 +20,14 @@
 #include "ui/QtDialogs.h"
 #include "ui/StartWindow.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QFile>
 #include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
@@ -168,7 +170,8 @@ TEST(ControlApplication, RetrievedDelayThatIsNoNumberShowsZeroAndStepsFromThere)
         auto* lamp = main->findChild<Lamp*>(QString("Shape1_%1").arg(i));
         ASSERT_TRUE(button && lamp);
         EXPECT_EQ(button->accessibleName(), QString("Select %1").arg(channels[i]));
-        EXPECT_EQ(lamp->accessibleName(), QString("%1 selected").arg(channels[i]));
+        EXPECT_EQ(lamp->accessibleName(),
+                  QString(i == 0 ? "%1 selected" : "%1 not selected").arg(channels[i]));
     }
 }
 
@@ -204,9 +207,10 @@ TEST(ControlApplication, NotFoundOffersRetryAndDemoAndDemoSendsNothing)
     ASSERT_NE(main, nullptr);
     EXPECT_FALSE(f.app.context().connected());
     const auto lampLit = [main](const QString& selected) {
-        for (const Lamp* lamp : main->findChildren<Lamp*>())
-            if (lamp->accessibleName() == selected)
-                return lamp->lit();
+        const QString channel = selected.section(' ', 0, 0);
+        for (int i = 0; i < 3; ++i)
+            if (main->findChild<QPushButton*>(QString("Command1_%1").arg(i))->text() == channel)
+                return main->findChild<Lamp*>(QString("Shape1_%1").arg(i))->lit();
         ADD_FAILURE() << "no lamp " << selected.toStdString();
         return false;
     };
@@ -385,6 +389,40 @@ TEST(ControlApplication, FadeInNoticeEndsTheProgramOnceConfirmedAndSendsNothingM
         << "nothing sent after it";
     EXPECT_EQ(amp.count({0x05, 0x0B}), 0u) << "no version request";
     EXPECT_EQ(amp.count({0x05, 0x2F, 0x02}), 0u) << "no working-block request";
+}
+
+TEST(ControlApplication, StartWindowAndItsProgressBarHaveNames)
+{
+    TempFolder dir;
+    FakeSocketDevice other(dir.file("other"), 0x0483, 0x1111);
+    AppFixture f({dir.file("other")});
+    f.app.Start(false);
+    StartWindow* start = f.app.startWindow();
+    ASSERT_NE(start, nullptr);
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(start)->text(QAccessible::Name),
+              "Start window: looking for the amplifier");
+    auto* progress = start->findChild<QProgressBar*>("ProgressBar1");
+    ASSERT_NE(progress, nullptr);
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(progress)->text(QAccessible::Name),
+              "Start-up progress");
+}
+
+TEST(ControlApplication, ReturnPressesTheFocusedDemoButton)
+{
+    TempFolder dir;
+    FakeSocketDevice other(dir.file("other"), 0x0483, 0x1111);
+    AppFixture f({dir.file("other")});
+    f.app.Start(false);
+    StartWindow* start = f.app.startWindow();
+    ASSERT_NE(start, nullptr);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return start->demoButton()->isEnabled(); }, 5000));
+    start->show();
+    start->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(start));
+    start->demoButton()->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(start->windowHandle(), Qt::Key_Return);
+    ASSERT_NE(f.app.mainWindow(), nullptr) << "Demo pressed";
+    EXPECT_FALSE(f.app.context().connected());
 }
 
 TEST(ControlApplication, LostLinkShowsOfflineLooksQuietlyAndReconnects)

@@ -7,7 +7,9 @@
 #include "device/ImageLayout.h"
 #include "support/SpecialFiles.h"
 
+#include <QAccessible>
 #include <QAction>
+#include <QApplication>
 #include <QLabel>
 #include <QPushButton>
 #include <QTableWidget>
@@ -149,6 +151,60 @@ TEST_F(FilterImportWindow, PreviewThenApplySendsOneBlockAndUndoRedoSendTheBlocks
     EXPECT_EQ(Blocks(0)[3], before);
     EXPECT_EQ(Blocks(0)[4], imported);
     EXPECT_TRUE(Blocks(1).empty());
+}
+
+TEST_F(FilterImportWindow, PreviewTableIsOneTabStopBeforeApplyAndCancel)
+{
+    Import(WriteFile("room.txt", kRoomFile));
+    FilterPreviewWindow* preview = Preview();
+    ASSERT_TRUE(preview);
+    auto* table = preview->findChild<QTableWidget*>("FilterPreviewBands");
+    preview->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(preview));
+    table->setFocus(Qt::TabFocusReason);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::focusWidget() == table; }, 2000));
+    table->setCurrentCell(0, 0);
+    QTest::keyClick(table, Qt::Key_Down);
+    QTest::keyClick(table, Qt::Key_Right);
+    EXPECT_EQ(table->currentRow(), 1) << "the arrows move inside the table";
+    EXPECT_EQ(table->currentColumn(), 1);
+
+    // Tab round the window until the table has the focus again.
+    QStringList stops;
+    for (int presses = 0; presses < 60; ++presses) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QWidget* now = QApplication::focusWidget();
+        ASSERT_TRUE(now);
+        if (now == table)
+            break;
+        stops << now->objectName();
+    }
+    EXPECT_EQ(QApplication::focusWidget(), table) << stops.join(' ').toStdString();
+    EXPECT_EQ(table->currentRow(), 1) << "Tab left the cells alone";
+    EXPECT_EQ(stops.filter("FilterPreview").join(' '), "FilterPreviewApply FilterPreviewCancel");
+    EXPECT_LE(stops.size(), 4) << stops.join(' ').toStdString();
+    Close("FilterPreviewCancel");
+}
+
+TEST_F(FilterImportWindow, ScreenReadersReadThePreviewsSentencesAndItsTitle)
+{
+    Import(WriteFile("room.txt", "Preamp: -6.5 dB\n" + kRoomFile));
+    FilterPreviewWindow* preview = Preview();
+    ASSERT_TRUE(preview);
+    QAccessibleInterface* window = QAccessible::queryAccessibleInterface(preview);
+    EXPECT_EQ(window->text(QAccessible::Name), "Import Filters - CH1") << "the channel overwritten";
+    for (const char* name : {"FilterPreviewPlacement", "FilterPreviewNotTaken",
+                             "FilterPreviewPreamp", "FilterPreviewDifference"}) {
+        SCOPED_TRACE(name);
+        auto* sentence = preview->findChild<QLabel*>(name);
+        ASSERT_TRUE(sentence);
+        EXPECT_TRUE(sentence->isVisibleTo(preview));
+        ASSERT_FALSE(sentence->text().isEmpty());
+        QAccessibleInterface* spoken = QAccessible::queryAccessibleInterface(sentence);
+        EXPECT_EQ(spoken->text(QAccessible::Name), sentence->text());
+        EXPECT_FALSE(spoken->text(QAccessible::Description).isEmpty()) << "what it is about";
+    }
+    Close("FilterPreviewCancel");
 }
 
 TEST_F(FilterImportWindow, LinkedChannelsGetTheBlockEachAndUndoKeepsTheLinkOfTheEdit)

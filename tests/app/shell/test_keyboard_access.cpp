@@ -2,18 +2,24 @@
 // readers use, against the emulated amplifier.
 #include "RunningApplication.h"
 #include "app/graph/GraphView.h"
+#include "app/shell/AboutWindow.h"
 #include "app/widgets/ArrowButton.h"
+#include "app/widgets/Lamp.h"
 #include "device/ImageLayout.h"
 
+#include <QAbstractItemView>
 #include <QAccessible>
 #include <QAccessibleValueInterface>
 #include <QApplication>
 #include <QComboBox>
 #include <QFile>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QSlider>
 #include <QTreeWidget>
+#include <algorithm>
+#include <cmath>
 #include <set>
 
 namespace veltra::test {
@@ -151,7 +157,8 @@ TEST_F(KeyboardAccess, FifthBandsGainChangedByKeysAloneSendsItsBlock)
     EXPECT_EQ(main->findChild<QLabel*>("Label5")->text(), "PEQ5");
     EXPECT_EQ(list->currentItem(), list->topLevelItem(4)) << "the reader is told the band";
     auto* graph = main->findChild<GraphView*>("Picture1");
-    Tab(true);
+    for (int i = 0; i < 20 && Focused() != graph; ++i) // back past the limiter's controls
+        Tab(true);
     ASSERT_EQ(Focused(), graph);
 
     ClearReceived();
@@ -275,6 +282,272 @@ TEST_F(KeyboardAccess, LabelsAndSlidersSayTheirValuesInTheirUnits)
     auto* gain = main->findChild<QSlider*>("Band1GainSlider");
     gain->setValue(-12);
     EXPECT_EQ(QAccessible::queryAccessibleInterface(gain)->text(QAccessible::Value), "-2.4(dB)");
+}
+
+TEST_F(KeyboardAccess, PresetListsLetTheKeyboardOut)
+{
+    // Keys go where the operator's keys go: into the dropped-down part while it is open.
+    const auto press = [&](Qt::Key key) { QTest::keyClick(main->windowHandle(), key); };
+    const struct
+    {
+        const char* button;
+        const char* list;
+        bool dropDownClosedFirst; // as a click beside the dropped-down part leaves it
+        Qt::Key key;
+        const char* focusAfter;
+    } cases[] = {
+        {"Command3_10", "MusicEQDescriptionCombo", false, Qt::Key_Escape, "Command3_10"},
+        {"Command3_10", "MusicEQDescriptionCombo", true, Qt::Key_Escape, "Command3_10"},
+        {"Command3_10", "MusicEQDescriptionCombo", true, Qt::Key_Tab, "Command3_11"},
+        {"Command3_10", "MusicEQDescriptionCombo", true, Qt::Key_Backtab, "Command3_10"},
+        {"Command3_11", "MusicEQSaveDescriptionCombo", false, Qt::Key_Escape, "Command3_11"},
+        {"Command3_11", "MusicEQSaveDescriptionCombo", true, Qt::Key_Tab, "Command1_0"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.list) + " key " + std::to_string(c.key) +
+                     (c.dropDownClosedFirst ? " after the drop-down closed" : ""));
+        auto* list = main->findChild<QComboBox*>(c.list);
+        FocusOn(c.button);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(main));
+        ClearReceived();
+        press(Qt::Key_Space);
+        ASSERT_TRUE(list->isVisible());
+        ASSERT_TRUE(list->view()->isVisible()) << "dropped down";
+        press(Qt::Key_Space);
+        if (c.dropDownClosedFirst) {
+            list->hidePopup();
+            ASSERT_EQ(Focused(), list);
+        }
+        press(c.key);
+        EXPECT_FALSE(list->view()->isVisible());
+        EXPECT_FALSE(list->isVisible()) << "nothing left over the buttons";
+        ASSERT_NE(Focused(), nullptr);
+        EXPECT_EQ(Focused()->objectName(), c.focusAfter);
+        EXPECT_TRUE(Received({0x01, 0x29}).empty()) << "no preset recalled";
+        EXPECT_TRUE(Received({0x01, 0x2A}).empty()) << "no preset stored";
+    }
+}
+
+TEST_F(KeyboardAccess, ScreenReadersHearTheChannelAndWhatIsOnOrBypassed)
+{
+    const auto spoken = [&](const QString& objectName) {
+        auto* w = main->findChild<QWidget*>(objectName);
+        EXPECT_TRUE(w) << objectName.toStdString();
+        return QAccessible::queryAccessibleInterface(w);
+    };
+    const auto checked = [&](const QString& button) {
+        const QAccessible::State state = spoken(button)->state();
+        EXPECT_TRUE(state.checkable) << button.toStdString();
+        return bool(state.checked);
+    };
+    const QString channels[] = {"CH1", "CH2", "CH1+CH2"};
+    for (int chosen : {1, 2, 0}) {
+        SCOPED_TRACE(channels[chosen].toStdString());
+        main->findChild<QPushButton*>(QString("Command1_%1").arg(chosen))->click();
+        for (int i = 0; i < 3; ++i) {
+            EXPECT_EQ(checked(QString("Command1_%1").arg(i)), i == chosen);
+            EXPECT_EQ(spoken(QString("Shape1_%1").arg(i))->text(QAccessible::Name),
+                      channels[i] + (i == chosen ? " selected" : " not selected"));
+        }
+    }
+
+    // What the lamp beside a button says: "lit" or "dark".
+    const auto lamp = [&](const QString& button) {
+        const QString name = spoken(button)->text(QAccessible::Name) + " lamp, ";
+        for (Lamp* l : main->findChildren<Lamp*>())
+            if (l->accessibleName().startsWith(name))
+                return l->accessibleName().mid(name.size());
+        return QString("none");
+    };
+    const char* const pairs[][2] = {{"Command3_0", "Command3_1"},  // equaliser
+                                    {"Command3_2", "Command3_3"},  // limiter
+                                    {"Command3_4", "Command3_5"},  // high-pass
+                                    {"Command3_6", "Command3_7"}}; // low-pass
+    for (const auto& pair : pairs) {
+        for (bool on : {false, true}) {
+            SCOPED_TRACE(std::string(pair[0]) + (on ? " on" : " bypassed"));
+            auto* button = main->findChild<QPushButton*>(pair[on ? 0 : 1]);
+            button->click();
+            ASSERT_TRUE(QTest::qWaitFor([&] { return checked(pair[on ? 0 : 1]); }, 5000));
+            EXPECT_FALSE(checked(pair[on ? 1 : 0]));
+            EXPECT_EQ(lamp(pair[0]), on ? "lit" : "dark");
+            EXPECT_EQ(lamp(pair[1]), on ? "dark" : "lit");
+        }
+    }
+}
+
+TEST_F(KeyboardAccess, ReturnAndEnterPressTheFocusedButton)
+{
+    const struct
+    {
+        const char* button;
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+        ChannelSelection shown;
+    } cases[] = {{"Command1_1", Qt::Key_Return, Qt::NoModifier, ChannelSelection::CH2},
+                 {"Command1_2", Qt::Key_Enter, Qt::KeypadModifier, ChannelSelection::Both},
+                 {"Command1_0", Qt::Key_Return, Qt::ControlModifier, ChannelSelection::Both}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.button);
+        FocusOn(c.button);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(main));
+        QTest::keyClick(main->windowHandle(), c.key, c.modifiers);
+        EXPECT_EQ(main->shownSelection(), c.shown);
+        EXPECT_EQ(Focused()->objectName(), c.button);
+    }
+
+    // Return that picks a preset in the drop-down is the list's, not a press of whichever
+    // button has the focus once the list is gone.
+    FocusOn("Command3_10");
+    ClearReceived();
+    dialogs.clear();
+    QTest::keyClick(main->windowHandle(), Qt::Key_Space);
+    QTest::keyClick(main->windowHandle(), Qt::Key_Return);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !app->context().locks().busy() && main->isEnabled(); },
+                                20000));
+    EXPECT_EQ(Received({0x01, 0x29}).size(), 1u) << "one recall";
+    EXPECT_FALSE(main->findChild<QComboBox*>("MusicEQDescriptionCombo")->isVisible());
+    for (const auto& shown : dialogs.shown)
+        EXPECT_NE(shown.kind, "input") << "nothing stored";
+}
+
+TEST_F(KeyboardAccess, AValueBoxIsReadyForTheNextNumberAfterEnterAndWhenFocused)
+{
+    auto* box = main->findChild<QLineEdit*>("Band1GainText");
+    auto* gain = main->findChild<QSlider*>("Band1GainSlider");
+    const auto wholeTextSelected = [](QLineEdit* b) {
+        return QTest::qWaitFor(
+            [&] { return !b->text().isEmpty() && b->selectedText() == b->text(); }, 2000);
+    };
+    FocusOn("Band1GainText");
+    dialogs.clear();
+    QTest::keyClick(box, Qt::Key_End);
+    QTest::keyClick(box, Qt::Key_Backspace);
+    QTest::keyClick(box, Qt::Key_Backspace);
+    QTest::keyClick(box, Qt::Key_Backspace);
+    QTest::keyClick(box, Qt::Key_Backspace);
+    QTest::keyClicks(box, "3");
+    QTest::keyClick(box, Qt::Key_Return);
+    EXPECT_EQ(gain->value(), 15) << "3 dB";
+    EXPECT_TRUE(wholeTextSelected(box)) << box->text().toStdString();
+    QTest::keyClicks(box, "2");
+    QTest::keyClick(box, Qt::Key_Return);
+    EXPECT_EQ(gain->value(), 10) << "2 dB replaced 3 dB: " << box->text().toStdString();
+    EXPECT_TRUE(dialogs.shown.empty()) << "no warning";
+
+    // Ctrl+A selects all in the band boxes and in the output boxes alike.
+    for (const char* name : {"Band1GainText", "Text1_1"}) {
+        SCOPED_TRACE(name);
+        auto* b = main->findChild<QLineEdit*>(name);
+        FocusOn(name);
+        QTest::keyClick(b, Qt::Key_End);
+        ASSERT_FALSE(b->hasSelectedText());
+        QTest::keyClick(b, Qt::Key_A, Qt::ControlModifier);
+        EXPECT_EQ(b->selectedText(), b->text());
+    }
+
+    // Clicked into, a box selects its text as it does when Tab brings the focus there.
+    FocusOn("Command1_0");
+    QTest::mouseClick(box, Qt::LeftButton, {}, box->rect().center());
+    EXPECT_EQ(Focused(), box);
+    EXPECT_TRUE(wholeTextSelected(box));
+}
+
+TEST_F(KeyboardAccess, FocusStaysAtTheOperatorsControlAfterRecallStoreAndReconnect)
+{
+    const auto press = [&](Qt::Key key) { QTest::keyClick(main->windowHandle(), key); };
+    const auto settled = [&](std::size_t retrievals) {
+        return QTest::qWaitFor(
+            [&] {
+                return amp.count({0x05, 0x2F, 0x02}) == retrievals &&
+                       !app->context().locks().busy() && main->isEnabled();
+            },
+            20000);
+    };
+
+    // Recall preset 2 by keys alone: Load, Space, Down, Return.
+    FocusOn("Command3_10");
+    ASSERT_TRUE(QTest::qWaitForWindowActive(main));
+    ClearReceived();
+    press(Qt::Key_Space);
+    press(Qt::Key_Down);
+    press(Qt::Key_Return);
+    ASSERT_TRUE(settled(1));
+    EXPECT_EQ(Received({0x01, 0x29}), (std::vector<std::vector<uint8_t>>{{0x01, 0x29, 0x02}}));
+    ASSERT_NE(Focused(), nullptr);
+    EXPECT_EQ(Focused()->objectName(), "Command3_10");
+
+    // Store into preset 1, named at the prompt.
+    dialogs.texts.push_back(QString("Jazz"));
+    FocusOn("Command3_11");
+    press(Qt::Key_Space);
+    press(Qt::Key_Return);
+    EXPECT_EQ(Received({0x01, 0x2A}), (std::vector<std::vector<uint8_t>>{{0x01, 0x2A, 0x01}}));
+    ASSERT_TRUE(settled(1));
+    ASSERT_NE(Focused(), nullptr);
+    EXPECT_EQ(Focused()->objectName(), "Command3_11");
+
+    // Unplugged and plugged in again while the operator is at the gain box.
+    FocusOn("Band1GainText");
+    auto* status = main->findChild<QLabel*>("Label_LinkStatus");
+    amp.emu->stop();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !status->isHidden(); }, 5000));
+    ASSERT_TRUE(amp.emu->start());
+    // Found again, the image is retrieved whole while the window takes no input.
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            return status->isHidden() && amp.count({0x05, 0x2F, 0xFE}) == 129 &&
+                   !app->context().locks().busy() && main->isEnabled();
+        },
+        20000));
+    ASSERT_NE(Focused(), nullptr);
+    EXPECT_EQ(Focused()->objectName(), "Band1GainText");
+}
+
+TEST_F(KeyboardAccess, TheLimiterBesideTheGraphFollowsItInTheTabOrder)
+{
+    FocusOn("Picture1");
+    EXPECT_EQ(Tab()->accessibleName(), "Limiter on");
+    EXPECT_EQ(Tab(true)->accessibleName(), "Response graph");
+    FocusOn("MainDown_4"); // the limiter's last control
+    EXPECT_EQ(Tab()->accessibleName(), "Equaliser bands");
+}
+
+TEST_F(KeyboardAccess, ArrowsOfTheBandsSayQAsQ)
+{
+    const std::pair<const char*, const char*> arrows[] = {{"MainLeft_2", "Lower band Q"},
+                                                          {"MainRight_2", "Raise band Q"},
+                                                          {"MainLeft_0", "Lower band frequency"},
+                                                          {"MainRight_1", "Raise band gain"}};
+    for (const auto& [name, spoken] : arrows)
+        EXPECT_EQ(main->findChild<QWidget*>(name)->accessibleName(), spoken);
+}
+
+// WCAG's relative luminance of a colour.
+double Luminance(QColor colour)
+{
+    const auto linear = [](double c) {
+        return c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * linear(colour.redF()) + 0.7152 * linear(colour.greenF()) +
+           0.0722 * linear(colour.blueF());
+}
+
+TEST_F(KeyboardAccess, AboutTextStandsOutFromItsBlackFace)
+{
+    AboutWindow about(main);
+    about.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&about));
+    const QImage face = about.grab().toImage();
+    const QRect text = about.findChild<QLabel*>("Label1")->geometry();
+    double darkest = 1, brightest = 0;
+    for (int y = text.top(); y <= text.bottom(); ++y)
+        for (int x = text.left(); x <= text.right(); ++x) {
+            const double l = Luminance(face.pixelColor(x, y));
+            darkest = std::min(darkest, l);
+            brightest = std::max(brightest, l);
+        }
+    EXPECT_GE((brightest + 0.05) / (darkest + 0.05), 4.5);
+    about.close();
 }
 
 TEST_F(KeyboardAccess, PinkNoiseWindowClosesWithEscapeOrItsOwnButton)

@@ -11,6 +11,7 @@
 #include "session/test_preset_fixture.h"
 #include "ui/Twips.h"
 
+#include <QAccessible>
 #include <QAction>
 #include <QComboBox>
 #include <QLabel>
@@ -163,7 +164,12 @@ TEST_F(PresetsOnDevice, StoreSendsTheCommandAndNamesThePreset)
     ASSERT_TRUE(QTest::qWaitFor([&] { return emu->flash()[1] == 2; }, 5000));
     EXPECT_EQ(Slice(emu->flash(), 1024, 256), Slice(emu->flash(), 512, 256));
 
-    EXPECT_TRUE(window().findChild<QLabel*>("Label14")->text().startsWith("Jazz"));
+    auto* current = window().findChild<QLabel*>("Label14");
+    EXPECT_TRUE(current->text().startsWith("Jazz"));
+    EXPECT_TRUE(QAccessible::queryAccessibleInterface(current)
+                    ->text(QAccessible::Name)
+                    .startsWith("Current preset: Jazz"))
+        << "a screen reader hears the new name";
     EXPECT_TRUE(List("MusicEQSaveDescriptionCombo")->itemText(1).startsWith("Jazz"));
     EXPECT_TRUE(List("MusicEQDescriptionCombo")->itemText(1).startsWith("Jazz"));
     EXPECT_TRUE(List("MusicEQSaveDescriptionCombo")->isHidden());
