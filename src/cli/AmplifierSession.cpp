@@ -119,6 +119,11 @@ Outcome AmplifierSession::Open()
             return inUse(refused->holder);
         if (const auto& refused = session_->context().link().inaccessible())
             return {1, InaccessibleDeviceText(*refused).replace("\r\n", "\n").toStdString()};
+        // A list written with commas names one socket that is not there.
+        if (path_.find(',') != std::string::npos &&
+            qEnvironmentVariable("VELTRA_HID_SOCKETS").contains(','))
+            return {1, "no amplifier at " + path_ +
+                           " (VELTRA_HID_SOCKETS separates socket paths with ':', not ',')"};
         return {1, "no amplifier at " + path_};
     }
     return {};

@@ -4,6 +4,7 @@
 #include "store/AnsiText.h"
 #include "store/EffectFile.h"
 
+#include <QHostAddress>
 #include <array>
 #include <charconv>
 
@@ -18,6 +19,7 @@ enum Option : unsigned
     kChannel = 8,
     kFormat = 16,
     kDryRun = 32,
+    kListen = 64,
 };
 
 struct CommandForm
@@ -31,7 +33,7 @@ struct CommandForm
 
 constexpr unsigned kAnyAmplifier = kDevice | kAll;
 
-constexpr std::array<CommandForm, 11> kForms{{
+constexpr std::array<CommandForm, 12> kForms{{
     {Command::List, "list", kJson, "veltra list [--json]",
      "Lists the amplifiers found: path, vendor and product id, firmware version.\n"
      "Emulators named in VELTRA_HID_SOCKETS are listed after the USB devices.\n"},
@@ -76,6 +78,12 @@ constexpr std::array<CommandForm, 11> kForms{{
     {Command::EqExport, "eq export", kChannel | kFormat | kDevice,
      "veltra eq export --channel 1|2 [--format rew|apo] [--device PATH]",
      "Prints the channel's equaliser bands as filter text.\n"},
+    {Command::Serve, "serve", kAnyAmplifier | kListen,
+     "veltra serve [--device PATH | --all] [--listen ADDRESS:PORT]",
+     "Serves the amplifiers on the network until stopped (Ctrl+C): the API, its events\n"
+     "and the web remote at http://ADDRESS:PORT/ (default 127.0.0.1:7730, this computer\n"
+     "only; 0.0.0.0:PORT serves every network). Every request carries the access code,\n"
+     "kept in ~/.config/veltra/remote-access-code and printed at start.\n"},
 }};
 
 constexpr std::string_view kCommon =
@@ -113,6 +121,8 @@ std::string OptionName(unsigned option)
         return "--channel";
     case kFormat:
         return "--format";
+    case kListen:
+        return "--listen";
     default:
         return "--dry-run";
     }
@@ -163,20 +173,34 @@ std::variant<Split, UsageError> SplitOptions(const std::vector<std::string>& arg
             o.json |= option == kJson;
             o.all |= option == kAll;
             o.dryRun |= option == kDryRun;
-        } else if (name == "--device" || name == "--channel" || name == "--format") {
+        } else if (name == "--device" || name == "--channel" || name == "--format" ||
+                   name == "--listen") {
             const std::optional<std::string> v = value();
             if (!v || v->empty())
                 return UsageError{name + " needs a value"};
-            option = name == "--device" ? kDevice : name == "--channel" ? kChannel : kFormat;
+            option = name == "--device"    ? kDevice
+                     : name == "--channel" ? kChannel
+                     : name == "--format"  ? kFormat
+                                           : kListen;
             (option == kDevice    ? o.device.emplace()
              : option == kChannel ? o.channel
-                                  : o.format) = *v;
+             : option == kFormat  ? o.format
+                                  : o.listen) = *v;
         } else {
             return UsageError{"unknown option " + name};
         }
+        // The last of two values would win unseen: say so instead.
+        if (split.seen & option)
+            return UsageError{name + " is given twice"};
         split.seen |= option;
     }
     return split;
+}
+
+bool IsAddress(const std::string& text)
+{
+    QHostAddress address;
+    return address.setAddress(QString::fromStdString(text));
 }
 
 std::optional<int> PresetNumber(const std::string& text)
@@ -271,6 +295,14 @@ std::optional<UsageError> ReadOperands(Invocation& inv, const std::vector<std::s
         if (inv.format != "rew" && inv.format != "apo")
             return UsageError{"--format must be rew or apo"};
         return std::nullopt;
+    case Command::Serve:
+        if (!count(0))
+            return UsageError{usage};
+        if (!ListenAddress(inv.listen))
+            return UsageError{"--listen takes ADDRESS:PORT, such as 127.0.0.1:7730 or "
+                              "0.0.0.0:7730, not \"" +
+                              inv.listen + "\""};
+        return std::nullopt;
     case Command::Help:
         return std::nullopt;
     }
@@ -318,6 +350,26 @@ std::string KeysHelp()
 }
 
 } // namespace
+
+std::optional<std::pair<std::string, std::uint16_t>> ListenAddress(const std::string& text)
+{
+    const auto colon = text.rfind(':');
+    if (colon == std::string::npos || colon == 0)
+        return std::nullopt;
+    std::string address = text.substr(0, colon);
+    if (address.front() == '[' && address.back() == ']')
+        address = address.substr(1, address.size() - 2);
+    else if (address.find(':') != std::string::npos)
+        return std::nullopt; // an IPv6 address goes in brackets
+    int port = 0;
+    const std::string digits = text.substr(colon + 1);
+    const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), port);
+    if (error != std::errc() || end != digits.data() + digits.size() || port < 0 || port > 65535)
+        return std::nullopt;
+    if (!IsAddress(address))
+        return std::nullopt;
+    return std::pair{address, std::uint16_t(port)};
+}
 
 std::variant<Invocation, UsageError> ParseArguments(const std::vector<std::string>& args)
 {

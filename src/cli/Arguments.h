@@ -6,6 +6,7 @@
 #include "session/ValueKeys.h"
 #include "session/ValueRules.h"
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <variant>
@@ -27,6 +28,7 @@ enum class Command
     EffectLoad,
     EqImport,
     EqExport,
+    Serve,
 };
 
 struct Invocation
@@ -37,14 +39,15 @@ struct Invocation
     bool json = false;
     bool all = false;
     std::optional<std::string> device;
-    Key key;                       // Get
-    std::vector<Setting> settings; // Set, in the order given
-    int preset = 0;                // PresetRecall, PresetStore: 1..10
-    std::string presetName;        // PresetStore, UTF-8, at most 16 single-byte characters
-    std::string file;              // EffectSave, EffectLoad, EqImport
-    std::string channel;           // Eq: "1", "2" or "both" (import only)
-    std::string format = "rew";    // EqExport: "rew" or "apo"
-    bool dryRun = false;           // EqImport
+    Key key;                               // Get
+    std::vector<Setting> settings;         // Set, in the order given
+    int preset = 0;                        // PresetRecall, PresetStore: 1..10
+    std::string presetName;                // PresetStore, UTF-8, at most 16 single-byte characters
+    std::string file;                      // EffectSave, EffectLoad, EqImport
+    std::string channel;                   // Eq: "1", "2" or "both" (import only)
+    std::string format = "rew";            // EqExport: "rew" or "apo"
+    bool dryRun = false;                   // EqImport
+    std::string listen = "127.0.0.1:7730"; // Serve: ADDRESS:PORT ([ADDRESS]:PORT for IPv6)
 };
 
 struct UsageError
@@ -53,6 +56,9 @@ struct UsageError
 };
 
 std::variant<Invocation, UsageError> ParseArguments(const std::vector<std::string>& args);
+
+// The address and port of --listen; nothing for a text that is not one.
+std::optional<std::pair<std::string, std::uint16_t>> ListenAddress(const std::string& text);
 
 // The help of one command, and the overview of all of them.
 std::string HelpText(std::optional<Command> command);

@@ -5,13 +5,17 @@
 #include "cli/CommandLineBackend.h"
 #include "cli/DataFolder.h"
 #include "cli/EqFilterText.h"
+#include "cli/ServeCommand.h"
+#include "cli/ServiceClient.h"
 #include "cli/TransferMeter.h"
 #include "filters/FilterImport.h"
+#include "link/LockingHidBackend.h"
 #include "session/KeyValues.h"
 #include "store/EffectFile.h"
 #include "json/JsonWriter.h"
 
 #include <QFileInfo>
+#include <cerrno>
 #include <sstream>
 
 namespace veltra::cli {
@@ -191,6 +195,7 @@ Report RunOn(const Invocation& inv, const std::string& path, const RunEnvironmen
         r.text = ExportText(s.Status().parameters.groups[inv.channel == "2" ? 1 : 0], inv.format);
         break;
     case Command::Help:
+    case Command::Serve: // run by RunServe
         break;
     }
     return r;
@@ -209,8 +214,15 @@ int RunCommand(const Invocation& inv, const RunEnvironment& env, std::ostream& o
         err << "veltra: " << *bad << "\n";
         return 2;
     }
-    const std::vector<std::string> found = AmplifierPaths(env.backend(inv.device)->enumerate());
+    const std::unique_ptr<HidBackend> listing = env.backend(inv.device);
+    std::vector<std::string> found = AmplifierPaths(listing->enumerate());
     const bool every = inv.all || inv.command == Command::List;
+    // Of several listed, those that answer: a socket path nobody serves is no second amplifier.
+    if (found.size() > 1 && !every && !inv.device)
+        std::erase_if(found, [&](const std::string& path) {
+            int error = 0;
+            return !listing->open(path, error) && error != EBUSY;
+        });
     const AmplifierChoice choice = ChooseAmplifiers(found, inv.device, every);
     if (choice.paths.empty()) {
         if (inv.command == Command::List && choice.exitStatus == 1) {
@@ -222,6 +234,13 @@ int RunCommand(const Invocation& inv, const RunEnvironment& env, std::ostream& o
         err << "veltra: " << choice.error << "\n";
         return choice.exitStatus;
     }
+
+    if (inv.command == Command::Serve)
+        return RunServe(inv, choice.paths, env, out, err);
+    // Held by a process that serves it (the window, veltra serve): through that service.
+    if (!every && choice.paths.size() == 1 && !DeviceLockHolder(choice.paths[0]).isEmpty())
+        if (const std::optional<int> status = RunThroughService(inv, choice.paths[0], out, err))
+            return *status;
 
     // One document for all, each amplifier its entry, when several may answer.
     const bool entries = every;

@@ -20,6 +20,8 @@ struct RunEnvironment
     QString dataBase;                   // CommandLineDataBase for the program
     bool progressOnErr = false;         // err is a terminal
     std::optional<SyncTimings> timings; // the session's own when unset
+    // serve: called once the service listens, with its address; stop ends the command.
+    std::function<void(const QString& url, std::function<void()> stop)> served;
 };
 
 int RunCommand(const Invocation& invocation, const RunEnvironment& environment, std::ostream& out,

@@ -1,11 +1,12 @@
 // veltra-amp-emulator: an emulated amplifier on the socket HID transport.
 #include "emulator/EmulatorCommandLine.h"
 #include "emulator/EmulatorServer.h"
-#include "emulator/StopSignals.h"
+#include "platform/StopSignals.h"
 
 #include <QCoreApplication>
 #include <cstdio>
 
+using namespace veltra;
 using namespace veltra::emulator;
 
 int main(int argc, char** argv)

@@ -16,20 +16,9 @@
 namespace veltra {
 namespace {
 
-// The same device reached through a link (/dev/hidraw3 and a udev alias) has
-// one lock. The name is a digest, so any path makes a valid file name.
 QString LockPath(const std::string& path)
 {
-    QString device = QString::fromStdString(path);
-    const QString canonical = QFileInfo(device).canonicalFilePath();
-    if (!canonical.isEmpty())
-        device = canonical;
-    QString folder = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
-    if (folder.isEmpty())
-        folder = QDir::tempPath();
-    const QByteArray digest =
-        QCryptographicHash::hash(device.toUtf8(), QCryptographicHash::Sha256).toHex().left(24);
-    return folder + "/veltra-amplifier-" + QString::fromLatin1(digest) + ".lock";
+    return DeviceRuntimePath(path, QStringLiteral("veltra-amplifier-")) + QStringLiteral(".lock");
 }
 
 std::unique_ptr<QLockFile> NewLock(const std::string& path)
@@ -138,6 +127,20 @@ std::unique_ptr<HidDevice> LockingHidBackend::open(const std::string& path, int&
     if (!device)
         return nullptr;
     return std::make_unique<LockedDevice>(std::move(device), std::move(lock), std::move(nodeLock));
+}
+
+QString DeviceRuntimePath(const std::string& devicePath, const QString& prefix)
+{
+    QString device = QString::fromStdString(devicePath);
+    const QString canonical = QFileInfo(device).canonicalFilePath();
+    if (!canonical.isEmpty())
+        device = canonical;
+    QString folder = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
+    if (folder.isEmpty())
+        folder = QDir::tempPath();
+    const QByteArray digest =
+        QCryptographicHash::hash(device.toUtf8(), QCryptographicHash::Sha256).toHex().left(24);
+    return folder + "/" + prefix + QString::fromLatin1(digest);
 }
 
 QString DeviceLockHolder(const std::string& path)

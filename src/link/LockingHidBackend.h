@@ -31,6 +31,11 @@ private:
     std::set<std::string> others_; // listed by the last enumeration as another device
 };
 
+// A file name in the user's runtime folder for the device at devicePath: prefix and a digest
+// of the device's real path, so that the same device reached through a link (/dev/hidraw3 and
+// a udev alias) has one name, and any path makes a valid file name.
+QString DeviceRuntimePath(const std::string& devicePath, const QString& prefix);
+
 // Who holds the lock of the device at path: "VELTRAMKII (process 1234)"; empty
 // when nobody does.
 QString DeviceLockHolder(const std::string& path);

@@ -16,6 +16,8 @@
 #include <QTimer>
 #include <QUrlQuery>
 #include <QWebSocket>
+#include <algorithm>
+#include <iterator>
 
 namespace veltra::service {
 namespace {
@@ -60,6 +62,15 @@ void AmplifierService::Reply(const QHttpServerRequest& request, QTcpSocket* sock
     responder.write(document, {{"Content-Type", kJson}, {"Cache-Control", "no-store"}}, status);
 }
 
+void AmplifierService::ReplyText(const QHttpServerRequest& request, QTcpSocket* socket,
+                                 const QByteArray& text)
+{
+    QHttpServerResponder responder = makeResponder(request, socket);
+    responder.write(text,
+                    {{"Content-Type", "text/plain; charset=utf-8"}, {"Cache-Control", "no-store"}},
+                    Status::Ok);
+}
+
 void AmplifierService::Refuse(const QHttpServerRequest& request, QTcpSocket* socket, Status status,
                               const QString& why)
 {
@@ -101,6 +112,16 @@ QString AmplifierService::Url() const
                              ? "[" + options_.address.toString() + "]"
                              : options_.address.toString();
     return QStringLiteral("http://%1:%2/").arg(host).arg(port_);
+}
+
+QString AmplifierService::LocalUrl() const
+{
+    const QHostAddress any[] = {QHostAddress(QHostAddress::Any),
+                                QHostAddress(QHostAddress::AnyIPv4),
+                                QHostAddress(QHostAddress::AnyIPv6)};
+    if (std::find(std::begin(any), std::end(any), options_.address) != std::end(any))
+        return QStringLiteral("http://127.0.0.1:%1/").arg(port_);
+    return Url();
 }
 
 ServedAmplifier* AmplifierService::Find(const QString& id)
@@ -212,10 +233,21 @@ void AmplifierService::Api(const QHttpServerRequest& request, QTcpSocket* socket
         Refuse(request, socket, Status::MethodNotAllowed, QStringLiteral("method not allowed"));
     };
 
+    const bool asText = request.query().queryItemValue(QStringLiteral("format")) == "text";
     if (what == "state" && parts.size() == 3) {
         if (method != Method::Get)
             return wrongMethod();
+        if (asText)
+            return ReplyText(request, socket, StateText(session));
         return Reply(request, socket, StateDocument(session), Status::Ok);
+    }
+    if (what == "values" && parts.size() == 4) {
+        if (method != Method::Get)
+            return wrongMethod();
+        const QByteArray value = ValueDocument(session, parts[3]);
+        if (value.isEmpty())
+            return Refuse(request, socket, Status::NotFound, QStringLiteral("unknown key"));
+        return Reply(request, socket, value, Status::Ok);
     }
     if (what == "response" && parts.size() == 3) {
         if (method != Method::Get)
@@ -229,6 +261,8 @@ void AmplifierService::Api(const QHttpServerRequest& request, QTcpSocket* socket
     if (what == "presets" && parts.size() == 3) {
         if (method != Method::Get)
             return wrongMethod();
+        if (asText)
+            return ReplyText(request, socket, PresetsText(session));
         return Reply(request, socket, PresetsDocument(session), Status::Ok);
     }
     // Edits and preset steps change what the amplifier runs: not while a transfer holds it.
@@ -245,12 +279,10 @@ void AmplifierService::Api(const QHttpServerRequest& request, QTcpSocket* socket
     if (what == "values") {
         if (method != Method::Patch)
             return wrongMethod();
-        QJsonParseError error;
-        const QJsonDocument body = QJsonDocument::fromJson(request.body(), &error);
-        if (error.error != QJsonParseError::NoError || !body.isObject())
+        if (!QJsonDocument::fromJson(request.body()).isObject())
             return Refuse(request, socket, Status::BadRequest,
                           QStringLiteral("the body must be a JSON object {key: value}"));
-        const SetResult result = SetValues(session, body.object());
+        const SetResult result = SetValues(session, request.body());
         if (alive)
             Reply(request, socket, result.document,
                   result.ok ? Status::Ok : Status::UnprocessableEntity);

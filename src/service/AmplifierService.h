@@ -7,8 +7,10 @@
 //
 //   GET   /api/v1/amplifiers                       id, path, firmware, link
 //   GET   /api/v1/amplifiers/{id}/state            the document of `veltra status --json`
+//                                                  (?format=text: what `veltra status` prints)
+//   GET   /api/v1/amplifiers/{id}/values/{key}     one value: key, value, unit, text
 //   PATCH /api/v1/amplifiers/{id}/values           {key: value, ...}: all taken or none
-//   GET   /api/v1/amplifiers/{id}/presets          current preset and names
+//   GET   /api/v1/amplifiers/{id}/presets          current preset and names (?format=text)
 //   POST  /api/v1/amplifiers/{id}/presets/{n}/recall
 //   POST  /api/v1/amplifiers/{id}/presets/{n}/store {"name": NAME}
 //   GET   /api/v1/amplifiers/{id}/response?channel=1|2   the graph's curve, [[hz, db], ...]
@@ -68,6 +70,8 @@ public:
     const ServiceOptions& options() const { return options_; }
     // The address users type: http://ADDRESS:PORT/
     QString Url() const;
+    // The address a program on this machine uses (loopback when listening on every network).
+    QString LocalUrl() const;
 
 protected:
     bool handleRequest(const QHttpServerRequest& request, QTcpSocket* socket) override;
@@ -79,6 +83,8 @@ private:
                       const QByteArray& document, Status status);
     static void Refuse(const QHttpServerRequest& request, QTcpSocket* socket, Status status,
                        const QString& why);
+    static void ReplyText(const QHttpServerRequest& request, QTcpSocket* socket,
+                          const QByteArray& text);
     void Api(const QHttpServerRequest& request, QTcpSocket* socket, const QStringList& parts);
     void ServeFile(const QHttpServerRequest& request, QTcpSocket* socket, const QString& name);
     ServedAmplifier* Find(const QString& id);

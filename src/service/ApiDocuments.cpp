@@ -1,6 +1,7 @@
 #include "service/ApiDocuments.h"
 
 #include "service/AmplifierService.h"
+#include "service/ValuesBody.h"
 #include "session/ChannelResponse.h"
 #include "session/Session.h"
 #include "session/StatusReport.h"
@@ -23,21 +24,6 @@ std::string Utf8(const QString& text)
 QByteArray Bytes(const std::string& text)
 {
     return QByteArray::fromStdString(text);
-}
-
-// A JSON value as the text a key takes: 35 -> "35", true -> "true", "on" -> "on".
-std::optional<std::string> ValueText(const QJsonValue& value)
-{
-    switch (value.type()) {
-    case QJsonValue::Double:
-        return value.toVariant().toString().toStdString();
-    case QJsonValue::Bool:
-        return value.toBool() ? "true" : "false";
-    case QJsonValue::String:
-        return value.toString().toStdString();
-    default:
-        return std::nullopt;
-    }
 }
 
 } // namespace
@@ -75,6 +61,31 @@ QByteArray PresetsDocument(Session& session)
     json::JsonWriter w;
     w.Open("", '{');
     WritePresetListJson(w, StatusOf(session.image()));
+    w.Close('}');
+    return Bytes(w.Take());
+}
+
+QByteArray StateText(Session& session)
+{
+    return Bytes(StatusText(StatusOf(session.image())));
+}
+
+QByteArray PresetsText(Session& session)
+{
+    return Bytes(PresetListText(StatusOf(session.image())));
+}
+
+QByteArray ValueDocument(Session& session, const QString& key)
+{
+    const auto value = session.values().Get(key.toStdString());
+    if (!value)
+        return {};
+    json::JsonWriter w;
+    w.Open("", '{');
+    w.Value("key", JsonString(key.toStdString()));
+    w.Value("value", value->json);
+    w.Value("unit", value->unit.empty() ? "null" : JsonString(value->unit));
+    w.Value("text", JsonString(value->text));
     w.Close('}');
     return Bytes(w.Take());
 }
@@ -129,24 +140,20 @@ QByteArray ProgressMessage(bool visible, int value, int maximum)
                  ", \"maximum\": " + std::to_string(maximum) + "}");
 }
 
-SetResult SetValues(Session& session, const QJsonObject& values)
+SetResult SetValues(Session& session, const QByteArray& body)
 {
-    std::vector<std::pair<std::string, std::string>> batch;
+    const ValuesBody read = ReadValuesBody(body);
+    if (!read.object)
+        return {false,
+                ErrorDocument(QStringLiteral("the body must be a JSON object {key: value}"))};
+    if (read.values.empty() && read.refused.empty())
+        return {false, ErrorDocument(QStringLiteral("no values"))};
     std::string refused;
-    for (auto it = values.begin(); it != values.end(); ++it) {
-        const auto text = ValueText(it.value());
-        if (!text) {
-            refused += (refused.empty() ? "" : ", ") + JsonString(it.key().toStdString()) + ": " +
-                       JsonString(it.key().toStdString() + ": not a number, word or switch");
-            continue;
-        }
-        batch.emplace_back(it.key().toStdString(), *text);
-    }
-    if (batch.empty() && refused.empty())
-        return {false, Bytes("{\"refused\": {}, \"error\": \"no values\"}\n")};
+    for (const auto& [key, why] : read.refused)
+        refused += (refused.empty() ? "" : ", ") + JsonString(key) + ": " + JsonString(why);
     if (!refused.empty())
         return {false, Bytes("{\"refused\": {" + refused + "}}\n")};
-    const std::vector<SetOutcome> outcomes = session.values().Set(batch, Origin::Network);
+    const std::vector<SetOutcome> outcomes = session.values().Set(read.values, Origin::Network);
     const bool ok =
         std::all_of(outcomes.begin(), outcomes.end(), [](const SetOutcome& o) { return o.taken; });
     std::string text = ok ? "{\"values\": {" : "{\"refused\": {";

@@ -26,6 +26,13 @@ QByteArray StateDocument(Session& session);
 // {"preset": {"current", "names"}}
 QByteArray PresetsDocument(Session& session);
 
+// The same as `veltra status` and `veltra preset list` print them.
+QByteArray StateText(Session& session);
+QByteArray PresetsText(Session& session);
+
+// {"key", "value", "unit", "text"} of one readable key; empty for an unknown key.
+QByteArray ValueDocument(Session& session, const QString& key);
+
 // {"channel": N, "points": [[hz, db], ...]}
 QByteArray ResponseDocument(Session& session, int channel);
 
@@ -36,13 +43,13 @@ QByteArray ChangedMessage(Session& session, const QStringList& keys, Origin orig
 QByteArray LinkMessage(bool connected);
 QByteArray ProgressMessage(bool visible, int value, int maximum);
 
-// Sets {key: value, ...} from origin Network, all or none. ok: every value taken; the document
-// says per key the value now held and what was said, or per refused key why.
+// Sets the body's {key: value, ...} from origin Network, all or none. ok: every value taken;
+// the document says per key the value now held and what was said, or per refused key why.
 struct SetResult
 {
     bool ok = false;
     QByteArray document;
 };
-SetResult SetValues(Session& session, const QJsonObject& values);
+SetResult SetValues(Session& session, const QByteArray& body);
 
 } // namespace veltra::service

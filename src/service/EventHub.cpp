@@ -104,7 +104,8 @@ void EventHub::Received(Client* client, const QString& message)
     // Setting sends to the amplifier and lets events run meanwhile: the client may go.
     QPointer<QWebSocket> socket = client->socket.get();
     const SetResult result =
-        SetValues(*client->session, object.value(QStringLiteral("set")).toObject());
+        SetValues(*client->session, QJsonDocument(object.value(QStringLiteral("set")).toObject())
+                                        .toJson(QJsonDocument::Compact));
     if (!socket)
         return;
     QJsonObject reply = QJsonDocument::fromJson(result.document).object();

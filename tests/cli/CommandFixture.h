@@ -37,7 +37,8 @@ public:
 class CommandFixture : public ::testing::Test
 {
 protected:
-    CommandResult Run(const std::vector<std::string>& args)
+    CommandResult Run(const std::vector<std::string>& args,
+                      std::function<void(const QString&, std::function<void()>)> served = {})
     {
         auto parsed = ParseArguments(args);
         CommandResult result;
@@ -48,6 +49,7 @@ protected:
         RunEnvironment environment;
         environment.backend = CommandLineBackend;
         environment.dataBase = data.path();
+        environment.served = std::move(served);
         std::ostringstream out, err;
         result.status = RunCommand(std::get<Invocation>(parsed), environment, out, err);
         result.out = out.str();

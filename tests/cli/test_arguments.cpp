@@ -106,6 +106,19 @@ TEST(Arguments, UsageErrors)
         {{"status", "--verbose"}, "unknown option --verbose"},
         {{"status", "--device"}, "--device needs a value"},
         {{"status", "--json=yes"}, "--json takes no value"},
+        // A repeated option is refused, not silently the last one taken.
+        {{"status", "--device", "a", "--device", "b"}, "--device is given twice"},
+        {{"status", "--json", "--json"}, "--json is given twice"},
+        {{"serve", "--listen", "7730"},
+         "--listen takes ADDRESS:PORT, such as 127.0.0.1:7730 or "
+         "0.0.0.0:7730, not \"7730\""},
+        {{"serve", "--listen", "::1:7730"},
+         "--listen takes ADDRESS:PORT, such as 127.0.0.1:7730 or "
+         "0.0.0.0:7730, not \"::1:7730\""},
+        {{"serve", "--listen", "127.0.0.1:70000"},
+         "--listen takes ADDRESS:PORT, such as "
+         "127.0.0.1:7730 or 0.0.0.0:7730, not "
+         "\"127.0.0.1:70000\""},
         {{"set", "--json", "master", "3"}, "--json is no option of veltra set"},
         {{"list", "--all"}, "--all is no option of veltra list"},
         {{"effect", "save", "--all", "a.VELTRA"}, "--all is no option of veltra effect save"},

@@ -4,6 +4,7 @@
 #include "emulator/FactoryFlash.h"
 #include "link/LockingHidBackend.h"
 #include "link/SocketHidBackend.h"
+#include "service/AccessCode.h"
 #include "session/StatusReport.h"
 #include "store/ImageDecode.h"
 
@@ -13,6 +14,8 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QTcpSocket>
+#include <QTest>
 #include <thread>
 
 namespace veltra::cli {
@@ -410,6 +413,83 @@ TEST_F(Commands, AnEditTheAmplifierDoesNotAcknowledgeFailsNamingWhatWasNotConfir
     }
 }
 
+TEST_F(Commands, ServeHoldsTheAmplifierAndServesItUntilStopped)
+{
+    InProcessAmplifier amp;
+    int patched = 0;
+    const CommandResult r =
+        Run({"serve", "--device", amp.socketPath(), "--listen", "127.0.0.1:0"},
+            [&](const QString& url, std::function<void()> stop) {
+                // Whatever fails below, the command ends.
+                const std::unique_ptr<void, std::function<void(void*)>> ends(
+                    &patched, [&](void*) { stop(); });
+                // The code every request carries, from the file serve made for it.
+                QFile file(service::DefaultAccessCodePath());
+                ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+                EXPECT_EQ(file.permissions() & (QFile::ReadGroup | QFile::ReadOther), 0);
+                const QByteArray code = file.readAll().trimmed();
+                const QUrl address(url);
+                QTcpSocket socket;
+                socket.connectToHost(address.host(), quint16(address.port()));
+                ASSERT_TRUE(socket.waitForConnected(5000));
+                const QByteArray body = R"({"master": 33})";
+                socket.write("PATCH /api/v1/amplifiers/1/values HTTP/1.1\r\nHost: 127.0.0.1:" +
+                             QByteArray::number(address.port()) + "\r\nAuthorization: Bearer " +
+                             code + "\r\nContent-Length: " + QByteArray::number(body.size()) +
+                             "\r\nConnection: close\r\n\r\n" + body);
+                QByteArray reply;
+                EXPECT_TRUE(QTest::qWaitFor(
+                    [&] {
+                        reply += socket.readAll();
+                        return reply.contains("\r\n\r\n{") && reply.endsWith("}\n");
+                    },
+                    10000))
+                    << reply.toStdString();
+                patched = reply.mid(9, 3).toInt();
+            });
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(patched, 200);
+    EXPECT_EQ(r.out.rfind("serving " + amp.socketPath() + " at http://127.0.0.1:", 0), 0u) << r.out;
+    EXPECT_NE(r.out.find("\naccess code "), std::string::npos) << r.out;
+    Settled(amp);
+    const auto sent = ParameterCommands(amp);
+    ASSERT_FALSE(sent.empty());
+    EXPECT_EQ(sent.back(), (Bytes{0x01, 0x28, 0xFF, 33}))
+        << "the master volume, as the window sends it";
+}
+
+TEST_F(Commands, CommandsGoThroughTheServiceThatHoldsTheAmplifier)
+{
+    InProcessAmplifier amp;
+    std::vector<CommandResult> through;
+    const CommandResult serving =
+        Run({"serve", "--device", amp.socketPath(), "--listen", "127.0.0.1:0"},
+            [&](const QString&, std::function<void()> stop) {
+                for (const std::vector<std::string>& args :
+                     {std::vector<std::string>{"set", "master", "20.4", "ch2.delay", "3"},
+                      {"get", "master", "--json"},
+                      {"preset", "store", "3", "Lobby"},
+                      {"preset", "list"}}) {
+                    std::vector<std::string> withDevice = args;
+                    withDevice.insert(withDevice.end(), {"--device", amp.socketPath()});
+                    through.push_back(Run(withDevice));
+                }
+                stop();
+            });
+    ASSERT_EQ(serving.status, 0) << serving.err;
+    ASSERT_EQ(through.size(), 4u);
+    EXPECT_EQ(through[0].status, 0) << through[0].err;
+    EXPECT_EQ(through[0].out,
+              "master set to 20 dB (nearest step to 20.4)\nch2.delay set to 3 ms\n");
+    EXPECT_EQ(through[1].out,
+              "{\n  \"key\": \"master\",\n  \"value\": 20,\n  \"unit\": \"dB\"\n}\n");
+    EXPECT_EQ(through[2].status, 0) << through[2].err;
+    EXPECT_NE(through[3].out.find(" 3 * Lobby\n"), std::string::npos) << through[3].out;
+    Settled(amp);
+    EXPECT_EQ(amp.count({0x01, 0x28, 0xFF, 20}), 1u);
+    EXPECT_EQ(amp.count({0x01, 0x2A, 0x03}), 1u);
+}
+
 TEST_F(Commands, TheAmplifierInUseIsRefusedAndTheOthersStillAnswer)
 {
     InProcessAmplifier held, free;
@@ -435,6 +515,24 @@ TEST_F(Commands, TheAmplifierInUseIsRefusedAndTheOthersStillAnswer)
         << r.err;
     // Nothing reached the held amplifier from the command.
     EXPECT_EQ(held.emu->state().receivedPayloads().size(), 0u);
+}
+
+TEST_F(Commands, ASocketNobodyServesIsNoSecondAmplifierAndCommasGetAHint)
+{
+    InProcessAmplifier amp;
+    {
+        SocketsInEnvironment sockets({data.file("stale.sock"), amp.socketPath()});
+        const CommandResult r = Run({"get", "master"});
+        EXPECT_EQ(r.status, 0) << r.err;
+    }
+    qputenv("VELTRA_HID_SOCKETS",
+            QByteArray::fromStdString(amp.socketPath() + "," + data.file("b")));
+    const CommandResult commas = Run({"status"});
+    qunsetenv("VELTRA_HID_SOCKETS");
+    EXPECT_EQ(commas.status, 1);
+    EXPECT_NE(commas.err.find("(VELTRA_HID_SOCKETS separates socket paths with ':', not ',')"),
+              std::string::npos)
+        << commas.err;
 }
 
 TEST_F(Commands, MissingAmplifiersAndBadFilesAreRefused)
@@ -488,9 +586,12 @@ TEST_F(Commands, MissingAmplifiersAndBadFilesAreRefused)
                              "\": The file holds no active peaking filter, the only kind the "
                              "amplifier's bands take; nothing was changed.\n");
     }
-    // None of it reached an amplifier.
-    EXPECT_EQ(first.emu->state().connections, 0);
-    EXPECT_EQ(second.emu->state().connections, 0);
+    // None of it reached an amplifier: the choice among several only looked at who answers
+    // (one connection each, nothing sent).
+    EXPECT_EQ(first.emu->state().connections, 1);
+    EXPECT_EQ(second.emu->state().connections, 1);
+    EXPECT_TRUE(first.emu->state().receivedPayloads().empty());
+    EXPECT_TRUE(second.emu->state().receivedPayloads().empty());
 }
 
 } // namespace

@@ -1,11 +1,11 @@
-#include "emulator/StopSignals.h"
+#include "platform/StopSignals.h"
 
 #include <QSocketNotifier>
 #include <csignal>
 #include <fcntl.h>
 #include <unistd.h>
 
-namespace veltra::emulator {
+namespace veltra {
 
 namespace {
 
@@ -52,4 +52,4 @@ StopSignals::~StopSignals()
     pipeFds[0] = pipeFds[1] = -1;
 }
 
-} // namespace veltra::emulator
+} // namespace veltra

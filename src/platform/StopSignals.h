@@ -5,7 +5,7 @@
 
 class QSocketNotifier;
 
-namespace veltra::emulator {
+namespace veltra {
 
 class StopSignals : public QObject
 {
@@ -22,4 +22,4 @@ private:
     QSocketNotifier* notifier_ = nullptr;
 };
 
-} // namespace veltra::emulator
+} // namespace veltra

@@ -1,0 +1,185 @@
+#include "cli/ServiceClient.h"
+
+#include "service/AccessCode.h"
+#include "service/ServiceDirectory.h"
+#include "json/JsonWriter.h"
+
+#include <QEventLoop>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QTimer>
+
+namespace veltra::cli {
+namespace {
+
+// A recall waits for the amplifier's working block.
+constexpr int kRequestLimitMs = 30000;
+
+struct Answer
+{
+    int status = 0; // HTTP status; 0 when none came
+    QByteArray body;
+    QJsonObject json() const { return QJsonDocument::fromJson(body).object(); }
+};
+
+class Client
+{
+public:
+    Client(service::FoundService found, QByteArray code)
+        : found_(std::move(found)), code_(std::move(code))
+    {
+    }
+
+    Answer Call(const QByteArray& method, const QString& what, const QByteArray& body = {})
+    {
+        QNetworkRequest request(QUrl(found_.url + "api/v1/amplifiers/" + found_.id + what));
+        request.setRawHeader("Authorization", "Bearer " + code_);
+        if (!body.isEmpty())
+            request.setHeader(QNetworkRequest::ContentTypeHeader, "application/json");
+        QNetworkReply* reply = network_.sendCustomRequest(request, method, body);
+        QEventLoop loop;
+        QTimer limit;
+        limit.setSingleShot(true);
+        QObject::connect(&limit, &QTimer::timeout, reply, &QNetworkReply::abort);
+        QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
+        limit.start(kRequestLimitMs);
+        loop.exec();
+        Answer answer{reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt(),
+                      reply->readAll()};
+        reply->deleteLater();
+        return answer;
+    }
+
+private:
+    service::FoundService found_;
+    QByteArray code_;
+    QNetworkAccessManager network_;
+};
+
+bool Served(Command command)
+{
+    switch (command) {
+    case Command::Status:
+    case Command::Get:
+    case Command::Set:
+    case Command::PresetList:
+    case Command::PresetRecall:
+    case Command::PresetStore:
+        return true;
+    default:
+        return false;
+    }
+}
+
+// 1 for the amplifier's part (no answer, refused by the service), with the service's sentence.
+int Failed(const Answer& answer, const std::string& path, std::ostream& err)
+{
+    const std::string why = answer.json().value("error").toString().toStdString();
+    err << "veltra: "
+        << (answer.status == 0 ? "no answer from the service that holds " + path
+                               : path + ": " + why)
+        << "\n";
+    return 1;
+}
+
+QString PresetNames(const QJsonObject& presets, int preset)
+{
+    return presets["preset"].toObject()["names"].toArray()[preset - 1].toString();
+}
+
+} // namespace
+
+std::optional<int> RunThroughService(const Invocation& inv, const std::string& path,
+                                     std::ostream& out, std::ostream& err)
+{
+    const std::optional<service::FoundService> found = service::FindService(path);
+    if (!found || !Served(inv.command))
+        return std::nullopt;
+    const service::AccessCode code =
+        service::LoadOrCreateAccessCode(service::DefaultAccessCodePath());
+    if (!code.ok())
+        return std::nullopt;
+    Client client(*found, code.code);
+
+    switch (inv.command) {
+    case Command::Status:
+    case Command::PresetList: {
+        const QString what = inv.command == Command::Status ? "/state" : "/presets";
+        const Answer a = client.Call("GET", what + (inv.json ? "" : "?format=text"));
+        if (a.status != 200)
+            return Failed(a, path, err);
+        out << a.body.toStdString();
+        return 0;
+    }
+    case Command::Get: {
+        const Answer a = client.Call("GET", "/values/" + QString::fromStdString(inv.key.name));
+        if (a.status != 200)
+            return Failed(a, path, err);
+        const QJsonObject value = a.json();
+        if (!inv.json) {
+            out << value["text"].toString().toStdString() << "\n";
+            return 0;
+        }
+        json::JsonWriter w;
+        w.Open("", '{');
+        w.Value("key", json::JsonString(inv.key.name));
+        w.Value("value", QJsonDocument(QJsonArray{value["value"]})
+                             .toJson(QJsonDocument::Compact)
+                             .mid(1)
+                             .chopped(1)
+                             .toStdString());
+        w.Value("unit", value["unit"].isNull()
+                            ? "null"
+                            : json::JsonString(value["unit"].toString().toStdString()));
+        w.Close('}');
+        out << w.Take();
+        return 0;
+    }
+    case Command::Set: {
+        QJsonObject values;
+        for (const Setting& s : inv.settings)
+            values.insert(QString::fromStdString(s.key.name), QString::fromStdString(s.given));
+        const Answer a = client.Call("PATCH", "/values", QJsonDocument(values).toJson());
+        if (a.status == 422) {
+            for (const auto& refusal : a.json()["refused"].toObject())
+                err << "veltra: " << refusal.toString().toStdString() << "\n";
+            return 2;
+        }
+        if (a.status != 200)
+            return Failed(a, path, err);
+        const QJsonObject taken = a.json()["values"].toObject();
+        for (const Setting& s : inv.settings)
+            out << taken[QString::fromStdString(s.key.name)]
+                       .toObject()["said"]
+                       .toString()
+                       .toStdString()
+                << "\n";
+        return 0;
+    }
+    case Command::PresetRecall: {
+        const Answer a = client.Call("POST", QStringLiteral("/presets/%1/recall").arg(inv.preset));
+        if (a.status != 200)
+            return Failed(a, path, err);
+        out << "preset " << inv.preset
+            << " recalled: " << PresetNames(a.json(), inv.preset).toStdString() << "\n";
+        return 0;
+    }
+    case Command::PresetStore: {
+        const QJsonObject body{{"name", QString::fromStdString(inv.presetName)}};
+        const Answer a = client.Call("POST", QStringLiteral("/presets/%1/store").arg(inv.preset),
+                                     QJsonDocument(body).toJson());
+        if (a.status != 200)
+            return Failed(a, path, err);
+        out << "preset " << inv.preset << " stored as \""
+            << PresetNames(a.json(), inv.preset).toStdString() << "\"\n";
+        return 0;
+    }
+    default:
+        return std::nullopt;
+    }
+}
+
+} // namespace veltra::cli
