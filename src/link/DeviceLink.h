@@ -50,6 +50,8 @@ public:
     const std::optional<InaccessibleDevice>& inaccessible() const { return inaccessible_; }
     bool everConnected() const { return everConnected_; }
     bool connected() const { return connected_; }
+    // The path of the open interface; empty while none is open.
+    std::string devicePath() const { return device_ ? device_->info().path : std::string(); }
     void setConnected(bool connected);
     uint16_t inputReportLength() const;
     const std::vector<uint8_t>& lastOutputReport() const { return lastReport_; }

@@ -18,6 +18,8 @@
 #include "app/shell/MenuClock.h"
 #include "app/shell/PresetBindings.h"
 #include "app/shell/ProcessingBanner.h"
+#include "app/shell/RemoteControl.h"
+#include "app/shell/RemoteControlWindow.h"
 #include "protocol/CommandConsole.h"
 #include "session/EffectFileController.h"
 #include "session/LinkWatch.h"
@@ -31,6 +33,7 @@
 #include <QGuiApplication>
 #include <QProgressBar>
 #include <QScreen>
+#include <QTimer>
 
 namespace veltra {
 
@@ -63,10 +66,13 @@ ControlApplication::ControlApplication(Dialogs& dialogs, std::unique_ptr<HidBack
     // The monitor exists from the start so that its list collects the search's lines.
     monitorWindow_ = std::make_unique<MonitorWindow>(*console_, ctx_->monitor(), ctx_->channel());
     ctx_->link().setReactions([this] { Found(); }, [this] { NotFound(); });
+    remote_ = std::make_unique<RemoteControl>(*session_);
 }
 
 ControlApplication::~ControlApplication()
 {
+    // No client reaches the session while the windows go.
+    remote_.reset();
     delete main_;
     delete start_;
 }
@@ -244,11 +250,37 @@ void ControlApplication::OpenMainWindow()
     connect(linkWatch_, &LinkWatch::offlineChanged, main_, &MainWindow::ShowLinkLost);
     BindUndo(*main_, *ctx_);
 
+    // The network service: switched in its window, back at start-up when it was on.
+    main_->setMenuAction("m_RemoteControl", [this] { RemoteControlWindow::Open(*remote_, main_); });
+    FollowEditsMadeElsewhere();
+
     main_->Load();
     sync_->OnMainWindowLoad();
     clock_->Start();
     if (showWindows_)
         main_->show();
+    remote_->Resume();
+}
+
+void ControlApplication::FollowEditsMadeElsewhere()
+{
+    connect(&session_->values(), &ValueModel::changed, main_,
+            [this](const QStringList&, Origin origin, quint64) {
+                // The window's own edits show already; values brought from the amplifier come
+                // with a retrieval, after which the window refreshes anyway.
+                if (origin == Origin::Window || origin == Origin::Amplifier || refreshQueued_)
+                    return;
+                // Once the edit's request is answered, and once for a burst of them: the
+                // refresh runs the controls' handlers, which must not run inside the service.
+                refreshQueued_ = true;
+                QTimer::singleShot(0, main_, [this] {
+                    refreshQueued_ = false;
+                    // The values are stored and sent: the controls only show them, as after
+                    // an undo.
+                    ParameterEditor::DisplayOnly quiet(ctx_->editor());
+                    main_->RefreshFromImage();
+                });
+            });
 }
 
 } // namespace veltra

@@ -18,6 +18,7 @@ class MenuClock;
 class MonitorWindow;
 class OutputController;
 class OutputPanel;
+class RemoteControl;
 class StartWindow;
 class SyncSession;
 struct SyncTimings;
@@ -47,6 +48,7 @@ public:
     OutputController& outputs() { return *outputs_; }
     CommandConsole& console() { return *console_; }
     LinkWatch& linkWatch() { return *linkWatch_; }
+    RemoteControl& remote() { return *remote_; }
 
     // The start window's reactions to the end of a search.
     void Found();
@@ -57,6 +59,8 @@ public:
 private:
     void OpenMainWindow();
     void CloseStartWindow();
+    // Edits made elsewhere (the network) show in the window's controls.
+    void FollowEditsMadeElsewhere();
 
     std::unique_ptr<Session> session_;
     // The session's parts the composition uses most.
@@ -69,9 +73,12 @@ private:
     std::unique_ptr<OutputController> outputs_;
     std::unique_ptr<CommandConsole> console_;
     std::unique_ptr<MonitorWindow> monitorWindow_;
+    // Serves the session: it goes before the session does.
+    std::unique_ptr<RemoteControl> remote_;
     StartWindow* start_ = nullptr;
     MainWindow* main_ = nullptr;
     bool showWindows_ = true;
+    bool refreshQueued_ = false;
 };
 
 } // namespace veltra

@@ -3,6 +3,7 @@
 #include "app/graph/GraphView.h"
 #include "app/shell/AboutWindow.h"
 #include "app/shell/ClockMenuBar.h"
+#include "app/shell/UserSettings.h"
 #include "app/widgets/Lamp.h"
 #include "app/widgets/Layout.h"
 #include "app/widgets/StateButton.h"
@@ -36,8 +37,6 @@ namespace veltra {
 namespace {
 
 // The zoom is the user's, kept beside the program's other per-user settings.
-const QString kSettingsOrganisation = QStringLiteral("VELTRA");
-const QString kSettingsApplication = QStringLiteral("VELTRAMKII");
 const QString kZoomKey = QStringLiteral("View/Zoom");
 
 const QString kOfflineText = QStringLiteral("Offline: looking for the device…");
@@ -128,6 +127,7 @@ void MainWindow::BuildMenus()
     QMenu* system = bar->addMenu("System Setting(&S)");
     system->setObjectName("m_System");
     item(system, "m_PinkNoise", "Pink Noise(&P)");
+    item(system, "m_RemoteControl", QString::fromUtf8("Remote control…"));
     item(system, "m_PanelControl", "机器面板手动控制(&M)", false);
     item(system, "m_Reconnect", "通信中断重新联机(&C)", false);
     item(system, "m_SendMode", "发送模式到机器(&W)", false);

@@ -21,7 +21,7 @@ TEST_F(WindowComposition, ASecondActionForAButtonOrMenuItemIsRefused)
         EXPECT_THROW(main->setCommand3Action(button, replacement), std::logic_error)
             << ObjectNameOf(button).toStdString();
     for (const char* item : {"m_FileLoad", "m_FileSave", "m_FactoryDefault", "m_PinkNoise",
-                             "m_read", "m_About", "m_FirmwareUpgrade"})
+                             "m_read", "m_About", "m_FirmwareUpgrade", "m_RemoteControl"})
         EXPECT_THROW(main->setMenuAction(item, replacement), std::logic_error) << item;
 
     // The first registration still runs: Bypass turns CH1's limiter off.

@@ -1,0 +1,146 @@
+#include "app/shell/RemoteControl.h"
+
+#include "app/shell/UserSettings.h"
+#include "service/AccessCode.h"
+#include "service/AmplifierService.h"
+#include "session/Session.h"
+
+#include <QHostAddress>
+#include <QNetworkInterface>
+#include <QSettings>
+
+namespace veltra {
+
+namespace {
+
+const QString kOnKey = QStringLiteral("Remote/On");
+const QString kReachKey = QStringLiteral("Remote/Address");
+const QString kPortKey = QStringLiteral("Remote/Port");
+
+QSettings UserSettings()
+{
+    return QSettings(kSettingsOrganisation, kSettingsApplication);
+}
+
+QHostAddress ListenAddress(RemoteReach reach)
+{
+    return reach == RemoteReach::AllNetworks ? QHostAddress(QHostAddress::AnyIPv4)
+                                             : QHostAddress(QHostAddress::LocalHost);
+}
+
+// The address a phone on the same network reaches this computer at: the first IPv4 address of
+// an interface that is up and is not the loopback one (loopback when there is none).
+QString HostToType(RemoteReach reach)
+{
+    if (reach == RemoteReach::AllNetworks) {
+        for (const QNetworkInterface& net : QNetworkInterface::allInterfaces()) {
+            const auto flags = net.flags();
+            if (!(flags & QNetworkInterface::IsUp) || !(flags & QNetworkInterface::IsRunning) ||
+                (flags & QNetworkInterface::IsLoopBack))
+                continue;
+            for (const QNetworkAddressEntry& entry : net.addressEntries())
+                if (entry.ip().protocol() == QAbstractSocket::IPv4Protocol &&
+                    !entry.ip().isLoopback())
+                    return entry.ip().toString();
+        }
+    }
+    return QHostAddress(QHostAddress::LocalHost).toString();
+}
+
+} // namespace
+
+RemoteControl::RemoteControl(Session& session, QObject* parent) : QObject(parent), session_(session)
+{
+    const QSettings settings = UserSettings();
+    if (settings.value(kReachKey).toString() == QLatin1String("all"))
+        choice_.reach = RemoteReach::AllNetworks;
+    const int port = settings.value(kPortKey, RemoteChoice::kDefaultPort).toInt();
+    if (port > 0 && port <= 65535)
+        choice_.port = quint16(port);
+}
+
+RemoteControl::~RemoteControl() = default;
+
+quint16 RemoteControl::port() const
+{
+    return service_ ? service_->port() : 0;
+}
+
+bool RemoteControl::SwitchOn(RemoteChoice choice)
+{
+    choice_ = choice;
+    QSettings settings = UserSettings();
+    settings.setValue(kReachKey, choice.reach == RemoteReach::AllNetworks ? "all" : "loopback");
+    settings.setValue(kPortKey, choice.port);
+    const bool listening = Listen();
+    settings.setValue(kOnKey, listening);
+    return listening;
+}
+
+void RemoteControl::SwitchOff()
+{
+    UserSettings().setValue(kOnKey, false);
+    problem_.clear();
+    if (!service_)
+        return;
+    service_.reset();
+    emit changed();
+}
+
+void RemoteControl::Resume()
+{
+    if (!on() && UserSettings().value(kOnKey, false).toBool() && !Listen())
+        session_.context().diagnostics().append(problem_);
+}
+
+bool RemoteControl::Listen()
+{
+    service_.reset();
+    problem_.clear();
+    const service::AccessCode code =
+        service::LoadOrCreateAccessCode(service::DefaultAccessCodePath());
+    if (!code.ok()) {
+        problem_ = QStringLiteral("Remote control is off: the access code could not be read or "
+                                  "made. %1")
+                       .arg(code.error);
+        emit changed();
+        return false;
+    }
+    code_ = code.code;
+    service::ServiceOptions options;
+    options.accessCode = code_;
+    options.address = ListenAddress(choice_.reach);
+    options.port = choice_.port;
+    // The demonstration has no device: the service serves the values shown here.
+    auto service = std::make_unique<service::AmplifierService>(
+        std::move(options),
+        std::vector<service::ServedAmplifier>{
+            {QStringLiteral("1"), QString::fromStdString(session_.context().link().devicePath()),
+             QString(), &session_}});
+    QString error;
+    if (!service->Start(&error)) {
+        problem_ =
+            QStringLiteral("Remote control is off: port %1 could not be opened on %2. "
+                           "Another program may be using it; choose another port.")
+                .arg(choice_.port)
+                .arg(choice_.reach == RemoteReach::AllNetworks ? QStringLiteral("all networks")
+                                                               : QStringLiteral("this computer"));
+        emit changed();
+        return false;
+    }
+    service_ = std::move(service);
+    emit changed();
+    return true;
+}
+
+QString RemoteControl::addressToType() const
+{
+    if (!service_)
+        return {};
+    return QStringLiteral("http://%1:%2/#code=%3")
+        .arg(HostToType(choice_.reach))
+        .arg(service_->port())
+        .arg(QString::fromLatin1(code_));
+}
+
+} // namespace veltra
