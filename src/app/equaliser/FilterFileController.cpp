@@ -5,6 +5,7 @@
 #include "session/AppContext.h"
 #include "session/ChannelSelection.h"
 
+#include <QFileInfo>
 #include <QSaveFile>
 
 namespace veltra {
@@ -41,8 +42,10 @@ std::optional<filters::FilterImport> FilterFileController::Read()
     const filters::FilterImportResult result = filters::ImportFilterFile(
         path->toStdString(), ctx_.image().parameters().groups[std::size_t(group)].bands);
     if (!result.ok()) {
+        // The file is named: the operator may have picked another than meant.
         ctx_.dialogs().message(Dialogs::Icon::Warning, kProgramTitle + "-" + kImport,
-                               QString::fromStdString(result.error));
+                               QFileInfo(*path).fileName() + ": " +
+                                   QString::fromStdString(result.error));
         return std::nullopt;
     }
     return result.import;

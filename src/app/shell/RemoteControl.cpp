@@ -3,6 +3,7 @@
 #include "app/shell/UserSettings.h"
 #include "service/AccessCode.h"
 #include "service/AmplifierService.h"
+#include "service/ServiceDirectory.h"
 #include "session/Session.h"
 
 #include <QHostAddress>
@@ -59,7 +60,17 @@ RemoteControl::RemoteControl(Session& session, QObject* parent) : QObject(parent
         choice_.port = quint16(port);
 }
 
-RemoteControl::~RemoteControl() = default;
+RemoteControl::~RemoteControl()
+{
+    Withdraw();
+}
+
+void RemoteControl::Withdraw()
+{
+    if (!announced_.empty())
+        service::WithdrawService(announced_);
+    announced_.clear();
+}
 
 quint16 RemoteControl::port() const
 {
@@ -83,6 +94,7 @@ void RemoteControl::SwitchOff()
     problem_.clear();
     if (!service_)
         return;
+    Withdraw();
     service_.reset();
     emit changed();
 }
@@ -95,6 +107,7 @@ void RemoteControl::Resume()
 
 bool RemoteControl::Listen()
 {
+    Withdraw();
     service_.reset();
     problem_.clear();
     const service::AccessCode code =
@@ -129,6 +142,10 @@ bool RemoteControl::Listen()
         return false;
     }
     service_ = std::move(service);
+    // veltra on this machine then goes through the window instead of being refused.
+    announced_ = session_.context().link().devicePath();
+    if (!announced_.empty())
+        service::AnnounceService(announced_, service_->LocalUrl(), QStringLiteral("1"));
     emit changed();
     return true;
 }

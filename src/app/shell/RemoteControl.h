@@ -7,6 +7,7 @@
 #include <QObject>
 #include <QString>
 #include <memory>
+#include <string>
 
 namespace veltra {
 
@@ -64,12 +65,15 @@ signals:
 
 private:
     bool Listen();
+    // Takes back the note that tells veltra this window serves the amplifier.
+    void Withdraw();
 
     Session& session_;
     RemoteChoice choice_;
     std::unique_ptr<service::AmplifierService> service_;
     QByteArray code_;
     QString problem_;
+    std::string announced_; // the device path noted for veltra, while serving
 };
 
 } // namespace veltra

@@ -10,6 +10,7 @@
 #include <QAccessible>
 #include <QAction>
 #include <QApplication>
+#include <QFileInfo>
 #include <QLabel>
 #include <QPushButton>
 #include <QTableWidget>
@@ -269,7 +270,8 @@ TEST_F(FilterImportWindow, CancelAndRefusedFilesChangeNothing)
         Import(c.path);
         ASSERT_EQ(dialogs.shown.size(), 2u); // the open dialog, then the refusal
         EXPECT_EQ(dialogs.shown[1].caption, "VELTRAMKII-Import Filters");
-        EXPECT_EQ(dialogs.shown[1].text, c.message);
+        EXPECT_EQ(dialogs.shown[1].text, QFileInfo(c.path).fileName() + ": " + c.message)
+            << "the file is named";
         EXPECT_FALSE(Preview());
     }
     EXPECT_TRUE(Blocks(0).empty());
