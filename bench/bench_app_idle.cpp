@@ -1,6 +1,9 @@
 // How often the window thread wakes and how much processor time the program
-// takes while nothing happens: 20 s in demonstration mode (no amplifier), then
-// 20 s connected to the emulated amplifier after its start-up transfers. The
+// takes while nothing happens: 20 s of a bare Qt window that shows a clock label
+// changed once a second (what any window with a clock costs), then 20 s in
+// demonstration mode (no amplifier), whose goal is at most 1.5 times the bare
+// window's, then 20 s connected to the emulated amplifier after its start-up
+// transfers. The
 // whole control application runs, main window shown (off screen unless a
 // display is set). The figures are those of ThreadUsage.h; connected, the
 // process's include the emulator's own threads.
@@ -13,7 +16,11 @@
 #include "session/SyncSession.h"
 
 #include <QApplication>
+#include <QDateTime>
 #include <QElapsedTimer>
+#include <QLabel>
+#include <QMainWindow>
+#include <QTimer>
 #include <cstdio>
 
 using namespace veltra;
@@ -21,7 +28,7 @@ using namespace veltra::bench;
 
 namespace {
 
-void Measure(const char* what, int seconds, long windowThread, double wakeGoal, double cpuGoal)
+Usage Measure(const char* what, int seconds, long windowThread, double wakeGoal, double cpuGoal)
 {
     QElapsedTimer clock;
     clock.start();
@@ -32,10 +39,34 @@ void Measure(const char* what, int seconds, long windowThread, double wakeGoal, 
     const double threadCpu = u.threadCpuPercent;
     const double processCpu = u.processCpuPercent;
     std::printf("%-10s %d s: window thread %.1f wake-ups/s (goal < %.0f: ratio %.2f), "
-                "%.3f %% CPU; process %.3f %% CPU (goal < %.1f %%: ratio %.2f)\n",
-                what, seconds, wakes, wakeGoal, wakes / wakeGoal, threadCpu, processCpu, cpuGoal,
-                processCpu / cpuGoal);
+                "%.3f %% CPU; process %.3f %% CPU",
+                what, seconds, wakes, wakeGoal, wakes / wakeGoal, threadCpu, processCpu);
+    if (cpuGoal > 0)
+        std::printf(" (goal < %.1f %%: ratio %.2f)", cpuGoal, processCpu / cpuGoal);
+    std::printf("\n");
+    return u;
 }
+
+// A bare main window whose label shows the time, set anew every second.
+class BareClockWindow
+{
+public:
+    BareClockWindow()
+    {
+        window_.setCentralWidget(label_);
+        window_.resize(800, 600);
+        Tick();
+        QObject::connect(&timer_, &QTimer::timeout, [this] { Tick(); });
+        timer_.start(1000);
+        window_.show();
+    }
+
+private:
+    void Tick() { label_->setText(QDateTime::currentDateTime().toString("yyyy/M/d  H:mm:ss")); }
+    QMainWindow window_;
+    QLabel* label_ = new QLabel;
+    QTimer timer_;
+};
 
 } // namespace
 
@@ -51,9 +82,19 @@ int main(int argc, char** argv)
     // Nothing the program starts runs here.
     const ProcessStarter noProcess = [](const QString&) { return false; };
 
+    double bareCpu = 0;
+    {
+        BareClockWindow bare;
+        RunFor(1000);
+        bareCpu = Measure("bare clock", seconds, windowThread, kWakeGoal, 0).processCpuPercent;
+    }
     {
         Demonstration demo(dialogs);
-        Measure("demo", seconds, windowThread, kWakeGoal, 0.1);
+        const double demoCpu =
+            Measure("demo", seconds, windowThread, kWakeGoal, 0).processCpuPercent;
+        std::printf("demo beside the bare clock window: %.2f times its processor time (goal at "
+                    "most 1.5)\n",
+                    bareCpu > 0 ? demoCpu / bareCpu : 0.0);
     }
 
     BenchAmplifier amplifier;

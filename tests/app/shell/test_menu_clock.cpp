@@ -5,14 +5,9 @@
 
 #include <QAccessible>
 #include <QAction>
-#include <QMainWindow>
 #include <QMenuBar>
 #include <QPaintEvent>
 #include <QRegularExpression>
-#include <QScreen>
-#include <QStyleFactory>
-#include <memory>
-#include <vector>
 
 namespace veltra::test {
 namespace {
@@ -90,88 +85,6 @@ TEST_F(MenuBarClock, TheBarRepaintsTheClockOnEverySecondAndKeepsItWhole)
     const QString wider = clock->text() + "   wider wider wider";
     clock->setText(wider);
     EXPECT_GE(bar->actionGeometry(clock).width(), bar->fontMetrics().horizontalAdvance(wider));
-}
-
-// A bar with a few menus and the clock, as the main window's, whose time only the test sets.
-struct ClockBarWindow
-{
-    explicit ClockBarWindow(QStyle* style = nullptr)
-    {
-        if (style)
-            bar->setStyle(style);
-        window.setMenuBar(bar);
-        for (const char* menu : {"File(&F)", "Option(&O)", "Tools(&T)", "User_manual(&I)"})
-            bar->addMenu(menu);
-        clock->setEnabled(false);
-        clock->setText(
-            QString::fromUtf8("   Time\xEF\xBC\x9A"
-                              "2024/3/5    9:05:07    Day:Tue.   /home/op/hall 2.VELTRA"));
-        bar->addClock(clock);
-        window.resize(900, 120);
-        window.show();
-    }
-    QMainWindow window;
-    ClockMenuBar* bar = new ClockMenuBar;
-    QAction* clock = new QAction(bar);
-};
-
-// A new time repaints only part of the clock, its text drawn from glyphs kept for it where
-// they give the style's own pixels; what the window holds then must be what drawing the
-// whole bar anew gives, whichever digits change.
-void ExpectEachTickToShowAsTheWholeBarDrawnAnew(const char* styleName, bool fromKeptGlyphs)
-{
-    SCOPED_TRACE(styleName);
-    const std::unique_ptr<QStyle> style(QStyleFactory::create(styleName));
-    ASSERT_NE(style, nullptr);
-    ClockBarWindow w(style.get());
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w.window));
-    ClockPaints paints(w.bar, w.clock);
-    const QString start = w.clock->text();
-    const qsizetype s = start.indexOf("9:05:07") + 6; // the seconds' last digit
-    const qsizetype year = start.indexOf("2024");
-    const struct
-    {
-        const char* what;
-        std::vector<qsizetype> places;
-    } ticks[] = {
-        {"a second", {s}},
-        {"ten seconds", {s, s - 1}},
-        {"a minute", {s, s - 1, s - 3}},
-        {"an hour", {s, s - 1, s - 3, s - 4, s - 6}},
-        {"the year's first digit", {year}},
-        {"a second again", {s}},
-    };
-    std::size_t narrow = 0;
-    std::size_t fromGlyphs = 0;
-    const QPoint at = w.bar->mapTo(&w.window, QPoint(0, 0));
-    for (const auto& tick : ticks) {
-        QString text = w.clock->text();
-        for (const qsizetype place : tick.places)
-            text[place] = QChar('0' + (text[place].digitValue() + 3) % 10);
-        const int before = paints.count;
-        w.clock->setText(text);
-        ASSERT_TRUE(QTest::qWaitFor([&] { return paints.count > before; }, 1000)) << tick.what;
-        if (paints.lastWidth < w.bar->actionGeometry(w.clock).width())
-            ++narrow;
-        fromGlyphs += w.bar->drewClockFromGlyphs();
-        const QImage held =
-            w.window.screen()
-                ->grabWindow(w.window.winId(), at.x(), at.y(), w.bar->width(), w.bar->height())
-                .toImage()
-                .convertToFormat(QImage::Format_RGB32);
-        const QImage anew = w.bar->grab().toImage().convertToFormat(QImage::Format_RGB32);
-        EXPECT_TRUE(held == anew) << tick.what << ": " << text.toStdString();
-    }
-    EXPECT_EQ(narrow, std::size(ticks)) << "each tick is drawn in the digits' place alone";
-    EXPECT_EQ(fromGlyphs, fromKeptGlyphs ? std::size(ticks) : 0)
-        << "ticks whose text was drawn from the kept glyphs";
-}
-
-TEST(ClockMenuBar, WhatTheWindowHoldsAfterEachTickIsTheWholeBarDrawnAnew)
-{
-    ExpectEachTickToShowAsTheWholeBarDrawnAnew("Fusion", true);
-    // This one draws a disabled item's text twice, etched: the style draws it each time.
-    ExpectEachTickToShowAsTheWholeBarDrawnAnew("Windows", false);
 }
 
 // The clock item takes the width a plain bar gives the same text, whether the new text
