@@ -3,9 +3,8 @@
 // changed once a second (what any window with a clock costs), then 20 s in
 // demonstration mode (no amplifier), whose goal is at most 1.5 times the bare
 // window's, then 20 s connected to the emulated amplifier after its start-up
-// transfers. The
-// whole control application runs, main window shown (off screen unless a
-// display is set). The figures are those of ThreadUsage.h; connected, the
+// transfers. The whole control application runs, main window shown (off
+// screen unless a display is set). The figures are those of ThreadUsage.h; connected, the
 // process's include the emulator's own threads.
 // Usage: bench_app_idle [seconds]
 #include "ConnectedStart.h"
