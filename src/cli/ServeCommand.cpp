@@ -41,7 +41,7 @@ int RunServe(const Invocation& inv, const std::vector<std::string>& paths,
             return outcome.status;
         }
         // A lost amplifier is looked for again while the service runs.
-        s->session().linkWatch().Start();
+        s->session().KeepLinked();
         served.push_back({QString::number(served.size() + 1), QString::fromStdString(path),
                           QString::fromStdString(firmware), &s->session()});
         sessions.push_back(std::move(s));

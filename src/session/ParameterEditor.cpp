@@ -53,10 +53,12 @@ void ParameterEditor::Send(ChannelField field, const std::vector<int>& channels,
                            std::optional<cmd::AckWait> wait)
 {
     const cmd::AckWait used = wait.value_or(cmd::AckWaitFor(CommandOf(field)));
-    for (int channel : channels)
-        SendOne(field, channel, used);
+    // Told before the waits for acknowledgements, which run events: an edit that arrives
+    // meanwhile is told after this one, never merged into it.
     if (!channels.empty())
         Edited();
+    for (int channel : channels)
+        SendOne(field, channel, used);
 }
 
 void ParameterEditor::StoreField(ChannelField field, int channel)
@@ -101,12 +103,12 @@ void ParameterEditor::EditEqBypass(int channel)
         ctx_.image().SetByte(L::Working(L::slot::EqBypass(1)), groups[1].eqBypass);
     }
     Record({EditTarget::Kind::EqBypass, ChannelField::EqBands, channel}, mirrored);
+    Edited();
     if (ctx_.connected()) {
         const cmd::AckWait wait = cmd::AckWaitFor(cmd::Command::SetEqBypass);
         ctx_.SendAndWait(payload::SetEqBypass(groups[0].eqBypass, groups[1].eqBypass), wait.limitMs,
                          wait.pumpEvents);
     }
-    Edited();
 }
 
 void ParameterEditor::EditMasterVolume()
@@ -116,11 +118,11 @@ void ParameterEditor::EditMasterVolume()
     const std::uint8_t master = ctx_.image().parameters().system.masterVolume;
     ctx_.image().SetByte(L::sys::kMasterVolume, master);
     Record({EditTarget::Kind::MasterVolume}, false);
+    Edited();
     if (ctx_.connected()) {
         const cmd::AckWait wait = cmd::AckWaitFor(cmd::Command::SetMasterVolume);
         ctx_.SendAndWait(payload::SetMasterVolume(master), wait.limitMs, wait.pumpEvents);
     }
-    Edited();
 }
 
 void ParameterEditor::EditPinkNoise()
@@ -132,12 +134,12 @@ void ParameterEditor::EditPinkNoise()
     ctx_.image().SetByte(L::sys::kPinkNoise2, sys.pinkNoise2);
     ctx_.image().SetByte(L::sys::kPinkNoiseLevel, sys.pinkNoiseLevel);
     Record({EditTarget::Kind::PinkNoise}, false);
+    Edited();
     if (ctx_.connected()) {
         const cmd::AckWait wait = cmd::AckWaitFor(cmd::Command::SetPinkNoise);
         ctx_.SendAndWait(payload::SetPinkNoise(sys.pinkNoise1, sys.pinkNoise2, sys.pinkNoiseLevel),
                          wait.limitMs, wait.pumpEvents);
     }
-    Edited();
 }
 
 ParameterEditor::NamedStep::NamedStep(ParameterEditor& editor, const QString& name)

@@ -49,6 +49,19 @@ bool Session::Connect()
     return true;
 }
 
+void Session::KeepLinked()
+{
+    ctx_->link().setReactions(
+        [this] {
+            // A transfer the loss cut off is given up; the retrieval ends the busy state.
+            ctx_->link().setConnected(true);
+            sync_->Reconnected();
+            ctx_->locks().begin();
+        },
+        [] {});
+    linkWatch_->Start();
+}
+
 void Session::Start()
 {
     if (started_)

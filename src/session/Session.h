@@ -81,6 +81,10 @@ public:
     const ParameterImage& image() const { return ctx_->image(); }
     ParameterEditor& editor() { return ctx_->editor(); }
 
+    // Without a window: a lost amplifier is looked for again and, once found, what it runs
+    // now is retrieved (the window does this itself, with its greeting).
+    void KeepLinked();
+
     // The parts the window composes its features over.
     AppContext& context() { return *ctx_; }
     SyncSession& sync() { return *sync_; }
