@@ -20,6 +20,7 @@ enum Option : unsigned
     kFormat = 16,
     kDryRun = 32,
     kListen = 64,
+    kNetwork = 128,
 };
 
 struct CommandForm
@@ -34,9 +35,11 @@ struct CommandForm
 constexpr unsigned kAnyAmplifier = kDevice | kAll;
 
 constexpr std::array<CommandForm, 12> kForms{{
-    {Command::List, "list", kJson, "veltra list [--json]",
+    {Command::List, "list", kJson | kNetwork, "veltra list [--json] [--network]",
      "Lists the amplifiers found: path, vendor and product id, firmware version.\n"
-     "Emulators named in VELTRA_HID_SOCKETS are listed after the USB devices.\n"},
+     "Emulators named in VELTRA_HID_SOCKETS are listed after the USB devices.\n"
+     "--network lists instead the amplifier services announced on the local network\n"
+     "(veltra serve, or a window's remote control, on a network address).\n"},
     {Command::Status, "status", kJson | kAnyAmplifier,
      "veltra status [--json] [--device PATH | --all]",
      "Retrieves the working settings from the amplifier and prints every one of them:\n"
@@ -123,6 +126,8 @@ std::string OptionName(unsigned option)
         return "--format";
     case kListen:
         return "--listen";
+    case kNetwork:
+        return "--network";
     default:
         return "--dry-run";
     }
@@ -166,13 +171,17 @@ std::variant<Split, UsageError> SplitOptions(const std::vector<std::string>& arg
         };
         Invocation& o = split.options;
         unsigned option = 0;
-        if (name == "--json" || name == "--all" || name == "--dry-run") {
+        if (name == "--json" || name == "--all" || name == "--dry-run" || name == "--network") {
             if (equals != std::string::npos)
                 return UsageError{name + " takes no value"};
-            option = name == "--json" ? kJson : name == "--all" ? kAll : kDryRun;
+            option = name == "--json"      ? kJson
+                     : name == "--all"     ? kAll
+                     : name == "--network" ? kNetwork
+                                           : kDryRun;
             o.json |= option == kJson;
             o.all |= option == kAll;
             o.dryRun |= option == kDryRun;
+            o.network |= option == kNetwork;
         } else if (name == "--device" || name == "--channel" || name == "--format" ||
                    name == "--listen") {
             const std::optional<std::string> v = value();
@@ -401,7 +410,7 @@ std::variant<Invocation, UsageError> ParseArguments(const std::vector<std::strin
         return inv;
     }
     inv.command = form->command;
-    for (unsigned option = 1; option <= kDryRun; option <<= 1)
+    for (unsigned option = 1; option <= kNetwork; option <<= 1)
         if ((split.seen & option) && !(form->options & option))
             return UsageError{OptionName(option) + " is no option of veltra " +
                               std::string(form->words)};

@@ -47,6 +47,7 @@ struct Invocation
     std::string channel;                   // Eq: "1", "2" or "both" (import only)
     std::string format = "rew";            // EqExport: "rew" or "apo"
     bool dryRun = false;                   // EqImport
+    bool network = false;                  // List: the services announced on the network
     std::string listen = "127.0.0.1:7730"; // Serve: ADDRESS:PORT ([ADDRESS]:PORT for IPv6)
 };
 

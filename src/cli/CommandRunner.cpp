@@ -5,6 +5,7 @@
 #include "cli/CommandLineBackend.h"
 #include "cli/DataFolder.h"
 #include "cli/EqFilterText.h"
+#include "cli/NetworkList.h"
 #include "cli/ServeCommand.h"
 #include "cli/ServiceClient.h"
 #include "cli/TransferMeter.h"
@@ -214,6 +215,8 @@ int RunCommand(const Invocation& inv, const RunEnvironment& env, std::ostream& o
         err << "veltra: " << *bad << "\n";
         return 2;
     }
+    if (inv.command == Command::List && inv.network)
+        return ListNetworkServices(inv, out, err);
     const std::unique_ptr<HidBackend> listing = env.backend(inv.device);
     std::vector<std::string> found = AmplifierPaths(listing->enumerate());
     const bool every = inv.all || inv.command == Command::List;

@@ -12,6 +12,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QPointer>
+#include <QSysInfo>
 #include <QTcpSocket>
 #include <QTimer>
 #include <QUrlQuery>
@@ -99,11 +100,31 @@ AmplifierService::~AmplifierService() = default;
 bool AmplifierService::Start(QString* error)
 {
     port_ = listen(options_.address, options_.port);
-    if (port_ == 0 && error)
-        *error = QStringLiteral("cannot listen on %1:%2")
-                     .arg(options_.address.toString())
-                     .arg(options_.port);
-    return port_ != 0;
+    if (port_ == 0) {
+        if (error)
+            *error = QStringLiteral("cannot listen on %1:%2")
+                         .arg(options_.address.toString())
+                         .arg(options_.port);
+        return false;
+    }
+    if (!options_.address.isLoopback())
+        for (const ServedAmplifier& a : amplifiers_)
+            announcements_.push_back(std::make_unique<NetworkAnnouncement>(
+                QStringLiteral("VELTRA amplifier %1 on %2").arg(a.id, QSysInfo::machineHostName()),
+                port_,
+                std::map<QString, QString>{{"id", a.id},
+                                           {"path", a.path},
+                                           {"firmware", a.firmware},
+                                           {"api", "/api/v1/amplifiers/" + a.id}}));
+    return true;
+}
+
+QString AmplifierService::AnnouncementError() const
+{
+    for (const auto& a : announcements_)
+        if (!a->error().isEmpty())
+            return a->error();
+    return {};
 }
 
 QString AmplifierService::Url() const

@@ -18,6 +18,7 @@
 //                                                  sequence number; link and progress
 //   GET   /, /app.js, /style.css, /openapi.json    the web remote and the API's description
 #include "service/EventHub.h"
+#include "service/NetworkAnnouncement.h"
 #include "service/RequestPolicy.h"
 
 #include <QAbstractHttpServer>
@@ -25,6 +26,7 @@
 #include <QHostAddress>
 #include <QHttpServerResponder>
 #include <QString>
+#include <memory>
 #include <vector>
 
 class QHttpServerRequest;
@@ -64,8 +66,12 @@ public:
                      QObject* parent = nullptr);
     ~AmplifierService() override;
 
-    // Starts listening; false with error set when the address cannot be had.
+    // Starts listening; false with error set when the address cannot be had. On a network
+    // address each amplifier is announced on the network too (nothing is, on loopback).
     bool Start(QString* error);
+    // What keeps the announcements from the network, empty while they stand or when there
+    // are none to make.
+    QString AnnouncementError() const;
     quint16 port() const { return port_; }
     const ServiceOptions& options() const { return options_; }
     // The address users type: http://ADDRESS:PORT/
@@ -96,6 +102,7 @@ private:
     RateLimit rate_;
     EventHub events_;
     quint16 port_ = 0;
+    std::vector<std::unique_ptr<NetworkAnnouncement>> announcements_;
 };
 
 } // namespace veltra::service

@@ -121,6 +121,8 @@ TEST(Arguments, UsageErrors)
          "\"127.0.0.1:70000\""},
         {{"set", "--json", "master", "3"}, "--json is no option of veltra set"},
         {{"list", "--all"}, "--all is no option of veltra list"},
+        {{"status", "--listen", "0.0.0.0:1"}, "--listen is no option of veltra status"},
+        {{"status", "--network"}, "--network is no option of veltra status"},
         {{"effect", "save", "--all", "a.VELTRA"}, "--all is no option of veltra effect save"},
         {{"status", "--all", "--device", "x"}, "--device and --all exclude each other"},
         {{"status", "extra"}, "usage: veltra status [--json] [--device PATH | --all]"},
