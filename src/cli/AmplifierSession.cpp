@@ -224,7 +224,8 @@ Outcome AmplifierSession::SaveEffect(const QString& file)
         stalled = true;
         Wake();
     });
-    session_->ReadImage(); // its question is answered yes
+    if (!session_->RetrieveImage())
+        return {1, "the amplifier " + path_ + " is not connected"};
     Wait([&] { return read || stalled; });
     if (!read)
         return AmplifierFailure("no answer from the amplifier " + path_);
@@ -251,12 +252,11 @@ Outcome AmplifierSession::LoadEffect(const QString& file)
     });
     QObject::connect(&session_->sync(), &SyncSession::uploadFailed, &guard, stop);
     QObject::connect(&session_->sync(), &SyncSession::transferStalled, &guard, stop);
-    dialogs_.setFile(file);
-    const qsizetype before = dialogs_.messages().size();
-    session_->LoadEffectFile();
+    if (!session_->connected())
+        return {1, "the amplifier " + path_ + " is not connected"};
     // A refused file ends the load before anything is sent.
-    if (dialogs_.messages().size() != before && !finished)
-        return {2, dialogs_.lastMessage()};
+    if (const FileResult taken = session_->LoadEffectFile(file); !taken)
+        return {2, taken.error()};
     Wait([&] { return finished; });
     if (!equal)
         return AmplifierFailure("the effect database was not taken by " + path_);

@@ -2,10 +2,11 @@
 
 #include "service/AccessCode.h"
 #include "service/ApiDocuments.h"
+#include "service/Confirmation.h"
+#include "service/SessionWait.h"
 #include "session/Session.h"
 
 #include <QDateTime>
-#include <QEventLoop>
 #include <QFile>
 #include <QHttpServerRequest>
 #include <QHttpServerResponder>
@@ -14,7 +15,7 @@
 #include <QPointer>
 #include <QSysInfo>
 #include <QTcpSocket>
-#include <QTimer>
+#include <QTemporaryDir>
 #include <QUrlQuery>
 #include <QWebSocket>
 #include <algorithm>
@@ -26,7 +27,9 @@ namespace {
 using Status = QHttpServerResponder::StatusCode;
 using Method = QHttpServerRequest::Method;
 
-constexpr int kRecallWaitMs = 20000;
+// A recall or retrieval of the working block; the whole database takes longer.
+constexpr int kTransferWaitMs = 20000;
+constexpr int kDatabaseWaitMs = 120000;
 
 const QByteArray kJson = "application/json";
 
@@ -288,7 +291,8 @@ void AmplifierService::Api(const QHttpServerRequest& request, QTcpSocket* socket
     }
     // Edits and preset steps change what the amplifier runs: not while a transfer holds it.
     const bool changes =
-        (what == "values" && parts.size() == 3) || (what == "presets" && parts.size() == 5);
+        (what == "values" && parts.size() == 3) || (what == "presets" && parts.size() == 5) ||
+        (what == "retrieve" && parts.size() == 3) || (what == "effect" && parts.size() == 3);
     if (!changes)
         return Refuse(request, socket, Status::NotFound, QStringLiteral("not found"));
     if (session.context().locks().busy())
@@ -306,8 +310,33 @@ void AmplifierService::Api(const QHttpServerRequest& request, QTcpSocket* socket
         const SetResult result = SetValues(session, request.body());
         if (alive)
             Reply(request, socket, result.document,
-                  result.ok ? Status::Ok : Status::UnprocessableEntity);
+                  result.kind == SetResult::Kind::Done      ? Status::Ok
+                  : result.kind == SetResult::Kind::Refused ? Status::UnprocessableEntity
+                                                            : Status::BadGateway);
         return;
+    }
+
+    if (what == "retrieve") {
+        if (method != Method::Post)
+            return wrongMethod();
+        SessionWait wait(session);
+        connect(&session, &Session::workingBlockApplied, &wait, [&] { wait.End(true); });
+        if (session.connected())
+            session.RetrieveWorkingBlockNow();
+        const bool retrieved = session.connected() && wait.Run(kTransferWaitMs);
+        if (!alive)
+            return;
+        if (!retrieved)
+            return Refuse(request, socket, Status::BadGateway,
+                          QStringLiteral("the amplifier did not send its settings"));
+        return Reply(request, socket, StateDocument(session), Status::Ok);
+    }
+    if (what == "effect") {
+        if (method == Method::Get)
+            return DownloadEffect(request, socket, session);
+        if (method == Method::Put)
+            return UploadEffect(request, socket, session);
+        return wrongMethod();
     }
 
     bool isNumber = false;
@@ -317,37 +346,14 @@ void AmplifierService::Api(const QHttpServerRequest& request, QTcpSocket* socket
     if (method != Method::Post)
         return wrongMethod();
     if (parts[4] == "recall") {
-        bool retrieved = false, stalled = false;
-        QEventLoop wait;
-        QTimer limit;
-        limit.setSingleShot(true);
-        connect(&limit, &QTimer::timeout, &wait, [&] {
-            stalled = true;
-            wait.quit();
-        });
-        connect(&session, &Session::workingBlockApplied, &wait, [&] {
-            retrieved = true;
-            wait.quit();
-        });
-        connect(&session.sync(), &SyncSession::transferStalled, &wait, [&] {
-            stalled = true;
-            wait.quit();
-        });
-        connect(&session.linkWatch(), &LinkWatch::offlineChanged, &wait, [&](bool offline) {
-            if (!offline)
-                return;
-            stalled = true;
-            wait.quit();
-        });
+        SessionWait wait(session);
+        connect(&session, &Session::workingBlockApplied, &wait, [&] { wait.End(true); });
         session.RecallPreset(preset);
         // Connected, the amplifier's answer is the working block it now runs.
-        if (session.connected() && !retrieved && !stalled) {
-            limit.start(kRecallWaitMs);
-            wait.exec();
-        }
+        const bool answered = session.connected() && wait.Run(kTransferWaitMs);
         if (!alive)
             return;
-        if (stalled || !session.connected())
+        if (!answered)
             return Refuse(request, socket, Status::BadGateway,
                           QStringLiteral("the amplifier did not answer the recall"));
         return Reply(request, socket, PresetsDocument(session), Status::Ok);
@@ -359,12 +365,90 @@ void AmplifierService::Api(const QHttpServerRequest& request, QTcpSocket* socket
             return Refuse(
                 request, socket, Status::BadRequest,
                 QStringLiteral("the body must be {\"name\": NAME}, at most 16 characters"));
-        session.StorePreset(preset, name.toString());
-        if (alive)
-            Reply(request, socket, PresetsDocument(session), Status::Ok);
-        return;
+        bool confirmed = true;
+        {
+            const Confirmation confirmation(session.context());
+            session.StorePreset(preset, name.toString());
+            confirmed = confirmation.AllConfirmed();
+        }
+        if (!alive)
+            return;
+        if (!confirmed || !session.connected())
+            return Refuse(
+                request, socket, Status::BadGateway,
+                QStringLiteral("the amplifier did not confirm the store of preset %1").arg(preset));
+        return Reply(request, socket, PresetsDocument(session), Status::Ok);
     }
     Refuse(request, socket, Status::NotFound, QStringLiteral("not found"));
+}
+
+bool AmplifierService::AfterwardsTheWorkingBlock(Session& session)
+{
+    // The amplifier's working block follows a whole transfer; until it is here the session is
+    // busy and the state not yet what the amplifier runs.
+    SessionWait wait(session);
+    connect(&session, &Session::workingBlockApplied, &wait, [&] { wait.End(true); });
+    if (!session.context().locks().busy())
+        wait.End(true);
+    return wait.Run(kTransferWaitMs);
+}
+
+void AmplifierService::DownloadEffect(const QHttpServerRequest& request, QTcpSocket* socket,
+                                      Session& session)
+{
+    QPointer<QTcpSocket> alive(socket);
+    SessionWait wait(session);
+    connect(&session, &Session::imageRetrieved, &wait, [&](bool saved) { wait.End(saved); });
+    const bool read = session.RetrieveImage() && wait.Run(kDatabaseWaitMs) &&
+                      AfterwardsTheWorkingBlock(session);
+    if (!alive)
+        return;
+    if (!read)
+        return Refuse(request, socket, Status::BadGateway,
+                      QStringLiteral("the amplifier's database could not be read"));
+    QFile file(session.imageFilePath());
+    if (!file.open(QIODevice::ReadOnly))
+        return Refuse(request, socket, Status::InternalServerError,
+                      QStringLiteral("the database read could not be opened: ") +
+                          file.errorString());
+    QHttpServerResponder responder = makeResponder(request, socket);
+    responder.write(file.readAll(),
+                    {{"Content-Type", "application/octet-stream"},
+                     {"Content-Disposition", "attachment; filename=\"amplifier.VELTRA\""},
+                     {"Cache-Control", "no-store"}},
+                    Status::Ok);
+}
+
+void AmplifierService::UploadEffect(const QHttpServerRequest& request, QTcpSocket* socket,
+                                    Session& session)
+{
+    if (!session.connected())
+        return Refuse(request, socket, Status::BadGateway,
+                      QStringLiteral("the amplifier is not connected"));
+    // The body becomes a file of its own, checked and taken as the window takes a chosen one.
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("upload.VELTRA"));
+    QFile file(path);
+    if (!folder.isValid() || !file.open(QIODevice::WriteOnly) ||
+        file.write(request.body()) != request.body().size() || !file.flush())
+        return Refuse(request, socket, Status::InternalServerError,
+                      QStringLiteral("the uploaded file could not be kept"));
+    file.close();
+    QPointer<QTcpSocket> alive(socket);
+    SessionWait wait(session);
+    connect(&session, &Session::verificationFinished, &wait, [&](bool equal) { wait.End(equal); });
+    connect(&session, &Session::uploadFailed, &wait, [&] { wait.End(false); });
+    if (const FileResult taken = session.LoadEffectFile(path); !taken)
+        return Refuse(request, socket, Status::UnprocessableEntity,
+                      QString::fromStdString(taken.error()).replace('\n', ' '));
+    // Once started, the upload runs to its end even when the client goes.
+    const bool verified = wait.Run(kDatabaseWaitMs) && AfterwardsTheWorkingBlock(session);
+    if (!alive)
+        return;
+    if (!verified)
+        return Refuse(request, socket, Status::BadGateway,
+                      QStringLiteral("the amplifier did not take the database as sent"));
+    Reply(request, socket, "{\"verified\": true}\n", Status::Ok);
 }
 
 void AmplifierService::TakeWebSockets()

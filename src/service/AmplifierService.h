@@ -14,6 +14,9 @@
 //   POST  /api/v1/amplifiers/{id}/presets/{n}/recall
 //   POST  /api/v1/amplifiers/{id}/presets/{n}/store {"name": NAME}
 //   GET   /api/v1/amplifiers/{id}/response?channel=1|2   the graph's curve, [[hz, db], ...]
+//   POST  /api/v1/amplifiers/{id}/retrieve        the working settings read again: the state
+//   GET   /api/v1/amplifiers/{id}/effect          the whole database read from the amplifier
+//   PUT   /api/v1/amplifiers/{id}/effect          a database file uploaded and read back
 //   WS    /api/v1/amplifiers/{id}/events           state, then every change, with origin and
 //                                                  sequence number; link and progress
 //   GET   /, /app.js, /style.css, /openapi.json    the web remote and the API's description
@@ -93,6 +96,12 @@ private:
                           const QByteArray& text);
     void Api(const QHttpServerRequest& request, QTcpSocket* socket, const QStringList& parts);
     void ServeFile(const QHttpServerRequest& request, QTcpSocket* socket, const QString& name);
+    // Waits for the working-block retrieval that follows a whole transfer; false when it fails.
+    static bool AfterwardsTheWorkingBlock(Session& session);
+    // The whole database read from the amplifier, as a file.
+    void DownloadEffect(const QHttpServerRequest& request, QTcpSocket* socket, Session& session);
+    // A database file uploaded to the amplifier and read back.
+    void UploadEffect(const QHttpServerRequest& request, QTcpSocket* socket, Session& session);
     ServedAmplifier* Find(const QString& id);
     void TakeWebSockets();
 

@@ -1,6 +1,7 @@
 #include "service/ApiDocuments.h"
 
 #include "service/AmplifierService.h"
+#include "service/Confirmation.h"
 #include "service/ValuesBody.h"
 #include "session/ChannelResponse.h"
 #include "session/Session.h"
@@ -142,20 +143,34 @@ QByteArray ProgressMessage(bool visible, int value, int maximum)
 
 SetResult SetValues(Session& session, const QByteArray& body)
 {
+    using Kind = SetResult::Kind;
     const ValuesBody read = ReadValuesBody(body);
     if (!read.object)
-        return {false,
+        return {Kind::Refused,
                 ErrorDocument(QStringLiteral("the body must be a JSON object {key: value}"))};
     if (read.values.empty() && read.refused.empty())
-        return {false, ErrorDocument(QStringLiteral("no values"))};
+        return {Kind::Refused, ErrorDocument(QStringLiteral("no values"))};
     std::string refused;
     for (const auto& [key, why] : read.refused)
         refused += (refused.empty() ? "" : ", ") + JsonString(key) + ": " + JsonString(why);
     if (!refused.empty())
-        return {false, Bytes("{\"refused\": {" + refused + "}}\n")};
-    const std::vector<SetOutcome> outcomes = session.values().Set(read.values, Origin::Network);
+        return {Kind::Refused, Bytes("{\"refused\": {" + refused + "}}\n")};
+    std::vector<SetOutcome> outcomes;
+    bool confirmed = true;
+    {
+        const Confirmation confirmation(session.context());
+        outcomes = session.values().Set(read.values, Origin::Network);
+        confirmed = confirmation.AllConfirmed();
+    }
     const bool ok =
         std::all_of(outcomes.begin(), outcomes.end(), [](const SetOutcome& o) { return o.taken; });
+    if (ok && !confirmed) {
+        std::string keys;
+        for (const SetOutcome& o : outcomes)
+            keys += (keys.empty() ? "" : ", ") + o.key;
+        return {Kind::Unconfirmed,
+                ErrorDocument(QString::fromStdString("the amplifier did not confirm " + keys))};
+    }
     std::string text = ok ? "{\"values\": {" : "{\"refused\": {";
     bool first = true;
     for (const SetOutcome& o : outcomes) {
@@ -169,7 +184,7 @@ SetResult SetValues(Session& session, const QByteArray& body)
         text += "{\"value\": " + (now ? now->json : std::string("null")) +
                 ", \"said\": " + JsonString(o.said) + "}";
     }
-    return {ok, Bytes(text + "}}\n")};
+    return {ok ? Kind::Done : Kind::Refused, Bytes(text + "}}\n")};
 }
 
 } // namespace veltra::service

@@ -47,8 +47,15 @@ QByteArray ProgressMessage(bool visible, int value, int maximum);
 // the document says per key the value now held and what was said, or per refused key why.
 struct SetResult
 {
-    bool ok = false;
+    enum class Kind
+    {
+        Done,
+        Refused,     // a value out of range or a key unknown: nothing was sent
+        Unconfirmed, // sent, but the amplifier did not acknowledge every command
+    };
+    Kind kind = Kind::Refused;
     QByteArray document;
+    bool ok() const { return kind == Kind::Done; }
 };
 SetResult SetValues(Session& session, const QByteArray& body);
 

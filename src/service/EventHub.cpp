@@ -110,7 +110,9 @@ void EventHub::Received(Client* client, const QString& message)
         return;
     QJsonObject reply = QJsonDocument::fromJson(result.document).object();
     reply.insert(QStringLiteral("type"),
-                 result.ok ? QStringLiteral("result") : QStringLiteral("refused"));
+                 result.kind == SetResult::Kind::Done      ? QStringLiteral("result")
+                 : result.kind == SetResult::Kind::Refused ? QStringLiteral("refused")
+                                                           : QStringLiteral("failed"));
     reply.insert(QStringLiteral("id"), id);
     socket->sendTextMessage(QString::fromUtf8(QJsonDocument(reply).toJson(QJsonDocument::Compact)));
 }

@@ -4,7 +4,8 @@
 // seconds, or is closed. From then on it gets the whole state, then every change with its origin
 // and sequence number, the link going and coming back (with the state again) and the progress of
 // transfers. A client may set values too: {"set": {key: value, ...}, "id": N} is answered with
-// {"type": "result", "id": N, ...}, as a PATCH would be.
+// {"type": "result", "id": N, ...}, as a PATCH would be; a refusal is "refused" and an edit the
+// amplifier did not acknowledge "failed".
 #include <QByteArray>
 #include <QObject>
 #include <QPointer>

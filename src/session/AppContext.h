@@ -56,6 +56,7 @@ public:
     // program without a window has nobody to keep responsive and must know what arrived).
     // A command sent or not that is not acknowledged in time is counted as unconfirmed.
     void ConfirmEveryCommand(int limitMs) { confirmLimitMs_ = limitMs; }
+    int confirmLimitMs() const { return confirmLimitMs_; }
     int unconfirmedCommands() const { return unconfirmed_; }
     void EndProgram() { endProgram_(); }
 

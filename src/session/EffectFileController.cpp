@@ -34,6 +34,10 @@ const QString kReplaceQuestion =
 const QString kSaveOverQuestion =
     kReplaceQuestion + QStringLiteral(". Do you want it to replace the current one?\r\n"
                                       "Remane Please Select[N]!");
+const QString kNotADatabase =
+    QStringLiteral("The file you selected cannot be an effect database. The current one is kept.");
+const QString kNotTaken = QStringLiteral("The effect database could not be taken. The current "
+                                         "one is kept and nothing was sent to the amplifier.");
 const char* kFactoryLines[] = {
     "You are going to reset to defaults. It is strongly recommended that you save the current "
     "effects!",
@@ -78,45 +82,61 @@ bool EffectFileController::Acceptable(const std::optional<QString>& chosen,
         ctx_.dialogs().message(Dialogs::Icon::Warning, caption, formatWarning);
         return false;
     }
-    // Nothing in an empty, short or oversized file could be the amplifier's database.
     if (FileResult r = CheckEffectFile(chosen->toStdString()); !r) {
-        ReportFailure(caption,
-                      QStringLiteral("The file you selected cannot be an effect database. "
-                                     "The current one is kept."),
-                      r.error());
+        ReportFailure(caption, kNotADatabase, r.error());
         return false;
     }
     return true;
 }
 
-bool EffectFileController::TakeIntoImage(const QString& chosen, bool refillLists)
+FileResult EffectFileController::TakeIntoImage(const QString& chosen, bool refillLists)
 {
-    FileResult r = ReplaceFileThrough(chosen.toStdString(), ctx_.image().filePath(),
-                                      stagingFolder().toStdString());
-    if (!r) {
-        ReportFailure(kProgramTitle + kLoadSuffix,
-                      QStringLiteral("The effect database could not be taken. The current one "
-                                     "is kept and nothing was sent to the amplifier."),
-                      r.error());
-        return false;
-    }
+    if (FileResult r = ReplaceFileThrough(chosen.toStdString(), ctx_.image().filePath(),
+                                          stagingFolder().toStdString());
+        !r)
+        return FileResult::Failure(kNotTaken.toStdString() + "\n" + r.error());
     if (ctx_.connected()) {
         sync_.ScheduleUpload();
         ctx_.locks().lockAll();
-        return true;
+        return FileResult::Success();
     }
     FileResult taken = ctx_.image().LoadImage();
     if (taken)
         taken = ctx_.image().RecallSlot(0);
-    if (!taken)
-        ReportFailure(kProgramTitle + kLoadSuffix, QStringLiteral("The image could not be read."),
-                      taken.error());
     ctx_.editor().StartNewHistory();
     if (window_.refreshFromImage)
         window_.refreshFromImage();
     if (refillLists && window_.fillPresetLists)
         window_.fillPresetLists();
-    return true;
+    // The file is in place; only reading it back into memory went wrong.
+    if (!taken)
+        return FileResult::Failure("The image could not be read.\n" + taken.error());
+    return FileResult::Success();
+}
+
+bool EffectFileController::TakeAndReport(const QString& chosen, bool refillLists)
+{
+    const FileResult r = TakeIntoImage(chosen, refillLists);
+    if (!r) {
+        const QString text = QString::fromStdString(r.error());
+        const qsizetype lineEnd = text.indexOf('\n');
+        ReportFailure(kProgramTitle + kLoadSuffix, text.left(lineEnd),
+                      text.mid(lineEnd + 1).toStdString());
+    }
+    // Taken, though perhaps not read back: the file is the image now.
+    return r || !r.error().starts_with(kNotTaken.toStdString());
+}
+
+FileResult EffectFileController::LoadEffectFile(const QString& path)
+{
+    if (!HasEffectSuffix(path.toStdString()))
+        return FileResult::Failure(kFormatWarning.toStdString());
+    if (FileResult r = CheckEffectFile(path.toStdString()); !r)
+        return FileResult::Failure(kNotADatabase.toStdString() + "\n" + r.error());
+    FileResult r = TakeIntoImage(path, /*refillLists=*/true);
+    if (r || !r.error().starts_with(kNotTaken.toStdString()))
+        ctx_.setEffectFilePath(path);
+    return r;
 }
 
 void EffectFileController::LoadEffectFile()
@@ -128,7 +148,7 @@ void EffectFileController::LoadEffectFile()
     if (ctx_.dialogs().message(Dialogs::Icon::Question, kProgramTitle + kLoadSuffix, kLoadQuestion,
                                Dialogs::Buttons::YesNo) != Dialogs::Answer::Yes)
         return;
-    if (TakeIntoImage(*chosen, /*refillLists=*/true))
+    if (TakeAndReport(*chosen, /*refillLists=*/true))
         ctx_.setEffectFilePath(*chosen);
 }
 
@@ -184,7 +204,7 @@ bool EffectFileController::TakeFactoryFile()
                                kReplaceQuestion, Dialogs::Buttons::YesNo) != Dialogs::Answer::Yes)
         return false;
     // The preset lists keep their names until the next store or start-up.
-    return TakeIntoImage(*chosen, /*refillLists=*/false);
+    return TakeAndReport(*chosen, /*refillLists=*/false);
 }
 
 void EffectFileController::FactoryDefault()

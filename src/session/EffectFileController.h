@@ -22,6 +22,9 @@ public:
                          QObject* parent = nullptr);
 
     void LoadEffectFile();
+    // The file at path taken without asking (as LoadEffectFile does once the operator chose
+    // it); why not, when it is not.
+    FileResult LoadEffectFile(const QString& path);
     void SaveEffectFile();
     void FactoryDefault();
     // The file-taking part of the factory default; true when a file was taken.
@@ -36,9 +39,12 @@ private:
     // Name and size checks of a chosen file; false after telling the operator.
     bool Acceptable(const std::optional<QString>& chosen, const QString& formatWarning);
     // Replaces the image file with the chosen one and takes it: upload when
-    // connected, else into memory. False (reported) when the image file could
-    // not be replaced.
-    bool TakeIntoImage(const QString& chosen, bool refillLists);
+    // connected, else into memory. A failure says why, in two parts (a line for the
+    // operator, then the cause).
+    FileResult TakeIntoImage(const QString& chosen, bool refillLists);
+    // The same, a failure shown to the operator; false when the image file could not be
+    // replaced.
+    bool TakeAndReport(const QString& chosen, bool refillLists);
     bool StoreWorkingSlotAsCurrent(const QString& caption);
     void ReportFailure(const QString& caption, const QString& what, const std::string& error);
 

@@ -86,6 +86,11 @@ void Session::ReadImage()
     sync_->MenuRead();
 }
 
+bool Session::RetrieveImage()
+{
+    return sync_->StartImageRetrieval();
+}
+
 void Session::UploadImageFile()
 {
     sync_->ScheduleUpload();
@@ -104,6 +109,11 @@ void Session::StorePreset(int preset, std::optional<QString> name)
 void Session::LoadEffectFile()
 {
     effectFiles_->LoadEffectFile();
+}
+
+FileResult Session::LoadEffectFile(const QString& path)
+{
+    return effectFiles_->LoadEffectFile(path);
 }
 
 FileResult Session::WriteImageFileTo(const QString& file)

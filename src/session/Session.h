@@ -57,6 +57,8 @@ public:
     // Reads the whole parameter flash into imageFilePath() (after asking, as the
     // menu does); imageRetrieved(saved) follows.
     void ReadImage();
+    // The same for a caller that has asked already: false when no amplifier is connected.
+    bool RetrieveImage();
     // The image file is to be uploaded and read back; verificationFinished(equal)
     // or uploadFailed() follows. Does nothing when not connected.
     void UploadImageFile();
@@ -71,6 +73,9 @@ public:
     // The effect file the dialogs choose becomes the image, uploaded when
     // connected (verificationFinished(equal) or uploadFailed() follows).
     void LoadEffectFile();
+    // The file at path becomes the image without asking, uploaded when connected; a file that
+    // cannot be a database, or that could not be taken, is refused with why (nothing changed).
+    FileResult LoadEffectFile(const QString& path);
     // The image file written to file in one step; a failure leaves file as it was.
     FileResult WriteImageFileTo(const QString& file);
 

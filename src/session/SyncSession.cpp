@@ -92,15 +92,20 @@ void SyncSession::MenuRead()
     if (answer != Dialogs::Answer::Yes)
         return;
     // Without an amplifier no block would ever come: say so rather than wait for them.
-    if (!ctx_.connected()) {
+    if (!StartImageRetrieval())
         ctx_.dialogs().message(Dialogs::Icon::Warning, kProgramTitle + sync_text::kCaptionSuffix,
                                sync_text::kNotConnected);
-        return;
-    }
+}
+
+bool SyncSession::StartImageRetrieval()
+{
+    if (!ctx_.connected())
+        return false;
     downloadCountdown_ = 0;
     downLoadTimer_->start();
     mode_ = Mode::Retrieval;
     ctx_.locks().begin();
+    return true;
 }
 
 void SyncSession::ScheduleUpload()

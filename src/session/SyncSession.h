@@ -55,6 +55,8 @@ public:
     // SST25VF04.bin and afterwards the working block; without an amplifier it
     // says so instead.
     void MenuRead();
+    // The same without asking: false (nothing started) when no amplifier is connected.
+    bool StartImageRetrieval();
     // The effect file is in SST25VF04.bin: shows the banner, locks the controls and
     // arms the download timer, whose countdown then uploads the file, reads it back
     // into SST25VF04Buff.bin and compares. Does nothing when not connected.

@@ -1,6 +1,7 @@
 // The service against the emulated amplifier over real sockets on loopback: every endpoint, its
 // refusals, and the event stream that tells every client every change with its origin.
 #include "ServiceFixture.h"
+#include "device/ImageLayout.h"
 #include "session/ChannelSelection.h"
 #include "session/StatusReport.h"
 
@@ -145,6 +146,77 @@ TEST_F(ServiceTest, APatchSendsWhatTheWindowSendsAndARefusedBatchSendsNothing)
     ASSERT_TRUE(amp.hasAllSentBy(session.context().channel()));
     EXPECT_EQ(amp.count({0x01, 0x28, 0xFF, 30}), 1u) << "the master volume command";
     EXPECT_EQ(amp.count({0x01, 0x2D, 0x01}), 1u) << "CH2's limiter record";
+}
+
+// An amplifier that stopped answering: nothing sent to it is told as done.
+TEST_F(ServiceTest, EditsAndStoresTheAmplifierDoesNotAcknowledgeAreFailures)
+{
+    emulator::EmulatorFaults hung;
+    hung.silentFromCommand = 1;
+    amp.emu->setFaults(hung);
+    const HttpReply patched = Request(port(), "PATCH", "/api/v1/amplifiers/1/values",
+                                      R"({"ch1.delay": 4, "master": 20})", WithCode());
+    EXPECT_EQ(patched.status, 502) << patched.body.toStdString();
+    EXPECT_EQ(patched.json()["error"].toString(),
+              "the amplifier did not confirm ch1.delay, master");
+
+    const HttpReply stored = Request(port(), "POST", "/api/v1/amplifiers/1/presets/3/store",
+                                     R"({"name": "Late"})", WithCode());
+    EXPECT_EQ(stored.status, 502) << stored.body.toStdString();
+
+    std::vector<QJsonObject> heard;
+    auto client = Client(heard);
+    client->sendTextMessage(R"({"set": {"ch2.delay": 5}, "id": 3})");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return heard.back()["id"].toInt() == 3; }, 10000));
+    EXPECT_EQ(heard.back()["type"].toString(), "failed");
+}
+
+TEST_F(ServiceTest, TheDatabaseIsDownloadedUploadedVerifiedAndTheSettingsRetrieved)
+{
+    const HttpReply downloaded =
+        Request(port(), "GET", "/api/v1/amplifiers/1/effect", {}, WithCode());
+    ASSERT_EQ(downloaded.status, 200) << downloaded.body.toStdString();
+    EXPECT_TRUE(downloaded.headers.contains("application/octet-stream"));
+    // The database is the flash's first part.
+    const auto flashStart = [&](qsizetype size) {
+        const std::vector<uint8_t> flash = amp.emu->flash();
+        return QByteArray(reinterpret_cast<const char*>(flash.data()),
+                          std::min(size, qsizetype(flash.size())));
+    };
+    ASSERT_GT(downloaded.body.size(), 4096);
+    ASSERT_EQ(downloaded.body, flashStart(downloaded.body.size()));
+
+    // One preset's name changed in the file: the amplifier holds it after the upload.
+    QByteArray edited = downloaded.body;
+    const qsizetype name = edited.indexOf("DSP Preset 04");
+    ASSERT_GE(name, 0);
+    edited.replace(name, 13, "Jazz club    ");
+    const HttpReply uploaded =
+        Request(port(), "PUT", "/api/v1/amplifiers/1/effect", edited, WithCode());
+    ASSERT_EQ(uploaded.status, 200) << uploaded.body.toStdString();
+    EXPECT_TRUE(uploaded.json()["verified"].toBool());
+    // An upload sends and compares the database's bytes, and the one after them.
+    EXPECT_EQ(flashStart(layout::kUploadSize), edited.left(layout::kUploadSize));
+
+    const HttpReply refused =
+        Request(port(), "PUT", "/api/v1/amplifiers/1/effect", "not a database", WithCode());
+    EXPECT_EQ(refused.status, 422);
+    EXPECT_TRUE(refused.json()["error"].toString().startsWith(
+        "The file you selected cannot be an effect database."))
+        << refused.body.toStdString();
+
+    // What the amplifier runs, read again: a value changed behind the session's back returns.
+    ASSERT_EQ(
+        Request(port(), "PATCH", "/api/v1/amplifiers/1/values", R"({"ch1.volume": 12})", WithCode())
+            .status,
+        200);
+    session.image().parameters().groups[0].volume = 0;
+    const HttpReply retrieved =
+        Request(port(), "POST", "/api/v1/amplifiers/1/retrieve", {}, WithCode());
+    ASSERT_EQ(retrieved.status, 200) << retrieved.body.toStdString();
+    EXPECT_EQ(retrieved.json()["ch1"].toObject()["volume"].toInt(), 12)
+        << retrieved.body.toStdString();
+    EXPECT_EQ(session.values().Get("ch1.volume")->text, "12");
 }
 
 TEST_F(ServiceTest, EveryClientHearsEveryChangeWithItsOriginAndSequence)

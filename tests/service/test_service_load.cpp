@@ -70,10 +70,11 @@ TEST_F(ServiceLoad, ThirtyTwoClientsHearEveryOneOfAThousandEditsOnceAndInOrder)
         ASSERT_EQ(changes.size(), kEdits) << "every change once";
         std::map<QString, int> heldLast;
         for (std::size_t i = 0; i < changes.size(); ++i) {
-            if (i > 0)
+            if (i > 0) {
                 ASSERT_EQ(changes[i]["sequence"].toInteger(),
                           changes[i - 1]["sequence"].toInteger() + 1)
                     << "in order, none left out";
+            }
             EXPECT_EQ(changes[i]["origin"].toString(), "network");
             const QJsonObject values = changes[i]["values"].toObject();
             for (auto it = values.begin(); it != values.end(); ++it)
@@ -94,6 +95,31 @@ TEST_F(ServiceLoad, ThirtyTwoClientsHearEveryOneOfAThousandEditsOnceAndInOrder)
     ASSERT_TRUE(applied.wait(20000));
     for (const char* key : keys)
         EXPECT_EQ(session.values().Get(key)->text, std::to_string(last[key])) << key;
+}
+
+TEST_F(ServiceLoad, AClientThatGoesInTheMiddleOfAnUploadLeavesItToFinish)
+{
+    const HttpReply downloaded =
+        Request(port(), "GET", "/api/v1/amplifiers/1/effect", {}, WithCode());
+    ASSERT_EQ(downloaded.status, 200);
+    QSignalSpy verified(&session, &Session::verificationFinished);
+    QTcpSocket socket;
+    // The client goes as soon as the upload shows progress: the service still waits for the
+    // amplifier then.
+    QObject::connect(&session, &Session::progressChanged, &socket, [&](bool visible) {
+        if (visible && socket.state() != QAbstractSocket::UnconnectedState)
+            socket.abort();
+    });
+    socket.connectToHost(QHostAddress::LocalHost, port());
+    ASSERT_TRUE(socket.waitForConnected(5000));
+    socket.write("PUT /api/v1/amplifiers/1/effect HTTP/1.1\r\nHost: 127.0.0.1:" +
+                 QByteArray::number(port()) + "\r\nAuthorization: Bearer " + kCode +
+                 "\r\nContent-Length: " + QByteArray::number(downloaded.body.size()) + "\r\n\r\n" +
+                 downloaded.body);
+    ASSERT_TRUE(verified.wait(60000) || !verified.isEmpty());
+    EXPECT_EQ(socket.state(), QAbstractSocket::UnconnectedState) << "gone before the end";
+    EXPECT_TRUE(verified.front().front().toBool()) << "read back as sent";
+    EXPECT_EQ(Request(port(), "GET", "/api/v1/amplifiers/1/state", {}, WithCode()).status, 200);
 }
 
 TEST_F(ServiceLoad, WatchersHearTheAmplifierGoAndComeBackWithItsWholeState)
