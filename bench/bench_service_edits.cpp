@@ -258,7 +258,12 @@ int main(int argc, char** argv)
         toAll.push_back(Ms(*std::max_element(heard.begin(), heard.end()) - start));
     }
     QMetaObject::invokeMethod(
-        &watchers, [&] { qDeleteAll(watchers.children()); }, Qt::BlockingQueuedConnection);
+        &watchers,
+        [&] {
+            qDeleteAll(watchers.children());
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        },
+        Qt::BlockingQueuedConnection);
     thread.quit();
     thread.wait();
     std::printf("a change to all %d clients  median %6.2f ms, 99th %6.2f ms: goal at most 20 ms "

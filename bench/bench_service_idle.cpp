@@ -1,7 +1,8 @@
 // `veltra serve` while 32 WebSocket clients watch and nothing changes, measured from outside
 // the running program (its /proc entries) against the emulated amplifier on the frames of a
 // full-speed USB link:
-//  - processor time over the span, goal under 0.1 % of a core;
+//  - processor time over the span, goal under 0.1 % of a core, beside that of the same program
+//    over the same span before any client came (what holding the amplifier costs);
 //  - memory each idle client costs (resident size before and after they came, shared out),
 //    goal under 200 kB.
 // Usage: bench_service_idle [seconds]
@@ -96,6 +97,15 @@ int main(int argc, char** argv)
     const qint64 pid = serve.processId();
     RunFor(2000);
     const long long before = ResidentKiB(pid);
+    const auto share = [&] {
+        const long long nsBefore = ProcessorNs(pid);
+        QElapsedTimer span;
+        span.start();
+        RunFor(seconds * 1000);
+        return 100.0 * double(ProcessorNs(pid) - nsBefore) / 1e9 /
+               (double(span.elapsed()) / 1000.0);
+    };
+    const double alone = share();
 
     std::vector<std::unique_ptr<QWebSocket>> clients;
     int admitted = 0;
@@ -119,18 +129,14 @@ int main(int argc, char** argv)
     RunFor(2000);
     const long long after = ResidentKiB(pid);
 
-    const long long nsBefore = ProcessorNs(pid);
-    QElapsedTimer span;
-    span.start();
-    RunFor(seconds * 1000);
-    const double usedS = double(ProcessorNs(pid) - nsBefore) / 1e9;
-    const double percent = 100.0 * usedS / (double(span.elapsed()) / 1000.0);
+    const double percent = share();
     const double perClient = double(after - before) / kClients;
     std::printf("veltra serve, %d idle clients, %d s: %.3f %% of a core (goal under 0.1 %%: ratio "
-                "%.2f); %.0f kB a client (resident %lld kB before, %lld kB after; goal under 200 "
-                "kB: ratio %.2f)\n",
-                kClients, seconds, percent, percent / 0.1, perClient, before, after,
-                perClient / 200.0);
+                "%.2f; %.3f %% without clients)\n",
+                kClients, seconds, percent, percent / 0.1, alone);
+    std::printf("memory: %.0f kB a client (resident %lld kB before, %lld kB after; goal under "
+                "200 kB: ratio %.2f)\n",
+                perClient, before, after, perClient / 200.0);
     clients.clear();
     serve.terminate();
     serve.waitForFinished(5000);
