@@ -20,6 +20,7 @@ enum Option : unsigned
     kFormat = 16,
     kDryRun = 32,
     kListen = 64,
+    kFit = 128,
 };
 
 struct CommandForm
@@ -70,11 +71,14 @@ constexpr std::array<CommandForm, 12> kForms{{
      "veltra effect load FILE [--device PATH | --all]",
      "Uploads the effect database FILE (ending in .VELTRA) into the amplifier, reads it\n"
      "back and compares, as the window's File Load does.\n"},
-    {Command::EqImport, "eq import", kChannel | kDryRun | kAnyAmplifier,
-     "veltra eq import FILE --channel 1|2|both [--dry-run] [--device PATH | --all]",
+    {Command::EqImport, "eq import", kChannel | kDryRun | kFit | kAnyAmplifier,
+     "veltra eq import FILE --channel 1|2|both [--fit] [--dry-run] [--device PATH | --all]",
      "Sets the equaliser bands from the filter text of a measurement tool\n"
-     "(\"Filter 1: ON PK Fc 100 Hz Gain -3.0 dB Q 1.41\" lines). --dry-run only shows\n"
-     "what would be set.\n"},
+     "(\"Filter 1: ON PK Fc 100 Hz Gain -3.0 dB Q 1.41\" lines). Without --fit each\n"
+     "filter is copied onto the nearest steps; --fit finds the bands whose curve comes\n"
+     "closest to the file's (smallest largest difference over 20 Hz to 20 kHz).\n"
+     "A file with Channel: L / R sections sets CH1 from L and CH2 from R.\n"
+     "--dry-run only shows what would be set.\n"},
     {Command::EqExport, "eq export", kChannel | kFormat | kDevice,
      "veltra eq export --channel 1|2 [--format rew|apo] [--device PATH]",
      "Prints the channel's equaliser bands as filter text.\n"},
@@ -123,6 +127,8 @@ std::string OptionName(unsigned option)
         return "--format";
     case kListen:
         return "--listen";
+    case kFit:
+        return "--fit";
     default:
         return "--dry-run";
     }
@@ -166,13 +172,17 @@ std::variant<Split, UsageError> SplitOptions(const std::vector<std::string>& arg
         };
         Invocation& o = split.options;
         unsigned option = 0;
-        if (name == "--json" || name == "--all" || name == "--dry-run") {
+        if (name == "--json" || name == "--all" || name == "--dry-run" || name == "--fit") {
             if (equals != std::string::npos)
                 return UsageError{name + " takes no value"};
-            option = name == "--json" ? kJson : name == "--all" ? kAll : kDryRun;
+            option = name == "--json"  ? kJson
+                     : name == "--all" ? kAll
+                     : name == "--fit" ? kFit
+                                       : kDryRun;
             o.json |= option == kJson;
             o.all |= option == kAll;
             o.dryRun |= option == kDryRun;
+            o.fit |= option == kFit;
         } else if (name == "--device" || name == "--channel" || name == "--format" ||
                    name == "--listen") {
             const std::optional<std::string> v = value();
@@ -401,7 +411,7 @@ std::variant<Invocation, UsageError> ParseArguments(const std::vector<std::strin
         return inv;
     }
     inv.command = form->command;
-    for (unsigned option = 1; option <= kDryRun; option <<= 1)
+    for (unsigned option = 1; option <= kFit; option <<= 1)
         if ((split.seen & option) && !(form->options & option))
             return UsageError{OptionName(option) + " is no option of veltra " +
                               std::string(form->words)};

@@ -47,6 +47,7 @@ struct Invocation
     std::string channel;                   // Eq: "1", "2" or "both" (import only)
     std::string format = "rew";            // EqExport: "rew" or "apo"
     bool dryRun = false;                   // EqImport
+    bool fit = false;                      // EqImport: fit the bands instead of copying
     std::string listen = "127.0.0.1:7730"; // Serve: ADDRESS:PORT ([ADDRESS]:PORT for IPv6)
 };
 

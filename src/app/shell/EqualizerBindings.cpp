@@ -37,17 +37,20 @@ EqualizerBindings BindEqualizerAndFilters(MainWindow& window, AppContext& ctx)
     // Filters of measurement programs: nothing changes before the preview's Apply.
     auto* filterFiles = new FilterFileController(ctx, *equalizer, &window);
     window.setMenuAction("m_ImportFilters", [&window, filterFiles] {
-        const std::optional<filters::FilterImport> import = filterFiles->Read();
-        if (!import)
+        const std::optional<std::vector<filters::FilterImport>> imports = filterFiles->Read();
+        if (!imports)
             return;
-        auto* preview = new FilterPreviewWindow(*import, filterFiles->channelName(), &window);
+        auto* preview = new FilterPreviewWindow(*imports, filterFiles->channelName(),
+                                                filterFiles->Bypassed(*imports), &window);
         preview->setAttribute(Qt::WA_DeleteOnClose);
-        QObject::connect(preview, &QDialog::accepted, filterFiles,
-                         [filterFiles, taken = *import] { filterFiles->Apply(taken); });
+        QObject::connect(preview, &QDialog::accepted, filterFiles, [filterFiles, preview] {
+            filterFiles->Apply(preview->imports(), preview->fittedChosen(),
+                               preview->switchOnChosen());
+        });
         preview->open();
     });
     window.setMenuAction("m_ExportFilters", [filterFiles] { filterFiles->Export(); });
-    return {response, equalizer, filters};
+    return {response, equalizer, filters, filterFiles};
 }
 
 } // namespace veltra
