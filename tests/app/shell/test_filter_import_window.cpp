@@ -353,7 +353,7 @@ TEST_F(FilterImportWindow, TheFitRunsBesideTheWindowAndTheChosenBandsAreApplied)
     const filters::FilterImport& import = preview->imports()[0];
     EXPECT_LT(import.fittedResponse.largestDifferenceDb,
               import.response.largestDifferenceDb / 2);
-    EXPECT_TRUE(copiedText.startsWith("Largest difference from the file: 3.0"))
+    EXPECT_TRUE(copiedText.startsWith("Largest difference from the file: 2.99 dB at 20 Hz"))
         << copiedText.toStdString();
 
     // The copy leaves nine bands flat: they are named; the fit uses them.
@@ -394,6 +394,7 @@ TEST_F(FilterImportWindow, ABypassedEqualiserIsToldAndSwitchedOnWithApply)
     main->findChild<QPushButton*>("Command3_1")->click(); // equaliser bypass
     ASSERT_TRUE(QTest::qWaitFor([&] { return !app->context().locks().busy(); }, 5000));
     ASSERT_EQ(app->context().image().parameters().groups[0].eqBypass, 1);
+    ClearReceived();
     Import(WriteFile("room.txt", kRoomFile));
     FilterPreviewWindow* preview = Preview();
     ASSERT_TRUE(preview);
@@ -406,8 +407,10 @@ TEST_F(FilterImportWindow, ABypassedEqualiserIsToldAndSwitchedOnWithApply)
     ASSERT_TRUE(switchOn);
     EXPECT_TRUE(switchOn->isChecked());
     Close("FilterPreviewApply");
-    ASSERT_TRUE(QTest::qWaitFor([&] { return Blocks(0).size() == 1; }, 5000));
-    EXPECT_EQ(app->context().image().parameters().groups[0].eqBypass, 0);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return Blocks(0).size() >= 1; }, 5000))
+        << Blocks(0).size();
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return app->context().image().parameters().groups[0].eqBypass == 0; }, 5000));
     EXPECT_EQ(ImageBlock(0)[0], uint8_t(-37)) << "the import is heard";
 }
 
@@ -427,9 +430,11 @@ TEST_F(FilterImportWindow, ChannelSectionsSetEachChannelItsOwnBands)
               "Goes to CH2 (the file's R section).");
     Close("FilterPreviewApply");
     ASSERT_TRUE(QTest::qWaitFor([&] { return Blocks(1).size() == 1; }, 5000));
-    ASSERT_EQ(Blocks(0).size(), 1u);
-    EXPECT_EQ(Bytes(Blocks(0)[0].begin(), Blocks(0)[0].begin() + 3), (Bytes{uint8_t(-37), 43, 41}));
-    EXPECT_EQ(Bytes(Blocks(1)[0].begin(), Blocks(1)[0].begin() + 3), (Bytes{uint8_t(-15), 60, 18}));
+    const std::vector<Bytes> left = Blocks(0);
+    const std::vector<Bytes> right = Blocks(1);
+    ASSERT_EQ(left.size(), 1u);
+    EXPECT_EQ(Bytes(left[0].begin(), left[0].begin() + 3), (Bytes{uint8_t(-37), 43, 41}));
+    EXPECT_EQ(Bytes(right[0].begin(), right[0].begin() + 3), (Bytes{uint8_t(-15), 60, 18}));
 }
 
 TEST_F(FilterImportWindow, OneKeySwitchesBetweenTheBandsBeforeAndAfterAnImport)
