@@ -4,6 +4,8 @@
 #include "app/equaliser/EqualizerPanel.h"
 #include "app/equaliser/FilterFileController.h"
 #include "app/equaliser/FilterPreviewWindow.h"
+#include "session/AppContext.h"
+#include "session/ParameterEditor.h"
 #include "app/equaliser/ResponseState.h"
 #include "app/shell/MainWindow.h"
 
@@ -36,17 +38,22 @@ EqualizerBindings BindEqualizerAndFilters(MainWindow& window, AppContext& ctx)
 
     // Filters of measurement programs: nothing changes before the preview's Apply.
     auto* filterFiles = new FilterFileController(ctx, *equalizer, &window);
-    window.setMenuAction("m_ImportFilters", [&window, filterFiles] {
+    window.setMenuAction("m_ImportFilters", [&window, &ctx, filterFiles] {
         const std::optional<std::vector<filters::FilterImport>> imports = filterFiles->Read();
         if (!imports)
             return;
         auto* preview = new FilterPreviewWindow(*imports, filterFiles->channelName(),
                                                 filterFiles->Bypassed(*imports), &window);
         preview->setAttribute(Qt::WA_DeleteOnClose);
-        QObject::connect(preview, &QDialog::accepted, filterFiles, [filterFiles, preview] {
-            filterFiles->Apply(preview->imports(), preview->fittedChosen(),
-                               preview->switchOnChosen());
-        });
+        QObject::connect(
+            preview, &QDialog::accepted, filterFiles, [&window, &ctx, filterFiles, preview] {
+                filterFiles->Apply(preview->imports(), preview->fittedChosen(),
+                                   preview->switchOnChosen());
+                // The whole window shows what changed (the other channel's bands, a switch
+                // turned on, the graph's handles); all of it is stored and sent already.
+                ParameterEditor::DisplayOnly quiet(ctx.editor());
+                window.RefreshFromImage();
+            });
         preview->open();
     });
     window.setMenuAction("m_ExportFilters", [filterFiles] { filterFiles->Export(); });
