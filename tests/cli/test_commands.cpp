@@ -350,6 +350,36 @@ TEST_F(Commands, EqImportSendsTheFittedBandsUnlessADryRun)
     EXPECT_NE(exported.out.find(" 100 Hz"), std::string::npos) << exported.out;
 }
 
+TEST_F(Commands, EqImportWithFitSendsTheFittedBandsAndChannelSectionsGoToTheirChannels)
+{
+    InProcessAmplifier amp;
+    const std::string text = "Channel: L\n"
+                             "Filter 1: ON LS Fc 80 Hz Gain 3 dB\n"
+                             "Filter 2: ON PK Fc 1000 Hz Gain -3 dB Q 1.41\n"
+                             "Channel: R\n"
+                             "Filter 1: ON PK Fc 100 Hz Gain -3.0 dB Q 1.41\n";
+    const std::string file = Written("stereo.txt", Bytes(text.begin(), text.end()));
+    const CommandResult r =
+        Run({"eq", "import", file, "--channel", "1", "--fit", "--device", amp.socketPath()});
+    EXPECT_EQ(r.status, 0) << r.err;
+    for (const char* said :
+         {"The file's channel sections: CH1 (the file's L section)\n",
+          "The file's channel sections: CH2 (the file's R section)\n",
+          "Copied bands, largest difference from the file: 2.9", "Fitted bands, largest "
+          "difference from the file: ", "set on CH1\n", "set on CH2\n"})
+        EXPECT_NE(r.out.find(said), std::string::npos) << said << "\n" << r.out;
+    Settled(amp);
+    const auto sent = ParameterCommands(amp);
+    ASSERT_EQ(sent.size(), 2u);
+    EXPECT_EQ(Slice(sent[0], 0, 3), (Bytes{0x01, 0x1A, 0x00}));
+    EXPECT_EQ(Slice(sent[1], 0, 3), (Bytes{0x01, 0x1A, 0x01}));
+    // The fit puts bands towards the shelf: more than the one copied band is used on CH1.
+    int shaped = 0;
+    for (int b = 0; b < 11; ++b)
+        shaped += sent[0][std::size_t(3 + 3 * b)] != 0;
+    EXPECT_GT(shaped, 1);
+}
+
 TEST_F(Commands, AnEditTheAmplifierDoesNotAcknowledgeFailsNamingWhatWasNotConfirmed)
 {
     std::vector<std::string> elevenGains{"set"};
