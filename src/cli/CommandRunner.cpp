@@ -117,13 +117,13 @@ void ReportEqImport(const Invocation& inv, AmplifierSession& s, Report& r)
         const std::string where = targets.size() == 2 ? std::string("CH1 and CH2")
                                                       : "CH" + std::to_string(targets[0] + 1);
         if (import.target != filters::ImportTarget::ShownChannel)
-            r.text += "The file's channel sections: " +
-                      filters::TargetText(import.target, where) + "\n";
+            r.text +=
+                "The file's channel sections: " + filters::TargetText(import.target, where) + "\n";
         r.text += ImportReport(import);
         if (inv.dryRun)
             continue;
-        r.outcome = s.ApplyBands(filters::ChosenBands(import, inv.fit), targets[0],
-                                 targets.size() == 2);
+        r.outcome =
+            s.ApplyBands(filters::ChosenBands(import, inv.fit), targets[0], targets.size() == 2);
         if (!r.outcome.ok())
             return;
         r.text += "set on " + where + "\n";

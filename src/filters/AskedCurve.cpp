@@ -13,9 +13,8 @@ Biquad Shelf(const AskedShape& s, double w0, bool low)
     const double a = std::pow(10.0, s.gainDb / 40);
     const double sn = std::sin(w0);
     const double c = std::cos(w0);
-    const double alpha = s.slope > 0
-                             ? sn / 2 * std::sqrt((a + 1 / a) * (1 / s.slope - 1) + 2)
-                             : sn / (2 * s.q);
+    const double alpha =
+        s.slope > 0 ? sn / 2 * std::sqrt((a + 1 / a) * (1 / s.slope - 1) + 2) : sn / (2 * s.q);
     const double root = 2 * std::sqrt(a) * alpha;
     // The high shelf is the low shelf with cos w0 mirrored.
     const double m = low ? 1 : -1;

@@ -1,8 +1,8 @@
 #include "filters/FilterImport.h"
 
+#include "files/RegularFile.h"
 #include "filters/AskedCurve.h"
 #include "filters/BandFitter.h"
-#include "files/RegularFile.h"
 
 namespace veltra::filters {
 

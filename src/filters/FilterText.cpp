@@ -272,11 +272,11 @@ struct KnownType
 };
 
 constexpr KnownType KnownTypes[] = {
-    {"LS", ShapeKind::LowShelf},   {"LSC", ShapeKind::LowShelf},  {"LSQ", ShapeKind::LowShelf},
-    {"HS", ShapeKind::HighShelf},  {"HSC", ShapeKind::HighShelf}, {"HSQ", ShapeKind::HighShelf},
-    {"LP", ShapeKind::LowPass},    {"LPQ", ShapeKind::LowPass},   {"LP1", ShapeKind::LowPass1},
-    {"HP", ShapeKind::HighPass},   {"HPQ", ShapeKind::HighPass},  {"HP1", ShapeKind::HighPass1},
-    {"NO", ShapeKind::Notch},      {"BP", ShapeKind::BandPass},   {"AP", ShapeKind::AllPass},
+    {"LS", ShapeKind::LowShelf},  {"LSC", ShapeKind::LowShelf},  {"LSQ", ShapeKind::LowShelf},
+    {"HS", ShapeKind::HighShelf}, {"HSC", ShapeKind::HighShelf}, {"HSQ", ShapeKind::HighShelf},
+    {"LP", ShapeKind::LowPass},   {"LPQ", ShapeKind::LowPass},   {"LP1", ShapeKind::LowPass1},
+    {"HP", ShapeKind::HighPass},  {"HPQ", ShapeKind::HighPass},  {"HP1", ShapeKind::HighPass1},
+    {"NO", ShapeKind::Notch},     {"BP", ShapeKind::BandPass},   {"AP", ShapeKind::AllPass},
 };
 
 // A filter the bands cannot take, read for the asked curve when its type is one the usual
@@ -526,12 +526,13 @@ FilterTextResult ReadFilterText(std::string_view text)
                        "bands take; nothing was changed.";
         return result;
     }
-    const int peaking = std::max(PeakingFor(filters, ChannelLeft), PeakingFor(filters, ChannelRight));
+    const int peaking =
+        std::max(PeakingFor(filters, ChannelLeft), PeakingFor(filters, ChannelRight));
     if (peaking > layout::kBandCount) {
         result.error = "The file holds " + std::to_string(peaking) + " active peaking filters" +
                        (filters.channelSections ? " for one channel" : "") +
-                       "; the amplifier has " +
-                       std::to_string(layout::kBandCount) + " bands per channel. Turn off " +
+                       "; the amplifier has " + std::to_string(layout::kBandCount) +
+                       " bands per channel. Turn off " +
                        std::to_string(peaking - layout::kBandCount) + " of them and import again.";
         return result;
     }

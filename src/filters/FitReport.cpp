@@ -118,9 +118,8 @@ std::string PreampText(const FilterText& text)
 
 std::string DifferenceText(const FitResponse& response, std::string_view what)
 {
-    return std::string(what) + ": " + FormatFixed(response.largestDifferenceDb, 2) +
-           " dB at " + PlainNumberText(std::round(response.largestAtHz())) +
-           " Hz (20 Hz to 20 kHz).";
+    return std::string(what) + ": " + FormatFixed(response.largestDifferenceDb, 2) + " dB at " +
+           PlainNumberText(std::round(response.largestAtHz())) + " Hz (20 Hz to 20 kHz).";
 }
 
 } // namespace veltra::filters

@@ -362,11 +362,12 @@ TEST_F(Commands, EqImportWithFitSendsTheFittedBandsAndChannelSectionsGoToTheirCh
     const CommandResult r =
         Run({"eq", "import", file, "--channel", "1", "--fit", "--device", amp.socketPath()});
     EXPECT_EQ(r.status, 0) << r.err;
-    for (const char* said :
-         {"The file's channel sections: CH1 (the file's L section)\n",
-          "The file's channel sections: CH2 (the file's R section)\n",
-          "Copied bands, largest difference from the file: 2.9", "Fitted bands, largest "
-          "difference from the file: ", "set on CH1\n", "set on CH2\n"})
+    for (const char* said : {"The file's channel sections: CH1 (the file's L section)\n",
+                             "The file's channel sections: CH2 (the file's R section)\n",
+                             "Copied bands, largest difference from the file: 2.9",
+                             "Fitted bands, largest "
+                             "difference from the file: ",
+                             "set on CH1\n", "set on CH2\n"})
         EXPECT_NE(r.out.find(said), std::string::npos) << said << "\n" << r.out;
     Settled(amp);
     const auto sent = ParameterCommands(amp);

@@ -36,7 +36,8 @@ TEST(EqFilterText, ExportReadsBackBandForBandInBothLayouts)
         SCOPED_TRACE(format);
         const std::string text = ExportText(channel, format);
         const auto back =
-            filters::ImportFilterText(text, {test::TypicalParameters().groups[0].bands, test::TypicalParameters().groups[0].bands});
+            filters::ImportFilterText(text, {test::TypicalParameters().groups[0].bands,
+                                             test::TypicalParameters().groups[0].bands});
         ASSERT_TRUE(back.ok()) << back.error;
         const filters::EqBands taken = filters::TakenBands(back.imports[0].fit);
         for (std::size_t b = 0; b < taken.size(); ++b) {

@@ -25,31 +25,25 @@ TEST(BandFitter, FittedBandsMissTheFileByHalfAsMuchAsTheCopyOnAverage)
         const char* what;
         std::string file;
     } cases[] = {
-        {"a room correction",
-         "Filter  1: ON  PK  Fc 42.5 Hz  Gain -7.6 dB  Q 5.12\n"
-         "Filter  2: ON  PK  Fc 63.0 Hz  Gain -4.5 dB  Q 4.32\n"
-         "Filter  3: ON  PK  Fc 97.3 Hz  Gain -9.1 dB  Q 7.80\n"
-         "Filter  4: ON  PK  Fc 148 Hz  Gain 3.3 dB  Q 2.10\n"
-         "Filter  5: ON  PK  Fc 231 Hz  Gain -5.2 dB  Q 3.60\n"
-         "Filter  6: ON  PK  Fc 2470 Hz  Gain 2.1 dB  Q 1.07\n"},
-        {"deep narrow cuts",
-         "Filter: ON PK Fc 55 Hz Gain -15 dB Q 9\n"
-         "Filter: ON PK Fc 120 Hz Gain -12 dB Q 12\n"
-         "Filter: ON PK Fc 380 Hz Gain -10 dB Q 8\n"},
-        {"wide boosts",
-         "Filter: ON PK Fc 60 Hz Gain 6 dB Q 0.4\n"
-         "Filter: ON PK Fc 3000 Hz Gain 4 dB BW Oct 2.5\n"},
-        {"shelves around a peak",
-         "Filter 1: ON LS Fc 80 Hz Gain 3 dB\n"
-         "Filter 2: ON HS Fc 8000 Hz Gain -2 dB\n"
-         "Filter 3: ON PK Fc 1000 Hz Gain -3 dB Q 1.41\n"},
-        {"a tilt and a high-pass",
-         "Filter 1: ON HPQ Fc 25 Hz Q 0.7\n"
-         "Filter 2: ON HSC 6dB Fc 2000 Hz Gain -4 dB\n"
-         "Filter 3: ON PK Fc 180 Hz Gain -6 dB Q 3\n"},
-        {"a boost beyond the range",
-         "Filter: ON PK Fc 500 Hz Gain 14 dB Q 2\n"
-         "Filter: ON PK Fc 5000 Hz Gain -3 dB Q 0.5\n"},
+        {"a room correction", "Filter  1: ON  PK  Fc 42.5 Hz  Gain -7.6 dB  Q 5.12\n"
+                              "Filter  2: ON  PK  Fc 63.0 Hz  Gain -4.5 dB  Q 4.32\n"
+                              "Filter  3: ON  PK  Fc 97.3 Hz  Gain -9.1 dB  Q 7.80\n"
+                              "Filter  4: ON  PK  Fc 148 Hz  Gain 3.3 dB  Q 2.10\n"
+                              "Filter  5: ON  PK  Fc 231 Hz  Gain -5.2 dB  Q 3.60\n"
+                              "Filter  6: ON  PK  Fc 2470 Hz  Gain 2.1 dB  Q 1.07\n"},
+        {"deep narrow cuts", "Filter: ON PK Fc 55 Hz Gain -15 dB Q 9\n"
+                             "Filter: ON PK Fc 120 Hz Gain -12 dB Q 12\n"
+                             "Filter: ON PK Fc 380 Hz Gain -10 dB Q 8\n"},
+        {"wide boosts", "Filter: ON PK Fc 60 Hz Gain 6 dB Q 0.4\n"
+                        "Filter: ON PK Fc 3000 Hz Gain 4 dB BW Oct 2.5\n"},
+        {"shelves around a peak", "Filter 1: ON LS Fc 80 Hz Gain 3 dB\n"
+                                  "Filter 2: ON HS Fc 8000 Hz Gain -2 dB\n"
+                                  "Filter 3: ON PK Fc 1000 Hz Gain -3 dB Q 1.41\n"},
+        {"a tilt and a high-pass", "Filter 1: ON HPQ Fc 25 Hz Q 0.7\n"
+                                   "Filter 2: ON HSC 6dB Fc 2000 Hz Gain -4 dB\n"
+                                   "Filter 3: ON PK Fc 180 Hz Gain -6 dB Q 3\n"},
+        {"a boost beyond the range", "Filter: ON PK Fc 500 Hz Gain 14 dB Q 2\n"
+                                     "Filter: ON PK Fc 5000 Hz Gain -3 dB Q 0.5\n"},
     };
     double ratios = 0;
     for (const auto& c : cases) {

@@ -58,8 +58,8 @@ TEST(FilterToolFiles, ChannelSectionsGoToTheirChannels)
               std::string::npos);
 
     // Sections naming both channels alike: one import for both.
-    const FilterImportResult both = ImportFilterText(
-        "Channel: all\nFilter: ON PK Fc 100 Hz Gain -3 dB Q 2\n", Flat());
+    const FilterImportResult both =
+        ImportFilterText("Channel: all\nFilter: ON PK Fc 100 Hz Gain -3 dB Q 2\n", Flat());
     ASSERT_TRUE(both.ok()) << both.error;
     ASSERT_EQ(both.imports.size(), 1u);
     EXPECT_EQ(both.imports[0].target, ImportTarget::BothChannels);
@@ -117,11 +117,10 @@ TEST(FilterToolFiles, ByteOrderMarksAndUtf16)
 
 TEST(FilterToolFiles, OffLinesAndFlatBandsAreNamed)
 {
-    const FilterImportResult result =
-        ImportFilterText("Filter 1: ON PK Fc 100 Hz Gain -3 dB Q 2\n"
-                         "Filter 2: OFF PK Fc 200 Hz Gain -3 dB Q 2\n"
-                         "Filter 3: ON PK Fc 300 Hz Gain 2 dB Q 1\n",
-                         Flat());
+    const FilterImportResult result = ImportFilterText("Filter 1: ON PK Fc 100 Hz Gain -3 dB Q 2\n"
+                                                       "Filter 2: OFF PK Fc 200 Hz Gain -3 dB Q 2\n"
+                                                       "Filter 3: ON PK Fc 300 Hz Gain 2 dB Q 1\n",
+                                                       Flat());
     ASSERT_TRUE(result.ok()) << result.error;
     const FilterImport& import = result.imports[0];
     EXPECT_EQ(ZeroedText(ChosenBands(import, false), import.text),

@@ -61,8 +61,8 @@ double CookDb(const Cook& c, double f, double fs)
     const double w0 = 2 * pi * c.frequencyHz / fs;
     const double cs = std::cos(w0), sn = std::sin(w0);
     const double A = std::pow(10.0, c.gainDb / 40);
-    const double alpha = c.q > 0 ? sn / (2 * c.q)
-                                 : sn / 2 * std::sqrt((A + 1 / A) * (1 / c.slope - 1) + 2);
+    const double alpha =
+        c.q > 0 ? sn / (2 * c.q) : sn / 2 * std::sqrt((A + 1 / A) * (1 / c.slope - 1) + 2);
     const std::string type = c.type;
     double b0 = 1, b1 = 0, b2 = 0, a0 = 1, a1 = 0, a2 = 0;
     if (type == "PK") {
@@ -123,7 +123,8 @@ TEST(AskedCurve, EveryFilterOfTheFileFollowsTheCookbook)
         double rate;
     } cases[] = {
         {"Filter: ON PK Fc 63 Hz Gain -4.5 dB Q 4.32", {"PK", 63, -4.5, 4.32, 0}, 48000},
-        {"Filter: ON PK Fc 1000 Hz Gain 10 dB BW/60 60", {"PK", 1000, 10, std::sqrt(2.0), 0},
+        {"Filter: ON PK Fc 1000 Hz Gain 10 dB BW/60 60",
+         {"PK", 1000, 10, std::sqrt(2.0), 0},
          48000},
         {"Filter: ON LS Fc 80 Hz Gain 3 dB", {"LS", 80, 3, 0, 1}, 48000},
         {"Filter: ON LS 6dB Fc 200 Hz Gain -6 dB", {"LS", 200, -6, 0, 0.5}, 48000},

@@ -70,11 +70,10 @@ QTableWidget* BandTable(const filters::FilterFit& fit, const QString& objectName
     table->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     for (int b = 0; b < int(fit.bands.size()); ++b) {
         const filters::BandFit& band = fit.bands[std::size_t(b)];
-        const QString texts[] = {"PEQ" + QString::number(b + 1),
-                                 QString::fromStdString(filters::AskedText(band)),
-                                 QString::fromStdString(filters::TakenText(band)),
-                                 QStringLiteral("fitting…"),
-                                 QString::fromStdString(filters::MarksText(band))};
+        const QString texts[] = {
+            "PEQ" + QString::number(b + 1), QString::fromStdString(filters::AskedText(band)),
+            QString::fromStdString(filters::TakenText(band)), QStringLiteral("fitting…"),
+            QString::fromStdString(filters::MarksText(band))};
         for (int column = 0; column < 5; ++column)
             table->setItem(b, column, new QTableWidgetItem(texts[column]));
     }
@@ -100,8 +99,7 @@ struct FilterPreviewWindow::FitState
 };
 
 FilterPreviewWindow::FilterPreviewWindow(std::vector<filters::FilterImport> imports,
-                                         const QString& shownName, bool bypassed,
-                                         QWidget* parent)
+                                         const QString& shownName, bool bypassed, QWidget* parent)
     : QDialog(parent), imports_(std::move(imports))
 {
     setObjectName("FilterPreviewWindow");
@@ -134,10 +132,9 @@ FilterPreviewWindow::FilterPreviewWindow(std::vector<filters::FilterImport> impo
         part.table = BandTable(import.fit, "FilterPreviewBands" + suffix, content);
         layout->addWidget(part.table);
         layout->addWidget(Sentence(filters::NotTakenText(import.text),
-                                   "FilterPreviewNotTaken" + suffix, "Filters not taken",
-                                   content));
-        layout->addWidget(Sentence(filters::PreampText(import.text),
-                                   "FilterPreviewPreamp" + suffix, "Preamp note", content));
+                                   "FilterPreviewNotTaken" + suffix, "Filters not taken", content));
+        layout->addWidget(Sentence(filters::PreampText(import.text), "FilterPreviewPreamp" + suffix,
+                                   "Preamp note", content));
         part.zeroed = Sentence({}, "FilterPreviewZeroed" + suffix, "Bands set to 0 dB", content);
         layout->addWidget(part.zeroed);
         layout->addWidget(Sentence(filters::DifferenceText(import.response),
@@ -241,16 +238,15 @@ void FilterPreviewWindow::StartFit()
                 poll->stop();
                 FitDone();
             });
-    fitWatcher_.setFuture(
-        QtConcurrent::run([imports = imports_, state = fitState_]() mutable {
-            const double share = 1.0 / double(imports.size());
-            for (std::size_t i = 0; i < imports.size(); ++i)
-                filters::FitImport(imports[i], [&](double done) {
-                    state->permille = int(1000 * share * (double(i) + done));
-                    return !state->stop.load();
-                });
-            return imports;
-        }));
+    fitWatcher_.setFuture(QtConcurrent::run([imports = imports_, state = fitState_]() mutable {
+        const double share = 1.0 / double(imports.size());
+        for (std::size_t i = 0; i < imports.size(); ++i)
+            filters::FitImport(imports[i], [&](double done) {
+                state->permille = int(1000 * share * (double(i) + done));
+                return !state->stop.load();
+            });
+        return imports;
+    }));
 }
 
 void FilterPreviewWindow::FitDone()

@@ -4,7 +4,6 @@
 #include "app/equaliser/CrossoverController.h"
 #include "app/equaliser/EqualizerController.h"
 #include "app/equaliser/FilterFileController.h"
-#include "session/ChannelSelection.h"
 #include "app/limiter/LimiterController.h"
 #include "app/limiter/LimiterPanel.h"
 #include "app/monitor/MonitorWindow.h"
@@ -23,6 +22,7 @@
 #include "app/shell/RemoteControl.h"
 #include "app/shell/RemoteControlWindow.h"
 #include "protocol/CommandConsole.h"
+#include "session/ChannelSelection.h"
 #include "session/EffectFileController.h"
 #include "session/LinkWatch.h"
 #include "session/PresetController.h"
@@ -269,8 +269,10 @@ void ControlApplication::BindCompare(const EqualizerBindings& eq)
 {
     compare_ = std::make_unique<EqCompare>(ctx_->image(), session_->values(), Origin::Window);
     auto shown = [this] { return SelectedGroup(ctx_->image()); };
-    main_->setMenuAction("m_HoldEqA", [this, shown] { compare_->Hold(EqCompare::Slot::A, shown()); });
-    main_->setMenuAction("m_HoldEqB", [this, shown] { compare_->Hold(EqCompare::Slot::B, shown()); });
+    main_->setMenuAction("m_HoldEqA",
+                         [this, shown] { compare_->Hold(EqCompare::Slot::A, shown()); });
+    main_->setMenuAction("m_HoldEqB",
+                         [this, shown] { compare_->Hold(EqCompare::Slot::B, shown()); });
     main_->setMenuAction("m_SwitchEqAB", [this, shown, equalizer = eq.equalizer] {
         if (ctx_->locks().busy())
             return;

@@ -4,10 +4,10 @@
 #include "app/equaliser/EqualizerPanel.h"
 #include "app/equaliser/FilterFileController.h"
 #include "app/equaliser/FilterPreviewWindow.h"
-#include "session/AppContext.h"
-#include "session/ParameterEditor.h"
 #include "app/equaliser/ResponseState.h"
 #include "app/shell/MainWindow.h"
+#include "session/AppContext.h"
+#include "session/ParameterEditor.h"
 
 #include <QTreeWidget>
 
@@ -45,15 +45,16 @@ EqualizerBindings BindEqualizerAndFilters(MainWindow& window, AppContext& ctx)
         auto* preview = new FilterPreviewWindow(*imports, filterFiles->channelName(),
                                                 filterFiles->Bypassed(*imports), &window);
         preview->setAttribute(Qt::WA_DeleteOnClose);
-        QObject::connect(
-            preview, &QDialog::accepted, filterFiles, [&window, &ctx, filterFiles, preview] {
-                filterFiles->Apply(preview->imports(), preview->fittedChosen(),
-                                   preview->switchOnChosen());
-                // The whole window shows what changed (the other channel's bands, a switch
-                // turned on, the graph's handles); all of it is stored and sent already.
-                ParameterEditor::DisplayOnly quiet(ctx.editor());
-                window.RefreshFromImage();
-            });
+        QObject::connect(preview, &QDialog::accepted, filterFiles,
+                         [&window, &ctx, filterFiles, preview] {
+                             filterFiles->Apply(preview->imports(), preview->fittedChosen(),
+                                                preview->switchOnChosen());
+                             // The whole window shows what changed (the other channel's bands, a
+                             // switch turned on, the graph's handles); all of it is stored and sent
+                             // already.
+                             ParameterEditor::DisplayOnly quiet(ctx.editor());
+                             window.RefreshFromImage();
+                         });
         preview->open();
     });
     window.setMenuAction("m_ExportFilters", [filterFiles] { filterFiles->Export(); });

@@ -11,12 +11,12 @@
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
-#include <QRadioButton>
-#include <QScreen>
-#include <QSlider>
 #include <QFileInfo>
 #include <QLabel>
 #include <QPushButton>
+#include <QRadioButton>
+#include <QScreen>
+#include <QSlider>
 #include <QTableWidget>
 #include <fstream>
 
@@ -347,12 +347,10 @@ TEST_F(FilterImportWindow, TheFitRunsBesideTheWindowAndTheChosenBandsAreApplied)
     EXPECT_EQ(table->horizontalHeaderItem(3)->text(), "Fitted");
     EXPECT_NE(table->item(0, 3)->text(), "fitting…");
     const QString copiedText = preview->findChild<QLabel*>("FilterPreviewDifference")->text();
-    const QString fittedText =
-        preview->findChild<QLabel*>("FilterPreviewFittedDifference")->text();
+    const QString fittedText = preview->findChild<QLabel*>("FilterPreviewFittedDifference")->text();
     EXPECT_TRUE(fittedText.startsWith("Fitted bands, largest difference from the file: "));
     const filters::FilterImport& import = preview->imports()[0];
-    EXPECT_LT(import.fittedResponse.largestDifferenceDb,
-              import.response.largestDifferenceDb / 2);
+    EXPECT_LT(import.fittedResponse.largestDifferenceDb, import.response.largestDifferenceDb / 2);
     EXPECT_TRUE(copiedText.startsWith("Largest difference from the file: 2.99 dB at 20 Hz"))
         << copiedText.toStdString();
 
@@ -407,8 +405,7 @@ TEST_F(FilterImportWindow, ABypassedEqualiserIsToldAndSwitchedOnWithApply)
     ASSERT_TRUE(switchOn);
     EXPECT_TRUE(switchOn->isChecked());
     Close("FilterPreviewApply");
-    ASSERT_TRUE(QTest::qWaitFor([&] { return Blocks(0).size() >= 1; }, 5000))
-        << Blocks(0).size();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return Blocks(0).size() >= 1; }, 5000)) << Blocks(0).size();
     ASSERT_TRUE(QTest::qWaitFor(
         [&] { return app->context().image().parameters().groups[0].eqBypass == 0; }, 5000));
     EXPECT_EQ(ImageBlock(0)[0], uint8_t(-37)) << "the import is heard";
