@@ -34,7 +34,7 @@ struct CommandForm
 
 constexpr unsigned kAnyAmplifier = kDevice | kAll;
 
-constexpr std::array<CommandForm, 12> kForms{{
+constexpr std::array<CommandForm, 13> kForms{{
     {Command::List, "list", kJson, "veltra list [--json]",
      "Lists the amplifiers found: path, vendor and product id, firmware version.\n"
      "Emulators named in VELTRA_HID_SOCKETS are listed after the USB devices.\n"},
@@ -79,6 +79,11 @@ constexpr std::array<CommandForm, 12> kForms{{
      "closest to the file's (smallest largest difference over 20 Hz to 20 kHz).\n"
      "A file with Channel: L / R sections sets CH1 from L and CH2 from R.\n"
      "--dry-run only shows what would be set.\n"},
+    {Command::EqAb, "eq ab", kChannel | kDevice,
+     "veltra eq ab hold a|b --channel 1|2 [--device PATH]\n"
+     "veltra eq ab switch --channel 1|2 [--device PATH]",
+     "A/B compare of a channel's equaliser: hold stores the eleven bands as they are now\n"
+     "as A or B (in veltra's folder for the amplifier); switch sends the other of the two.\n"},
     {Command::EqExport, "eq export", kChannel | kFormat | kDevice,
      "veltra eq export --channel 1|2 [--format rew|apo] [--device PATH]",
      "Prints the channel's equaliser bands as filter text.\n"},
@@ -296,6 +301,15 @@ std::optional<UsageError> ReadOperands(Invocation& inv, const std::vector<std::s
         inv.file = ops[0];
         if (inv.channel != "1" && inv.channel != "2" && inv.channel != "both")
             return UsageError{"--channel must be 1, 2 or both"};
+        return std::nullopt;
+    case Command::EqAb:
+        if (ops.empty() || !((ops[0] == "hold" && count(2) && (ops[1] == "a" || ops[1] == "b")) ||
+                             (ops[0] == "switch" && count(1))))
+            return UsageError{usage};
+        inv.abAction = ops[0];
+        inv.abSlot = ops[0] == "hold" ? ops[1] : "";
+        if (inv.channel != "1" && inv.channel != "2")
+            return UsageError{"--channel must be 1 or 2"};
         return std::nullopt;
     case Command::EqExport:
         if (!count(0))

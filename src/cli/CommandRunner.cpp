@@ -4,6 +4,7 @@
 #include "cli/AmplifierSession.h"
 #include "cli/CommandLineBackend.h"
 #include "cli/DataFolder.h"
+#include "cli/EqCompareSlots.h"
 #include "cli/EqFilterText.h"
 #include "cli/ServeCommand.h"
 #include "cli/ServiceClient.h"
@@ -72,6 +73,7 @@ bool NeedsWorkingBlock(Command command)
     case Command::PresetStore:
     case Command::EqImport:
     case Command::EqExport:
+    case Command::EqAb:
         return true;
     default:
         return false;
@@ -204,6 +206,9 @@ Report RunOn(const Invocation& inv, const std::string& path, const RunEnvironmen
         break;
     case Command::EqImport:
         ReportEqImport(inv, s, r);
+        break;
+    case Command::EqAb:
+        r.outcome = RunEqCompare(inv, s, r.text);
         break;
     case Command::EqExport:
         r.text = ExportText(s.Status().parameters.groups[inv.channel == "2" ? 1 : 0], inv.format);

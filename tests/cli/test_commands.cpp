@@ -381,6 +381,37 @@ TEST_F(Commands, EqImportWithFitSendsTheFittedBandsAndChannelSectionsGoToTheirCh
     EXPECT_GT(shaped, 1);
 }
 
+TEST_F(Commands, EqAbHoldsTwoSettingsAndEachSwitchSendsTheOther)
+{
+    InProcessAmplifier amp;
+    const std::string device = amp.socketPath();
+    const CommandResult early = Run({"eq", "ab", "switch", "--channel", "1", "--device", device});
+    EXPECT_EQ(early.status, 2);
+    EXPECT_NE(early.err.find("hold two settings first"), std::string::npos) << early.err;
+
+    ASSERT_EQ(Run({"eq", "ab", "hold", "a", "--channel", "1", "--device", device}).status, 0);
+    ASSERT_EQ(Run({"set", "ch1.eq.1.gain", "-3", "--device", device}).status, 0);
+    const CommandResult held = Run({"eq", "ab", "hold", "b", "--channel", "1", "--device", device});
+    EXPECT_EQ(held.out, "CH1's equaliser held as B\n");
+    Settled(amp);
+    const std::size_t before = ParameterCommands(amp).size();
+
+    for (const char* expected : {"A", "B", "A"}) {
+        const CommandResult r = Run({"eq", "ab", "switch", "--channel", "1", "--device", device});
+        EXPECT_EQ(r.status, 0) << r.err;
+        EXPECT_EQ(r.out, std::string("CH1's equaliser now at ") + expected + "\n");
+    }
+    Settled(amp);
+    const auto sent = ParameterCommands(amp);
+    ASSERT_EQ(sent.size(), before + 3);
+    // Band 1's gain byte: as it was (A), -3 dB (B, step -15), as it was.
+    EXPECT_NE(sent[before][3], 0xF1);
+    EXPECT_EQ(sent[before + 1][3], 0xF1);
+    EXPECT_EQ(sent[before + 2], sent[before]);
+    for (std::size_t i = before; i < sent.size(); ++i)
+        EXPECT_EQ(Slice(sent[i], 0, 3), (Bytes{0x01, 0x1A, 0x00}));
+}
+
 TEST_F(Commands, AnEditTheAmplifierDoesNotAcknowledgeFailsNamingWhatWasNotConfirmed)
 {
     std::vector<std::string> elevenGains{"set"};
