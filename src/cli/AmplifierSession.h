@@ -42,6 +42,8 @@ public:
     // Opens the amplifier: refused while another program holds it, or when it
     // is missing or may not be opened.
     Outcome Open();
+    // veltra's folder for this amplifier.
+    const QString& dataFolder() const { return dataFolder_; }
     // The amplifier's working settings into the image.
     Outcome RetrieveWorkingBlock();
     // What the image holds now, with the preset names the amplifier sent.

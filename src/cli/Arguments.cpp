@@ -20,7 +20,8 @@ enum Option : unsigned
     kFormat = 16,
     kDryRun = 32,
     kListen = 64,
-    kNetwork = 128,
+    kFit = 128,
+    kNetwork = 256,
 };
 
 struct CommandForm
@@ -34,7 +35,7 @@ struct CommandForm
 
 constexpr unsigned kAnyAmplifier = kDevice | kAll;
 
-constexpr std::array<CommandForm, 12> kForms{{
+constexpr std::array<CommandForm, 13> kForms{{
     {Command::List, "list", kJson | kNetwork, "veltra list [--json] [--network]",
      "Lists the amplifiers found: path, vendor and product id, firmware version.\n"
      "Emulators named in VELTRA_HID_SOCKETS are listed after the USB devices.\n"
@@ -73,11 +74,19 @@ constexpr std::array<CommandForm, 12> kForms{{
      "veltra effect load FILE [--device PATH | --all]",
      "Uploads the effect database FILE (ending in .VELTRA) into the amplifier, reads it\n"
      "back and compares, as the window's File Load does.\n"},
-    {Command::EqImport, "eq import", kChannel | kDryRun | kAnyAmplifier,
-     "veltra eq import FILE --channel 1|2|both [--dry-run] [--device PATH | --all]",
+    {Command::EqImport, "eq import", kChannel | kDryRun | kFit | kAnyAmplifier,
+     "veltra eq import FILE --channel 1|2|both [--fit] [--dry-run] [--device PATH | --all]",
      "Sets the equaliser bands from the filter text of a measurement tool\n"
-     "(\"Filter 1: ON PK Fc 100 Hz Gain -3.0 dB Q 1.41\" lines). --dry-run only shows\n"
-     "what would be set.\n"},
+     "(\"Filter 1: ON PK Fc 100 Hz Gain -3.0 dB Q 1.41\" lines). Without --fit each\n"
+     "filter is copied onto the nearest steps; --fit finds the bands whose curve comes\n"
+     "closest to the file's (smallest largest difference over 20 Hz to 20 kHz).\n"
+     "A file with Channel: L / R sections sets CH1 from L and CH2 from R.\n"
+     "--dry-run only shows what would be set.\n"},
+    {Command::EqAb, "eq ab", kChannel | kDevice,
+     "veltra eq ab hold a|b --channel 1|2 [--device PATH]\n"
+     "veltra eq ab switch --channel 1|2 [--device PATH]",
+     "A/B compare of a channel's equaliser: hold stores the eleven bands as they are now\n"
+     "as A or B (in veltra's folder for the amplifier); switch sends the other of the two.\n"},
     {Command::EqExport, "eq export", kChannel | kFormat | kDevice,
      "veltra eq export --channel 1|2 [--format rew|apo] [--device PATH]",
      "Prints the channel's equaliser bands as filter text.\n"},
@@ -126,6 +135,8 @@ std::string OptionName(unsigned option)
         return "--format";
     case kListen:
         return "--listen";
+    case kFit:
+        return "--fit";
     case kNetwork:
         return "--network";
     default:
@@ -171,16 +182,19 @@ std::variant<Split, UsageError> SplitOptions(const std::vector<std::string>& arg
         };
         Invocation& o = split.options;
         unsigned option = 0;
-        if (name == "--json" || name == "--all" || name == "--dry-run" || name == "--network") {
+        if (name == "--json" || name == "--all" || name == "--dry-run" || name == "--fit" ||
+            name == "--network") {
             if (equals != std::string::npos)
                 return UsageError{name + " takes no value"};
             option = name == "--json"      ? kJson
                      : name == "--all"     ? kAll
+                     : name == "--fit"     ? kFit
                      : name == "--network" ? kNetwork
                                            : kDryRun;
             o.json |= option == kJson;
             o.all |= option == kAll;
             o.dryRun |= option == kDryRun;
+            o.fit |= option == kFit;
             o.network |= option == kNetwork;
         } else if (name == "--device" || name == "--channel" || name == "--format" ||
                    name == "--listen") {
@@ -295,6 +309,15 @@ std::optional<UsageError> ReadOperands(Invocation& inv, const std::vector<std::s
         inv.file = ops[0];
         if (inv.channel != "1" && inv.channel != "2" && inv.channel != "both")
             return UsageError{"--channel must be 1, 2 or both"};
+        return std::nullopt;
+    case Command::EqAb:
+        if (ops.empty() || !((ops[0] == "hold" && count(2) && (ops[1] == "a" || ops[1] == "b")) ||
+                             (ops[0] == "switch" && count(1))))
+            return UsageError{usage};
+        inv.abAction = ops[0];
+        inv.abSlot = ops[0] == "hold" ? ops[1] : "";
+        if (inv.channel != "1" && inv.channel != "2")
+            return UsageError{"--channel must be 1 or 2"};
         return std::nullopt;
     case Command::EqExport:
         if (!count(0))

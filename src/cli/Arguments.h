@@ -28,6 +28,7 @@ enum class Command
     EffectLoad,
     EqImport,
     EqExport,
+    EqAb,
     Serve,
 };
 
@@ -48,6 +49,9 @@ struct Invocation
     std::string format = "rew";            // EqExport: "rew" or "apo"
     bool dryRun = false;                   // EqImport
     bool network = false;                  // List: the services announced on the network
+    bool fit = false;                      // EqImport: fit the bands instead of copying
+    std::string abAction;                  // EqAb: "hold" or "switch"
+    std::string abSlot;                    // EqAb hold: "a" or "b"
     std::string listen = "127.0.0.1:7730"; // Serve: ADDRESS:PORT ([ADDRESS]:PORT for IPv6)
 };
 

@@ -4,6 +4,7 @@
 #include "cli/AmplifierSession.h"
 #include "cli/CommandLineBackend.h"
 #include "cli/DataFolder.h"
+#include "cli/EqCompareSlots.h"
 #include "cli/EqFilterText.h"
 #include "cli/NetworkList.h"
 #include "cli/ServeCommand.h"
@@ -55,7 +56,7 @@ std::optional<std::string> CheckFiles(const Invocation& inv)
                    folder.filePath().toStdString() + " is missing or not writable";
     }
     if (inv.command == Command::EqImport) {
-        const auto checked = filters::ImportFilterFile(inv.file, filters::EqBands{});
+        const auto checked = filters::ImportFilterFile(inv.file, filters::ChannelBands{});
         if (!checked.ok())
             return "\"" + inv.file + "\": " + checked.error;
     }
@@ -73,6 +74,7 @@ bool NeedsWorkingBlock(Command command)
     case Command::PresetStore:
     case Command::EqImport:
     case Command::EqExport:
+    case Command::EqAb:
         return true;
     default:
         return false;
@@ -104,19 +106,33 @@ void ReportEqImport(const Invocation& inv, AmplifierSession& s, Report& r)
 {
     const int channel = inv.channel == "2" ? 1 : 0;
     const bool both = inv.channel == "both";
-    const auto imported = filters::ImportFilterFile(
-        inv.file, s.Status().parameters.groups[std::size_t(channel)].bands);
+    const auto& groups = s.Status().parameters.groups;
+    auto imported =
+        filters::ImportFilterFile(inv.file, {groups[0].bands, groups[1].bands}, channel);
     if (!imported.ok()) {
         r.outcome = {2, "\"" + inv.file + "\": " + imported.error};
         return;
     }
-    r.text = ImportReport(imported.import);
-    if (inv.dryRun) {
-        r.text += "dry run: nothing was sent\n";
-        return;
+    for (filters::FilterImport& import : imported.imports) {
+        if (inv.fit)
+            filters::FitImport(import);
+        const std::vector<int> targets = filters::TargetGroups(import.target, channel, both);
+        const std::string where = targets.size() == 2 ? std::string("CH1 and CH2")
+                                                      : "CH" + std::to_string(targets[0] + 1);
+        if (import.target != filters::ImportTarget::ShownChannel)
+            r.text +=
+                "The file's channel sections: " + filters::TargetText(import.target, where) + "\n";
+        r.text += ImportReport(import);
+        if (inv.dryRun)
+            continue;
+        r.outcome =
+            s.ApplyBands(filters::ChosenBands(import, inv.fit), targets[0], targets.size() == 2);
+        if (!r.outcome.ok())
+            return;
+        r.text += "set on " + where + "\n";
     }
-    r.outcome = s.ApplyBands(filters::TakenBands(imported.import.fit), channel, both);
-    r.text += both ? "set on CH1 and CH2\n" : "set on CH" + inv.channel + "\n";
+    if (inv.dryRun)
+        r.text += "dry run: nothing was sent\n";
 }
 
 Report RunOn(const Invocation& inv, const std::string& path, const RunEnvironment& env,
@@ -191,6 +207,9 @@ Report RunOn(const Invocation& inv, const std::string& path, const RunEnvironmen
         break;
     case Command::EqImport:
         ReportEqImport(inv, s, r);
+        break;
+    case Command::EqAb:
+        r.outcome = RunEqCompare(inv, s, r.text);
         break;
     case Command::EqExport:
         r.text = ExportText(s.Status().parameters.groups[inv.channel == "2" ? 1 : 0], inv.format);

@@ -34,11 +34,16 @@ std::string AskedText(const BandFit& band)
     return Values(Number(band.askedFrequencyHz), Number(band.askedGainDb), Number(band.askedQ));
 }
 
+std::string BandText(const EqBandValues& band)
+{
+    return Values(FrequencyTextTable()[band.frequency],
+                  FormatFixed(EqGainDb(band.gain - codec::kGainZero), 1),
+                  FormatFixed(EqQValue(band.q), 2));
+}
+
 std::string TakenText(const BandFit& band)
 {
-    return Values(FrequencyTextTable()[band.taken.frequency],
-                  FormatFixed(EqGainDb(band.taken.gain - codec::kGainZero), 1),
-                  FormatFixed(EqQValue(band.taken.q), 2));
+    return BandText(band.taken);
 }
 
 std::string MarksText(const BandFit& band)
@@ -56,13 +61,47 @@ std::string MarksText(const BandFit& band)
 
 std::string NotTakenText(const FilterText& text)
 {
-    if (text.notTaken.empty())
+    std::string sentence;
+    if (!text.notTaken.empty()) {
+        sentence = "Not taken: ";
+        for (std::size_t i = 0; i < text.notTaken.size(); ++i)
+            sentence += (i ? ", line " : "line ") + std::to_string(text.notTaken[i].line) + " (" +
+                        text.notTaken[i].type + ")";
+        sentence += ".";
+    }
+    std::string undrawn;
+    for (const NotTakenFilter& filter : text.notTaken)
+        if (!filter.drawn)
+            undrawn += (undrawn.empty() ? "" : ", ") + std::to_string(filter.line);
+    if (!undrawn.empty())
+        sentence += " Not in the asked curve either (a type without a standard formula): line " +
+                    undrawn + ".";
+    if (!text.otherChannelLines.empty()) {
+        std::string lines;
+        for (int line : text.otherChannelLines)
+            lines += (lines.empty() ? "" : ", ") + std::to_string(line);
+        sentence += std::string(sentence.empty() ? "" : " ") +
+                    "For channels the amplifier does not have, not taken: line " + lines + ".";
+    }
+    return sentence;
+}
+
+std::string ZeroedText(const EqBands& bands, const FilterText& text)
+{
+    std::string list;
+    for (std::size_t b = 0; b < bands.size(); ++b)
+        if (bands[b].gain == codec::kGainZero)
+            list += (list.empty() ? "" : ", ") + std::to_string(b + 1);
+    if (list.empty())
         return {};
-    std::string sentence = "Not taken: ";
-    for (std::size_t i = 0; i < text.notTaken.size(); ++i)
-        sentence += (i ? ", line " : "line ") + std::to_string(text.notTaken[i].line) + " (" +
-                    text.notTaken[i].type + ")";
-    return sentence + ".";
+    std::string sentence = "Set to 0 dB: band " + list + ".";
+    if (!text.offLines.empty()) {
+        std::string lines;
+        for (int line : text.offLines)
+            lines += (lines.empty() ? "" : ", ") + std::to_string(line);
+        sentence += " The file's OFF filters (line " + lines + ") take no band.";
+    }
+    return sentence;
 }
 
 std::string PreampText(const FilterText& text)
@@ -77,11 +116,10 @@ std::string PreampText(const FilterText& text)
            " not applied: the bands have no overall gain.";
 }
 
-std::string DifferenceText(const FitResponse& response)
+std::string DifferenceText(const FitResponse& response, std::string_view what)
 {
-    return "Largest difference from the file: " + FormatFixed(response.largestDifferenceDb, 2) +
-           " dB at " + PlainNumberText(std::round(response.largestAtHz())) +
-           " Hz (20 Hz to 20 kHz).";
+    return std::string(what) + ": " + FormatFixed(response.largestDifferenceDb, 2) + " dB at " +
+           PlainNumberText(std::round(response.largestAtHz())) + " Hz (20 Hz to 20 kHz).";
 }
 
 } // namespace veltra::filters

@@ -1,34 +1,27 @@
 #include "filters/FitResponse.h"
 
-#include "device/ValueCodec.h"
-#include "scales/ResponseSection.h"
+#include "filters/BandsCurve.h"
 
 #include <cmath>
 
 namespace veltra::filters {
 
-FitResponse CompareResponses(const FilterFit& fit)
+FitResponse CompareResponses(const CurveDb& asked, const EqBands& bands)
 {
     FitResponse response;
-    for (std::size_t b = 0; b < fit.bands.size(); ++b) {
-        const BandFit& band = fit.bands[b];
-        const int slot = EqSlotFirst + int(b);
-        StoreSection(response.askedSlots, slot,
-                     DesignPeakingSection(band.askedFrequencyHz, band.askedGainDb, band.askedQ));
-        StoreSection(
-            response.takenSlots, slot,
-            EqBandSection(band.taken.frequency, band.taken.gain - codec::kGainZero, band.taken.q));
-    }
-    response.asked = SumResponse(response.askedSlots);
-    response.taken = SumResponse(response.takenSlots);
-    for (int k = 1; k <= ResponsePointCount; ++k) {
-        const auto i = std::size_t(k - 1);
-        const double difference = std::fabs(double(response.asked[i]) - double(response.taken[i]));
+    response.asked = asked;
+    response.taken = BandsCurve(bands);
+    double squares = 0;
+    for (int p = 0; p < CurvePointCount; ++p) {
+        const auto i = std::size_t(p);
+        const double difference = std::fabs(response.asked[i] - response.taken[i]);
+        squares += difference * difference;
         if (difference > response.largestDifferenceDb) {
             response.largestDifferenceDb = difference;
-            response.largestAtPoint = k;
+            response.largestAtPoint = p;
         }
     }
+    response.rmsDifferenceDb = std::sqrt(squares / CurvePointCount);
     return response;
 }
 

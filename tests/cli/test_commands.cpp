@@ -350,6 +350,68 @@ TEST_F(Commands, EqImportSendsTheFittedBandsUnlessADryRun)
     EXPECT_NE(exported.out.find(" 100 Hz"), std::string::npos) << exported.out;
 }
 
+TEST_F(Commands, EqImportWithFitSendsTheFittedBandsAndChannelSectionsGoToTheirChannels)
+{
+    InProcessAmplifier amp;
+    const std::string text = "Channel: L\n"
+                             "Filter 1: ON LS Fc 80 Hz Gain 3 dB\n"
+                             "Filter 2: ON PK Fc 1000 Hz Gain -3 dB Q 1.41\n"
+                             "Channel: R\n"
+                             "Filter 1: ON PK Fc 100 Hz Gain -3.0 dB Q 1.41\n";
+    const std::string file = Written("stereo.txt", Bytes(text.begin(), text.end()));
+    const CommandResult r =
+        Run({"eq", "import", file, "--channel", "1", "--fit", "--device", amp.socketPath()});
+    EXPECT_EQ(r.status, 0) << r.err;
+    for (const char* said : {"The file's channel sections: CH1 (the file's L section)\n",
+                             "The file's channel sections: CH2 (the file's R section)\n",
+                             "Copied bands, largest difference from the file: 2.9",
+                             "Fitted bands, largest "
+                             "difference from the file: ",
+                             "set on CH1\n", "set on CH2\n"})
+        EXPECT_NE(r.out.find(said), std::string::npos) << said << "\n" << r.out;
+    Settled(amp);
+    const auto sent = ParameterCommands(amp);
+    ASSERT_EQ(sent.size(), 2u);
+    EXPECT_EQ(Slice(sent[0], 0, 3), (Bytes{0x01, 0x1A, 0x00}));
+    EXPECT_EQ(Slice(sent[1], 0, 3), (Bytes{0x01, 0x1A, 0x01}));
+    // The fit puts bands towards the shelf: more than the one copied band is used on CH1.
+    int shaped = 0;
+    for (int b = 0; b < 11; ++b)
+        shaped += sent[0][std::size_t(3 + 3 * b)] != 0;
+    EXPECT_GT(shaped, 1);
+}
+
+TEST_F(Commands, EqAbHoldsTwoSettingsAndEachSwitchSendsTheOther)
+{
+    InProcessAmplifier amp;
+    const std::string device = amp.socketPath();
+    const CommandResult early = Run({"eq", "ab", "switch", "--channel", "1", "--device", device});
+    EXPECT_EQ(early.status, 2);
+    EXPECT_NE(early.err.find("hold two settings first"), std::string::npos) << early.err;
+
+    ASSERT_EQ(Run({"eq", "ab", "hold", "a", "--channel", "1", "--device", device}).status, 0);
+    ASSERT_EQ(Run({"set", "ch1.eq.1.gain", "-3", "--device", device}).status, 0);
+    const CommandResult held = Run({"eq", "ab", "hold", "b", "--channel", "1", "--device", device});
+    EXPECT_EQ(held.out, "CH1's equaliser held as B\n");
+    Settled(amp);
+    const std::size_t before = ParameterCommands(amp).size();
+
+    for (const char* expected : {"A", "B", "A"}) {
+        const CommandResult r = Run({"eq", "ab", "switch", "--channel", "1", "--device", device});
+        EXPECT_EQ(r.status, 0) << r.err;
+        EXPECT_EQ(r.out, std::string("CH1's equaliser now at ") + expected + "\n");
+    }
+    Settled(amp);
+    const auto sent = ParameterCommands(amp);
+    ASSERT_EQ(sent.size(), before + 3);
+    // Band 1's gain byte: as it was (A), -3 dB (B, step -15), as it was.
+    EXPECT_NE(sent[before][3], 0xF1);
+    EXPECT_EQ(sent[before + 1][3], 0xF1);
+    EXPECT_EQ(sent[before + 2], sent[before]);
+    for (std::size_t i = before; i < sent.size(); ++i)
+        EXPECT_EQ(Slice(sent[i], 0, 3), (Bytes{0x01, 0x1A, 0x00}));
+}
+
 TEST_F(Commands, AnEditTheAmplifierDoesNotAcknowledgeFailsNamingWhatWasNotConfirmed)
 {
     std::vector<std::string> elevenGains{"set"};

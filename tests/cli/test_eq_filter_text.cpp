@@ -14,9 +14,9 @@ TEST(EqFilterText, ImportReportShowsEachBandAndWhatWasLeftOut)
                                                   "Filter 1: ON PK Fc 100 Hz Gain -3.0 dB Q 1.41\n"
                                                   "Filter 2: ON LS Fc 80 Hz Gain 2 dB Q 0.7\n"
                                                   "Filter 3: ON PK Fc 30000 Hz Gain 12 dB Q 2\n",
-                                                  channel.bands);
+                                                  {channel.bands, channel.bands});
     ASSERT_TRUE(result.ok()) << result.error;
-    const std::string report = ImportReport(result.import);
+    const std::string report = ImportReport(result.imports[0]);
     for (const char* line :
          {"band  1  100 Hz  -3.0 dB  Q 1.45   file: 100 Hz  -3 dB  Q 1.41\n",
           "band  2  20000 Hz  10.0 dB  Q 2.05   file: 30000 Hz  12 dB  Q 2 (frequency out of "
@@ -36,9 +36,10 @@ TEST(EqFilterText, ExportReadsBackBandForBandInBothLayouts)
         SCOPED_TRACE(format);
         const std::string text = ExportText(channel, format);
         const auto back =
-            filters::ImportFilterText(text, test::TypicalParameters().groups[0].bands);
+            filters::ImportFilterText(text, {test::TypicalParameters().groups[0].bands,
+                                             test::TypicalParameters().groups[0].bands});
         ASSERT_TRUE(back.ok()) << back.error;
-        const filters::EqBands taken = filters::TakenBands(back.import.fit);
+        const filters::EqBands taken = filters::TakenBands(back.imports[0].fit);
         for (std::size_t b = 0; b < taken.size(); ++b) {
             EXPECT_EQ(taken[b].gain, channel.bands[b].gain) << b;
             EXPECT_EQ(taken[b].frequency, channel.bands[b].frequency) << b;

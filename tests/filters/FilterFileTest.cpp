@@ -51,15 +51,15 @@ TEST(FilterFile, ReadsARegularFileAndRefusesEverythingElse)
     current.fill({50, 100, 14});
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        const FilterImportResult result = ImportFilterFile(dir.file(c.name), current);
+        const FilterImportResult result = ImportFilterFile(dir.file(c.name), {current, current});
         EXPECT_EQ(result.error, c.error);
         if (c.error.empty()) {
-            ASSERT_EQ(result.import.text.peaking.size(), 1u);
-            ASSERT_EQ(result.import.text.notTaken.size(), 1u);
-            EXPECT_EQ(result.import.text.notTaken[0].line, 2);
-            EXPECT_EQ(result.import.fit.bands[0].taken.frequency, 60);
+            ASSERT_EQ(result.imports[0].text.peaking.size(), 1u);
+            ASSERT_EQ(result.imports[0].text.notTaken.size(), 1u);
+            EXPECT_EQ(result.imports[0].text.notTaken[0].line, 2);
+            EXPECT_EQ(result.imports[0].fit.bands[0].taken.frequency, 60);
         } else {
-            EXPECT_TRUE(result.import.text.peaking.empty());
+            EXPECT_TRUE(result.imports.empty());
         }
     }
 }

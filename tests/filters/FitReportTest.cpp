@@ -16,9 +16,9 @@ TEST(FitReport, DescribesAnImportInPlainSentences)
                          "Filter  2: ON  LS 12dB  Fc 80 Hz  Gain 3 dB\n"
                          "Filter  3: ON  PK  Fc 63 Hz  Gain -3 dB  Q 4.33\n"
                          "Filter  4: ON  HS  Fc 8000 Hz  Gain -2 dB\n",
-                         current);
+                         {current, current});
     ASSERT_TRUE(result.ok()) << result.error;
-    const FilterImport& import = result.import;
+    const FilterImport& import = result.imports[0];
     const auto& bands = import.fit.bands;
 
     const struct

@@ -1,7 +1,10 @@
 #pragma once
-// Both equaliser curves of an import on one small graph: the response the file asks for
-// (dashed) and the one the bands will give (solid), from 20 Hz to 20 kHz and -20 to +20 dB.
-#include "scales/ResponseCurve.h"
+// The equaliser curves of an import on one small graph: the response the file asks for
+// (dashed), the one the copied bands give (solid green) and, once fitted, the one the fitted
+// bands give (solid blue), from 20 Hz to 20 kHz and -20 to +20 dB.
+#include "filters/AskedCurve.h"
+
+#include <optional>
 
 #include <QWidget>
 
@@ -10,8 +13,9 @@ namespace veltra {
 class FilterCurveView : public QWidget
 {
 public:
-    FilterCurveView(const ResponseSums& asked, const ResponseSums& taken,
+    FilterCurveView(const filters::CurveDb& asked, const filters::CurveDb& taken,
                     QWidget* parent = nullptr);
+    void setFitted(const filters::CurveDb& fitted);
 
     QSize sizeHint() const override { return {520, 240}; }
 
@@ -19,8 +23,9 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
-    ResponseSums asked_;
-    ResponseSums taken_;
+    filters::CurveDb asked_;
+    filters::CurveDb taken_;
+    std::optional<filters::CurveDb> fitted_;
 };
 
 } // namespace veltra

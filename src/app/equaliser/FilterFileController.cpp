@@ -32,15 +32,16 @@ QString FilterFileController::channelName() const
     return QStringLiteral("CH%1").arg(SelectedGroup(ctx_.image()) + 1);
 }
 
-std::optional<filters::FilterImport> FilterFileController::Read()
+std::optional<std::vector<filters::FilterImport>> FilterFileController::Read()
 {
     const std::optional<QString> path =
         ctx_.dialogs().openFile(kImport, kFilterTypes, ctx_.dataFolder());
     if (!path)
         return std::nullopt;
     const int group = SelectedGroup(ctx_.image());
-    const filters::FilterImportResult result = filters::ImportFilterFile(
-        path->toStdString(), ctx_.image().parameters().groups[std::size_t(group)].bands);
+    const auto& groups = ctx_.image().parameters().groups;
+    const filters::FilterImportResult result =
+        filters::ImportFilterFile(path->toStdString(), {groups[0].bands, groups[1].bands}, group);
     if (!result.ok()) {
         // The file is named: the operator may have picked another than meant.
         ctx_.dialogs().message(Dialogs::Icon::Warning, kProgramTitle + "-" + kImport,
@@ -48,17 +49,56 @@ std::optional<filters::FilterImport> FilterFileController::Read()
                                    QString::fromStdString(result.error));
         return std::nullopt;
     }
-    return result.import;
+    return result.imports;
 }
 
-void FilterFileController::Apply(const filters::FilterImport& import)
+bool FilterFileController::Bypassed(const std::vector<filters::FilterImport>& imports) const
+{
+    const int shown = SelectedGroup(ctx_.image());
+    for (const filters::FilterImport& import : imports)
+        for (int group : filters::TargetGroups(import.target, shown, IsLinked(ctx_.image())))
+            if (ctx_.image().parameters().groups[std::size_t(group)].eqBypass == 1)
+                return true;
+    return false;
+}
+
+void FilterFileController::Apply(const std::vector<filters::FilterImport>& imports, bool fitted,
+                                 bool switchOn)
 {
     const int group = SelectedGroup(ctx_.image());
-    ctx_.image().parameters().groups[std::size_t(group)].bands = filters::TakenBands(import.fit);
+    auto& groups = ctx_.image().parameters().groups;
+    const std::array<filters::EqBands, 2> before = {groups[0].bands, groups[1].bands};
     {
         ParameterEditor::NamedStep step(ctx_.editor(), kImport);
-        ctx_.editor().Edit(ChannelField::EqBands, group);
+        for (const filters::FilterImport& import : imports) {
+            const filters::EqBands bands = filters::ChosenBands(import, fitted);
+            if (import.target == filters::ImportTarget::ShownChannel) {
+                // The shown channel, CH1+CH2 copying CH1's block as every edit there does.
+                groups[std::size_t(group)].bands = bands;
+                ctx_.editor().Edit(ChannelField::EqBands, group);
+                continue;
+            }
+            // The file names the channels: each gets its own block, whatever the link.
+            ParameterEditor::LinkAs unlinked(ctx_.editor(), false);
+            for (int target : filters::TargetGroups(import.target, group, false)) {
+                groups[std::size_t(target)].bands = bands;
+                ctx_.editor().Edit(ChannelField::EqBands, target);
+            }
+        }
+        if (switchOn) {
+            for (const filters::FilterImport& import : imports)
+                for (int target :
+                     filters::TargetGroups(import.target, group, IsLinked(ctx_.image()))) {
+                    if (groups[std::size_t(target)].eqBypass != 1)
+                        continue;
+                    groups[std::size_t(target)].eqBypass = 0;
+                    ctx_.editor().EditEqBypass(target);
+                }
+        }
     }
+    for (int g = 0; g < 2; ++g)
+        if (groups[std::size_t(g)].bands != before[std::size_t(g)])
+            emit imported(g, before[std::size_t(g)], groups[std::size_t(g)].bands);
     // The bands are stored and sent: the editor only shows them now.
     ParameterEditor::DisplayOnly quiet(ctx_.editor());
     equaliser_.RefreshFromImage(group);

@@ -3,6 +3,7 @@
 
 #include "app/equaliser/CrossoverController.h"
 #include "app/equaliser/EqualizerController.h"
+#include "app/equaliser/FilterFileController.h"
 #include "app/limiter/LimiterController.h"
 #include "app/limiter/LimiterPanel.h"
 #include "app/monitor/MonitorWindow.h"
@@ -21,6 +22,7 @@
 #include "app/shell/RemoteControl.h"
 #include "app/shell/RemoteControlWindow.h"
 #include "protocol/CommandConsole.h"
+#include "session/ChannelSelection.h"
 #include "session/EffectFileController.h"
 #include "session/LinkWatch.h"
 #include "session/PresetController.h"
@@ -174,6 +176,7 @@ void ControlApplication::OpenMainWindow()
     // The band editor, the filters and the graph over them.
     const EqualizerBindings eq = BindEqualizerAndFilters(*main_, *ctx_);
     BindGraph(*main_, *ctx_, eq);
+    BindCompare(eq);
     EqualizerController* equalizer = eq.equalizer;
     CrossoverController* filters = eq.filters;
     GraphModel& graph = main_->graphModel();
@@ -260,6 +263,33 @@ void ControlApplication::OpenMainWindow()
     if (showWindows_)
         main_->show();
     remote_->Resume();
+}
+
+void ControlApplication::BindCompare(const EqualizerBindings& eq)
+{
+    compare_ = std::make_unique<EqCompare>(ctx_->image(), session_->values(), Origin::Window);
+    auto shown = [this] { return SelectedGroup(ctx_->image()); };
+    main_->setMenuAction("m_HoldEqA",
+                         [this, shown] { compare_->Hold(EqCompare::Slot::A, shown()); });
+    main_->setMenuAction("m_HoldEqB",
+                         [this, shown] { compare_->Hold(EqCompare::Slot::B, shown()); });
+    main_->setMenuAction("m_SwitchEqAB", [this, shown, equalizer = eq.equalizer] {
+        if (ctx_->locks().busy())
+            return;
+        if (!compare_->Switch(shown())) {
+            ctx_->dialogs().message(Dialogs::Icon::Information, kProgramTitle + "-A/B",
+                                    "Hold two settings of the equaliser first (Edit, Hold "
+                                    "Equaliser as A and as B), or import a filter file.");
+            return;
+        }
+        ParameterEditor::DisplayOnly quiet(ctx_->editor());
+        equalizer->RefreshFromImage(shown());
+    });
+    connect(eq.filterFiles, &FilterFileController::imported, this,
+            [this](int group, const filters::EqBands& before, const filters::EqBands& after) {
+                compare_->Hold(EqCompare::Slot::A, group, before, false);
+                compare_->Hold(EqCompare::Slot::B, group, after, true);
+            });
 }
 
 void ControlApplication::FollowEditsMadeElsewhere()

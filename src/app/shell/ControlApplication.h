@@ -3,6 +3,7 @@
 // and not-found reactions, the main window with its panels and controllers, the
 // synchronisation and the transmission monitor, all over one AppContext.
 #include "app/shell/MainController.h"
+#include "session/EqCompare.h"
 #include "session/Session.h"
 
 #include <QObject>
@@ -11,6 +12,7 @@
 namespace veltra {
 
 class BannerAnimation;
+struct EqualizerBindings;
 class LinkWatch;
 class CommandConsole;
 class MainWindow;
@@ -61,6 +63,7 @@ private:
     void CloseStartWindow();
     // Edits made elsewhere (the network) show in the window's controls.
     void FollowEditsMadeElsewhere();
+    void BindCompare(const EqualizerBindings& eq);
 
     std::unique_ptr<Session> session_;
     // The session's parts the composition uses most.
@@ -75,6 +78,7 @@ private:
     std::unique_ptr<MonitorWindow> monitorWindow_;
     // Serves the session: it goes before the session does.
     std::unique_ptr<RemoteControl> remote_;
+    std::unique_ptr<EqCompare> compare_;
     StartWindow* start_ = nullptr;
     MainWindow* main_ = nullptr;
     bool showWindows_ = true;

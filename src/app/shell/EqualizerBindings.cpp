@@ -6,6 +6,8 @@
 #include "app/equaliser/FilterPreviewWindow.h"
 #include "app/equaliser/ResponseState.h"
 #include "app/shell/MainWindow.h"
+#include "session/AppContext.h"
+#include "session/ParameterEditor.h"
 
 #include <QTreeWidget>
 
@@ -36,18 +38,27 @@ EqualizerBindings BindEqualizerAndFilters(MainWindow& window, AppContext& ctx)
 
     // Filters of measurement programs: nothing changes before the preview's Apply.
     auto* filterFiles = new FilterFileController(ctx, *equalizer, &window);
-    window.setMenuAction("m_ImportFilters", [&window, filterFiles] {
-        const std::optional<filters::FilterImport> import = filterFiles->Read();
-        if (!import)
+    window.setMenuAction("m_ImportFilters", [&window, &ctx, filterFiles] {
+        const std::optional<std::vector<filters::FilterImport>> imports = filterFiles->Read();
+        if (!imports)
             return;
-        auto* preview = new FilterPreviewWindow(*import, filterFiles->channelName(), &window);
+        auto* preview = new FilterPreviewWindow(*imports, filterFiles->channelName(),
+                                                filterFiles->Bypassed(*imports), &window);
         preview->setAttribute(Qt::WA_DeleteOnClose);
         QObject::connect(preview, &QDialog::accepted, filterFiles,
-                         [filterFiles, taken = *import] { filterFiles->Apply(taken); });
+                         [&window, &ctx, filterFiles, preview] {
+                             filterFiles->Apply(preview->imports(), preview->fittedChosen(),
+                                                preview->switchOnChosen());
+                             // The whole window shows what changed (the other channel's bands, a
+                             // switch turned on, the graph's handles); all of it is stored and sent
+                             // already.
+                             ParameterEditor::DisplayOnly quiet(ctx.editor());
+                             window.RefreshFromImage();
+                         });
         preview->open();
     });
     window.setMenuAction("m_ExportFilters", [filterFiles] { filterFiles->Export(); });
-    return {response, equalizer, filters};
+    return {response, equalizer, filters, filterFiles};
 }
 
 } // namespace veltra

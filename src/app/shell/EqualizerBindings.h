@@ -8,6 +8,7 @@ namespace veltra {
 class AppContext;
 class CrossoverController;
 class EqualizerController;
+class FilterFileController;
 class MainWindow;
 class ResponseState;
 
@@ -17,6 +18,7 @@ struct EqualizerBindings
     ResponseState* response;
     EqualizerController* equalizer;
     CrossoverController* filters;
+    FilterFileController* filterFiles;
 };
 
 EqualizerBindings BindEqualizerAndFilters(MainWindow& window, AppContext& ctx);

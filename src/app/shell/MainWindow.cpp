@@ -164,6 +164,13 @@ void MainWindow::BuildMenus()
     redo->setShortcuts(
         {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), QKeySequence(Qt::CTRL | Qt::Key_Y)});
     redo->setEnabled(false);
+    // A/B compare of the shown channel's equaliser: an import holds the bands before it as A
+    // and after it as B; the switch sends the other setting at once.
+    edit->addSeparator();
+    item(edit, "m_HoldEqA", "Hold Equaliser as A");
+    item(edit, "m_HoldEqB", "Hold Equaliser as B");
+    QAction* compare = item(edit, "m_SwitchEqAB", "Switch Equaliser A/B");
+    compare->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_B));
 
     QMenu* manual = bar->addMenu("User_manual(&I)");
     manual->setObjectName("m_Manual");

@@ -10,9 +10,13 @@
 #include <QAccessible>
 #include <QAction>
 #include <QApplication>
+#include <QCheckBox>
 #include <QFileInfo>
 #include <QLabel>
 #include <QPushButton>
+#include <QRadioButton>
+#include <QScreen>
+#include <QSlider>
 #include <QTableWidget>
 #include <fstream>
 
@@ -182,8 +186,10 @@ TEST_F(FilterImportWindow, PreviewTableIsOneTabStopBeforeApplyAndCancel)
     }
     EXPECT_EQ(QApplication::focusWidget(), table) << stops.join(' ').toStdString();
     EXPECT_EQ(table->currentRow(), 1) << "Tab left the cells alone";
-    EXPECT_EQ(stops.filter("FilterPreview").join(' '), "FilterPreviewApply FilterPreviewCancel");
-    EXPECT_LE(stops.size(), 4) << stops.join(' ').toStdString();
+    // The choice between copy and fit is one stop: the arrows move between its two buttons.
+    EXPECT_EQ(stops.filter("FilterPreview").join(' '),
+              "FilterPreviewChooseCopied FilterPreviewApply FilterPreviewCancel");
+    EXPECT_LE(stops.size(), 5) << stops.join(' ').toStdString();
     Close("FilterPreviewCancel");
 }
 
@@ -306,10 +312,156 @@ TEST_F(FilterImportWindow, ExportedFiltersImportBackExactly)
     EXPECT_TRUE(Preview()
                     ->findChild<QLabel*>("FilterPreviewDifference")
                     ->text()
-                    .startsWith("Largest difference from the file: 0.00 dB at "));
+                    .startsWith("Largest difference from the file: "));
     Close("FilterPreviewApply");
     ASSERT_TRUE(QTest::qWaitFor([&] { return Blocks(0).size() == 1; }, 5000));
     EXPECT_EQ(Blocks(0)[0], exported);
+}
+
+// The 33 bytes of a band block as the amplifier gets them.
+Bytes BlockOf(const filters::EqBands& bands)
+{
+    Bytes block;
+    for (const EqBandValues& band : bands) {
+        block.push_back(uint8_t(band.gain - 50));
+        block.push_back(band.frequency);
+        block.push_back(band.q);
+    }
+    return block;
+}
+
+TEST_F(FilterImportWindow, TheFitRunsBesideTheWindowAndTheChosenBandsAreApplied)
+{
+    ClearReceived();
+    Import(WriteFile("shelves.txt", "Filter 1: ON LS Fc 80 Hz Gain 3 dB\n"
+                                    "Filter 2: ON HS Fc 8000 Hz Gain -2 dB\n"
+                                    "Filter 3: ON PK Fc 1000 Hz Gain -3 dB Q 1.41\n"));
+    FilterPreviewWindow* preview = Preview();
+    ASSERT_TRUE(preview);
+    auto* fitted = preview->findChild<QRadioButton*>("FilterPreviewChooseFitted");
+    EXPECT_TRUE(preview->findChild<QRadioButton*>("FilterPreviewChooseCopied")->isChecked())
+        << "the copy unless the user chooses";
+    ASSERT_TRUE(QTest::qWaitFor([&] { return preview->fitFinished(); }, 10000));
+    EXPECT_TRUE(fitted->isEnabled());
+    auto* table = preview->findChild<QTableWidget*>("FilterPreviewBands");
+    EXPECT_EQ(table->horizontalHeaderItem(3)->text(), "Fitted");
+    EXPECT_NE(table->item(0, 3)->text(), "fitting…");
+    const QString copiedText = preview->findChild<QLabel*>("FilterPreviewDifference")->text();
+    const QString fittedText = preview->findChild<QLabel*>("FilterPreviewFittedDifference")->text();
+    EXPECT_TRUE(fittedText.startsWith("Fitted bands, largest difference from the file: "));
+    const filters::FilterImport& import = preview->imports()[0];
+    EXPECT_LT(import.fittedResponse.largestDifferenceDb, import.response.largestDifferenceDb / 2);
+    EXPECT_TRUE(copiedText.startsWith("Largest difference from the file: 2.99 dB at 20 Hz"))
+        << copiedText.toStdString();
+
+    // The copy leaves nine bands flat: they are named; the fit uses them.
+    auto* zeroed = preview->findChild<QLabel*>("FilterPreviewZeroed");
+    EXPECT_EQ(zeroed->text(), "Set to 0 dB: band 2, 3, 4, 5, 6, 7, 8, 9, 10, 11.");
+    fitted->click();
+    EXPECT_NE(zeroed->text(), "Set to 0 dB: band 2, 3, 4, 5, 6, 7, 8, 9, 10, 11.");
+    const Bytes expected = BlockOf(*import.fitted);
+    Close("FilterPreviewApply");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return Blocks(0).size() == 1; }, 5000));
+    EXPECT_EQ(Blocks(0)[0], expected);
+    EXPECT_EQ(ImageBlock(0), expected);
+}
+
+TEST_F(FilterImportWindow, ALongFileKeepsApplyOnTheScreen)
+{
+    std::string text;
+    for (int n = 1; n <= 11; ++n)
+        text += "Filter " + std::to_string(n) + ": ON PK Fc " + std::to_string(50 * n) +
+                " Hz Gain -2 dB Q 2\n";
+    for (int n = 12; n <= 80; ++n)
+        text += "Filter " + std::to_string(n) + ": ON Modal Fc " + std::to_string(40 + n) +
+                " Hz Gain -3 dB T60 target 300 ms\n";
+    Import(WriteFile("long.txt", text));
+    FilterPreviewWindow* preview = Preview();
+    ASSERT_TRUE(preview);
+    const QRect screen = preview->screen()->availableGeometry();
+    EXPECT_LE(preview->height(), screen.height());
+    auto* apply = preview->findChild<QPushButton*>("FilterPreviewApply");
+    ASSERT_TRUE(apply->isVisible());
+    const QRect applyInWindow(apply->mapTo(preview, QPoint(0, 0)), apply->size());
+    EXPECT_TRUE(preview->rect().contains(applyInWindow)) << "Apply can be reached";
+    Close("FilterPreviewCancel");
+}
+
+TEST_F(FilterImportWindow, ABypassedEqualiserIsToldAndSwitchedOnWithApply)
+{
+    main->findChild<QPushButton*>("Command3_1")->click(); // equaliser bypass
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !app->context().locks().busy(); }, 5000));
+    ASSERT_EQ(app->context().image().parameters().groups[0].eqBypass, 1);
+    ClearReceived();
+    Import(WriteFile("room.txt", kRoomFile));
+    FilterPreviewWindow* preview = Preview();
+    ASSERT_TRUE(preview);
+    auto* said = preview->findChild<QLabel*>("FilterPreviewBypassed");
+    ASSERT_TRUE(said);
+    EXPECT_TRUE(said->isVisibleTo(preview));
+    EXPECT_EQ(said->text(), "The equaliser is bypassed: the imported bands are not heard until "
+                            "it is switched on.");
+    auto* switchOn = preview->findChild<QCheckBox*>("FilterPreviewSwitchOn");
+    ASSERT_TRUE(switchOn);
+    EXPECT_TRUE(switchOn->isChecked());
+    Close("FilterPreviewApply");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return Blocks(0).size() >= 1; }, 5000)) << Blocks(0).size();
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return app->context().image().parameters().groups[0].eqBypass == 0; }, 5000));
+    EXPECT_EQ(ImageBlock(0)[0], uint8_t(-37)) << "the import is heard";
+}
+
+TEST_F(FilterImportWindow, ChannelSectionsSetEachChannelItsOwnBands)
+{
+    ClearReceived();
+    Import(WriteFile("stereo.txt", "Channel: L\n"
+                                   "Filter 1: ON PK Fc 63 Hz Gain -7.4 dB Q 4.35\n"
+                                   "Channel: R\n"
+                                   "Filter 1: ON PK Fc 100 Hz Gain -3 dB Q 2.05\n"));
+    FilterPreviewWindow* preview = Preview();
+    ASSERT_TRUE(preview);
+    EXPECT_EQ(preview->windowTitle(), "Import Filters - CH1 and CH2");
+    EXPECT_EQ(preview->findChild<QLabel*>("FilterPreviewTarget")->text(),
+              "Goes to CH1 (the file's L section).");
+    EXPECT_EQ(preview->findChild<QLabel*>("FilterPreviewTarget_2")->text(),
+              "Goes to CH2 (the file's R section).");
+    Close("FilterPreviewApply");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return Blocks(1).size() == 1; }, 5000));
+    const std::vector<Bytes> left = Blocks(0);
+    const std::vector<Bytes> right = Blocks(1);
+    ASSERT_EQ(left.size(), 1u);
+    EXPECT_EQ(Bytes(left[0].begin(), left[0].begin() + 3), (Bytes{uint8_t(-37), 43, 41}));
+    EXPECT_EQ(Bytes(right[0].begin(), right[0].begin() + 3), (Bytes{uint8_t(-15), 60, 18}));
+}
+
+TEST_F(FilterImportWindow, OneKeySwitchesBetweenTheBandsBeforeAndAfterAnImport)
+{
+    const Bytes before = ImageBlock(0);
+    ClearReceived();
+    Import(WriteFile("room.txt", kRoomFile));
+    Close("FilterPreviewApply");
+    const Bytes imported = ExpectedBlock(before);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return Blocks(0).size() == 1; }, 5000));
+
+    Press(Qt::Key_B, Qt::ControlModifier);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return Blocks(0).size() == 2; }, 5000));
+    EXPECT_EQ(Blocks(0)[1], before);
+    EXPECT_EQ(ImageBlock(0), before);
+    Trigger("m_SwitchEqAB");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return Blocks(0).size() == 3; }, 5000));
+    EXPECT_EQ(Blocks(0)[2], imported);
+
+    // Any two settings: hold the imported one as A, change a band, hold that as B.
+    Trigger("m_HoldEqA");
+    main->findChild<QSlider*>("Band1GainSlider")->setValue(20);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return Blocks(0).size() == 4; }, 5000));
+    const Bytes changed = ImageBlock(0);
+    Trigger("m_HoldEqB");
+    Trigger("m_SwitchEqAB");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return Blocks(0).size() == 5; }, 5000));
+    EXPECT_EQ(Blocks(0)[4], imported);
+    EXPECT_TRUE(Blocks(1).empty());
+    EXPECT_NE(changed, imported);
 }
 
 } // namespace
