@@ -5,6 +5,7 @@
 #include "protocol/CommandPayloads.h"
 
 #include <QDir>
+#include <QFileInfo>
 
 namespace veltra::cli {
 namespace {
@@ -38,6 +39,8 @@ AmplifierSession::AmplifierSession(std::unique_ptr<HidBackend> backend, std::str
     session_->context().ConfirmEveryCommand(kAcknowledgementLimitMs);
     // Keys name their channels: there is no window whose CH1+CH2 link they would follow.
     session_->values().setLinkRule(ValueModel::LinkRule::None);
+    // People type x.veltra as often as x.VELTRA.
+    session_->AcceptEffectSuffixInAnyCase();
 }
 
 bool AmplifierSession::Confirmed(int unconfirmedBefore) const
@@ -87,6 +90,11 @@ void AmplifierSession::Wait(const std::function<bool()>& done)
         loop.exec();
     }
     waiting_ = nullptr;
+}
+
+bool AmplifierSession::HasOwnCopy() const
+{
+    return QFileInfo::exists(dataFolder_ + "/" + layout::kImageFileName);
 }
 
 Outcome AmplifierSession::AmplifierFailure(const std::string& what) const
@@ -201,6 +209,12 @@ Outcome AmplifierSession::RecallPreset(int preset)
 
 Outcome AmplifierSession::StorePreset(int preset, const QString& name)
 {
+    // The store writes one slot and one name into this program's copy of the
+    // image; a first copy starts as what the amplifier sent with the working
+    // block, so the other presets keep their names in every list.
+    if (!HasOwnCopy())
+        if (const FileResult r = session_->image().WriteFileRange(0, layout::kSectorSize, 0); !r)
+            return {1, "preset " + std::to_string(preset) + " was not stored: " + r.error()};
     const qsizetype before = dialogs_.messages().size();
     const int unconfirmed = session_->context().unconfirmedCommands();
     session_->StorePreset(preset, name);
@@ -224,20 +238,45 @@ Outcome AmplifierSession::SaveEffect(const QString& file)
         stalled = true;
         Wake();
     });
+    // The amplifier's store command carries no name: names stored here live
+    // only in this program's copy of the image, which the retrieval replaces.
+    // The file keeps the names every front end lists.
+    ParameterImage& image = session_->image();
+    const bool ownCopy = HasOwnCopy();
+    std::string names;
+    for (int k = 1; k <= layout::kPresetCount; ++k)
+        names += image.PresetName(k);
     session_->ReadImage(); // its question is answered yes
     Wait([&] { return read || stalled; });
     if (!read)
         return AmplifierFailure("no answer from the amplifier " + path_);
     if (!saved)
         return AmplifierFailure("the database read from " + path_ + " could not be kept");
+    if (ownCopy) {
+        const layout::Address first = layout::PresetNameAddress(1);
+        for (std::size_t i = 0; i < names.size(); ++i)
+            image.SetByte(first + layout::Address(i), std::uint8_t(names[i]));
+        if (const FileResult kept = image.WriteFileRange(first, names.size(), first); !kept)
+            return {1, "the preset names could not be kept: " + kept.error()};
+    }
     const FileResult copied = session_->WriteImageFileTo(file);
     if (!copied)
-        return {1, "the database could not be written to " + file.toStdString() + ": " +
+        return {2, "the database could not be written to " + file.toStdString() + ": " +
                        copied.error()};
     return {};
 }
 
 Outcome AmplifierSession::LoadEffect(const QString& file)
+{
+    return Upload(file, [this] { session_->LoadEffectFile(); });
+}
+
+Outcome AmplifierSession::FactoryDefault(const QString& factoryFile)
+{
+    return Upload(factoryFile, [this] { session_->FactoryDefault(); });
+}
+
+Outcome AmplifierSession::Upload(const QString& file, const std::function<void()>& take)
 {
     bool finished = false, equal = false;
     QObject guard;
@@ -253,7 +292,7 @@ Outcome AmplifierSession::LoadEffect(const QString& file)
     QObject::connect(&session_->sync(), &SyncSession::transferStalled, &guard, stop);
     dialogs_.setFile(file);
     const qsizetype before = dialogs_.messages().size();
-    session_->LoadEffectFile();
+    take();
     // A refused file ends the load before anything is sent.
     if (dialogs_.messages().size() != before && !finished)
         return {2, dialogs_.lastMessage()};

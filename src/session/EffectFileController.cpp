@@ -74,7 +74,7 @@ bool EffectFileController::Acceptable(const std::optional<QString>& chosen,
 {
     const QString caption = kProgramTitle + kLoadSuffix;
     // A cancelled dialog has no name with the right ending either.
-    if (!chosen || !HasEffectSuffix(chosen->toStdString())) {
+    if (!chosen || !HasEffectSuffix(chosen->toStdString(), suffixCase_)) {
         ctx_.dialogs().message(Dialogs::Icon::Warning, caption, formatWarning);
         return false;
     }

@@ -93,6 +93,16 @@ void Session::LoadEffectFile()
     effectFiles_->LoadEffectFile();
 }
 
+void Session::FactoryDefault()
+{
+    effectFiles_->FactoryDefault();
+}
+
+void Session::AcceptEffectSuffixInAnyCase()
+{
+    effectFiles_->setSuffixCase(SuffixCase::Any);
+}
+
 FileResult Session::WriteImageFileTo(const QString& file)
 {
     return effectFiles_->WriteImageFileTo(file);

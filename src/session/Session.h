@@ -71,6 +71,11 @@ public:
     // The effect file the dialogs choose becomes the image, uploaded when
     // connected (verificationFinished(equal) or uploadFailed() follows).
     void LoadEffectFile();
+    // The window's Factory Default: the factory file the dialogs choose
+    // becomes the image, uploaded when connected, as LoadEffectFile.
+    void FactoryDefault();
+    // Effect file names end in .VELTRA in any letter case, not only the window's.
+    void AcceptEffectSuffixInAnyCase();
     // The image file written to file in one step; a failure leaves file as it was.
     FileResult WriteImageFileTo(const QString& file);
 
