@@ -209,12 +209,6 @@ Outcome AmplifierSession::RecallPreset(int preset)
 
 Outcome AmplifierSession::StorePreset(int preset, const QString& name)
 {
-    // The store writes one slot and one name into this program's copy of the
-    // image; a first copy starts as what the amplifier sent with the working
-    // block, so the other presets keep their names in every list.
-    if (!HasOwnCopy())
-        if (const FileResult r = session_->image().WriteFileRange(0, layout::kSectorSize, 0); !r)
-            return {1, "preset " + std::to_string(preset) + " was not stored: " + r.error()};
     const qsizetype before = dialogs_.messages().size();
     const int unconfirmed = session_->context().unconfirmedCommands();
     session_->StorePreset(preset, name);

@@ -88,8 +88,16 @@ ConvertedWorkbook WorkbookConversionRun::resultOf(const ProcessOutcome& run) con
     case ProcessOutcome::Status::Exited:
         break;
     }
-    if (run.exitCode != 0)
+    if (run.exitCode != 0) {
+        // Its own refusal names the workbook; anything else is the reader
+        // ending it (a sanitizer's report, an allocation that failed).
+        if (!run.err.startsWith((kConverterName + ": ").toUtf8()))
+            return Refused(notConverted +
+                           QStringLiteral("The reader stopped on it (exit status %1): the "
+                                          "workbook is damaged.")
+                               .arg(run.exitCode));
         return Refused(ConverterMessage(run.err));
+    }
 
     Workbook workbook;
     if (const FileResult r =

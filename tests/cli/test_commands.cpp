@@ -229,37 +229,29 @@ TEST_F(Commands, EachSetSendsWhatTheWindowSends)
     }
 }
 
+// Also with the ending typed in other letters than the window's .VELTRA.
 TEST_F(Commands, EffectLoadUploadsEveryBlockAndVerifies)
 {
-    InProcessAmplifier amp;
     Bytes database = emulator::FactoryFlash();
     database.resize(6912);
     database[9] = 21;
-    const std::string file = Written("night.VELTRA", database);
-    const CommandResult r = Run({"effect", "load", file, "--device", amp.socketPath()});
-    EXPECT_EQ(r.status, 0) << r.err;
-    EXPECT_EQ(r.out, file + " uploaded to " + amp.socketPath() + " and verified\n");
-    Settled(amp);
-    EXPECT_EQ(amp.count({0x05, 0x2F, 0x01}), 218u);
-    EXPECT_EQ(amp.count({0x05, 0x2F, 0xFD}), 1u);
-    EXPECT_EQ(Slice(amp.emu->flash(), 0, 6912), database);
-}
+    for (const char* name : {"night.VELTRA", "night.veltra", "Night.Veltra"}) {
+        SCOPED_TRACE(name);
+        InProcessAmplifier amp;
+        const std::string file = Written(name, database);
+        const CommandResult r = Run({"effect", "load", file, "--device", amp.socketPath()});
+        EXPECT_EQ(r.status, 0) << r.err;
+        EXPECT_EQ(r.out, file + " uploaded to " + amp.socketPath() + " and verified\n");
+        Settled(amp);
+        EXPECT_EQ(amp.count({0x05, 0x2F, 0x01}), 218u);
+        EXPECT_EQ(amp.count({0x05, 0x2F, 0xFD}), 1u);
+        EXPECT_EQ(Slice(amp.emu->flash(), 0, 6912), database);
 
-// Effect file names as people type them: the window's ending in any letter case.
-TEST_F(Commands, EffectFilesEndInVeltraInAnyLetterCase)
-{
-    InProcessAmplifier amp;
-    Bytes database = emulator::FactoryFlash();
-    database.resize(6912);
-    database[9] = 21;
-    const std::string file = Written("night.veltra", database);
-    const CommandResult load = Run({"effect", "load", file, "--device", amp.socketPath()});
-    EXPECT_EQ(load.status, 0) << load.err;
-    EXPECT_EQ(Slice(amp.emu->flash(), 0, 6912), database);
-    const std::string saved = data.file("copy.Veltra");
-    const CommandResult save = Run({"effect", "save", saved, "--device", amp.socketPath()});
-    EXPECT_EQ(save.status, 0) << save.err;
-    EXPECT_GE(QFileInfo(QString::fromStdString(saved)).size(), 6912);
+        const std::string saved = data.file("copy.Veltra");
+        const CommandResult save = Run({"effect", "save", saved, "--device", amp.socketPath()});
+        EXPECT_EQ(save.status, 0) << save.err;
+        EXPECT_GE(QFileInfo(QString::fromStdString(saved)).size(), 6912);
+    }
 }
 
 TEST_F(Commands, EffectLoadThatDoesNotReadBackFails)
@@ -312,10 +304,9 @@ TEST_F(Commands, FactoryDefaultUploadsTheFactoryDatabaseAndVerifies)
         EXPECT_EQ(r.out, "factory database uploaded to " + amp.socketPath() + " and verified\n");
         EXPECT_EQ(amp.count({0x05, 0x2F, 0xFD}), 1u);
         EXPECT_EQ(Slice(amp.emu->flash(), 0, 6912), Bytes(factory.begin(), factory.end()));
-        EXPECT_EQ(JsonOf(Run({"preset", "list", "--json", "--device", amp.socketPath()})
-                             .out)["preset"]["names"][1]
-                      .toString(),
-                  "DSP Preset 02");
+        const QJsonObject list =
+            JsonOf(Run({"preset", "list", "--json", "--device", amp.socketPath()}).out);
+        EXPECT_EQ(list["preset"]["names"][1].toString(), "DSP Preset 02");
     }
 }
 
@@ -415,7 +406,8 @@ TEST_F(Commands, AStoredPresetNameIsTheNameEveryListShows)
     EXPECT_EQ(named(4), "Lobby");
     EXPECT_EQ(named(2), "Jazz"); // the others keep the amplifier's names
     const CommandResult status = Run({"status", "--json", "--device", device});
-    EXPECT_EQ(JsonOf(status.out)["preset"]["names"][3].toString(), "Lobby");
+    const QJsonObject document = JsonOf(status.out);
+    EXPECT_EQ(document["preset"]["names"][3].toString(), "Lobby");
 
     const std::string saved = data.file("saved.VELTRA");
     const CommandResult save = Run({"effect", "save", saved, "--device", device});

@@ -131,6 +131,9 @@ TEST(WorkbookConverter, EveryFailureOfTheReaderIsARefusal)
         {corrupt, ConverterProgram(), "The reader stopped on it"},
         {kFixtures + "/refused.xls", ConverterProgram(),
          "sheet 7, row 3, column 3: 20000 (gives 256, outside 0..255)"},
+        // An address sanitizer finds the reader's text conversion reading
+        // before a buffer on this one; without a sanitizer it is refused.
+        {kFixtures + "/text-conversion-fault.xls", ConverterProgram(), "text-conversion-fault.xls"},
         {folder.path() + "/missing.xls", ConverterProgram(), "missing.xls"},
         {kFixtures + "/refused.xls", folder.path() + "/no-converter", "could not be started"},
     };
