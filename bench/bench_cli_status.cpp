@@ -54,7 +54,7 @@ int main(int argc, char** argv)
     const double median = ms[ms.size() / 2];
     const double worst = ms.back();
     std::printf("veltra status      median %7.1f ms, worst %7.1f ms, bound %7.1f ms: ratio %.2f "
-                "(worst %.2f), goal %.1f\n",
+                "(worst %.2f), goal %.2f\n",
                 median, worst, kBoundMs, median / kBoundMs, worst / kBoundMs, kGoalRatio);
     return 0;
 }
