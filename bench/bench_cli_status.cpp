@@ -1,7 +1,7 @@
 // `veltra status` from process start to exit against the emulated amplifier at
 // full-speed pacing (one report per millisecond each way), beside the bound of
 // the working-block retrieval it runs: 129 blocks, each a block and its
-// acknowledgement, 2 ms a block = 258 ms. Goal: the whole command within 1.5 x
+// acknowledgement, 2 ms a block = 258 ms. Goal: the whole command within 1.15 x
 // that bound, so starting, finding and opening the amplifier and printing cost
 // little beside the transfer itself.
 // Usage: bench_cli_status [runs]
@@ -18,7 +18,7 @@
 namespace {
 
 constexpr double kBoundMs = 129 * 2.0;
-constexpr double kGoalRatio = 1.5;
+constexpr double kGoalRatio = 1.15;
 
 } // namespace
 
@@ -54,7 +54,7 @@ int main(int argc, char** argv)
     const double median = ms[ms.size() / 2];
     const double worst = ms.back();
     std::printf("veltra status      median %7.1f ms, worst %7.1f ms, bound %7.1f ms: ratio %.2f "
-                "(worst %.2f), goal %.1f\n",
+                "(worst %.2f), goal %.2f\n",
                 median, worst, kBoundMs, median / kBoundMs, worst / kBoundMs, kGoalRatio);
     return 0;
 }

@@ -5,6 +5,7 @@
 #include "protocol/CommandPayloads.h"
 
 #include <QDir>
+#include <QFileInfo>
 
 namespace veltra::cli {
 namespace {
@@ -38,6 +39,8 @@ AmplifierSession::AmplifierSession(std::unique_ptr<HidBackend> backend, std::str
     session_->context().ConfirmEveryCommand(kAcknowledgementLimitMs);
     // Keys name their channels: there is no window whose CH1+CH2 link they would follow.
     session_->values().setLinkRule(ValueModel::LinkRule::None);
+    // People type x.veltra as often as x.VELTRA.
+    session_->AcceptEffectSuffixInAnyCase();
 }
 
 bool AmplifierSession::Confirmed(int unconfirmedBefore) const
@@ -87,6 +90,11 @@ void AmplifierSession::Wait(const std::function<bool()>& done)
         loop.exec();
     }
     waiting_ = nullptr;
+}
+
+bool AmplifierSession::HasOwnCopy() const
+{
+    return QFileInfo::exists(dataFolder_ + "/" + layout::kImageFileName);
 }
 
 Outcome AmplifierSession::AmplifierFailure(const std::string& what) const
@@ -224,6 +232,14 @@ Outcome AmplifierSession::SaveEffect(const QString& file)
         stalled = true;
         Wake();
     });
+    // The amplifier's store command carries no name: names stored here live
+    // only in this program's copy of the image, which the retrieval replaces.
+    // The file keeps the names every front end lists.
+    ParameterImage& image = session_->image();
+    const bool ownCopy = HasOwnCopy();
+    std::string names;
+    for (int k = 1; k <= layout::kPresetCount; ++k)
+        names += image.PresetName(k);
     if (!session_->RetrieveImage())
         return {1, "the amplifier " + path_ + " is not connected"};
     Wait([&] { return read || stalled; });
@@ -231,14 +247,38 @@ Outcome AmplifierSession::SaveEffect(const QString& file)
         return AmplifierFailure("no answer from the amplifier " + path_);
     if (!saved)
         return AmplifierFailure("the database read from " + path_ + " could not be kept");
+    if (ownCopy) {
+        const layout::Address first = layout::PresetNameAddress(1);
+        for (std::size_t i = 0; i < names.size(); ++i)
+            image.SetByte(first + layout::Address(i), std::uint8_t(names[i]));
+        if (const FileResult kept = image.WriteFileRange(first, names.size(), first); !kept)
+            return {1, "the preset names could not be kept: " + kept.error()};
+    }
     const FileResult copied = session_->WriteImageFileTo(file);
     if (!copied)
-        return {1, "the database could not be written to " + file.toStdString() + ": " +
+        return {2, "the database could not be written to " + file.toStdString() + ": " +
                        copied.error()};
     return {};
 }
 
 Outcome AmplifierSession::LoadEffect(const QString& file)
+{
+    return Upload([this, &file] { return session_->LoadEffectFile(file); });
+}
+
+Outcome AmplifierSession::FactoryDefault(const QString& factoryFile)
+{
+    return Upload([this, &factoryFile] {
+        // The window's Factory Default, its questions answered: the file it would choose.
+        dialogs_.setFile(factoryFile);
+        const qsizetype before = dialogs_.messages().size();
+        session_->FactoryDefault();
+        return dialogs_.messages().size() == before ? FileResult::Success()
+                                                     : FileResult::Failure(dialogs_.lastMessage());
+    });
+}
+
+Outcome AmplifierSession::Upload(const std::function<FileResult()>& take)
 {
     bool finished = false, equal = false;
     QObject guard;
@@ -255,7 +295,7 @@ Outcome AmplifierSession::LoadEffect(const QString& file)
     if (!session_->connected())
         return {1, "the amplifier " + path_ + " is not connected"};
     // A refused file ends the load before anything is sent.
-    if (const FileResult taken = session_->LoadEffectFile(file); !taken)
+    if (const FileResult taken = take(); !taken && !finished)
         return {2, taken.error()};
     Wait([&] { return finished; });
     if (!equal)

@@ -60,6 +60,8 @@ public:
     Outcome SaveEffect(const QString& file);
     // The file uploaded, read back and compared.
     Outcome LoadEffect(const QString& file);
+    // The window's Factory Default with factoryFile: uploaded, read back and compared.
+    Outcome FactoryDefault(const QString& factoryFile);
     // The firmware's file name from the version answer.
     Outcome ReadFirmwareVersion(std::string& version);
 
@@ -72,6 +74,10 @@ private:
     void Wait(const std::function<bool()>& done);
     void Wake();
     Outcome AmplifierFailure(const std::string& what) const;
+    // take() run (it takes the file, or says why not), the upload it starts waited for.
+    Outcome Upload(const std::function<FileResult()>& take);
+    // Whether the data folder holds this program's copy of the image file yet.
+    bool HasOwnCopy() const;
     // No command went unacknowledged since the count stood at unconfirmedBefore.
     bool Confirmed(int unconfirmedBefore) const;
     Outcome NotConfirmed(const std::vector<std::string>& keys) const;

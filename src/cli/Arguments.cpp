@@ -1,6 +1,7 @@
 #include "cli/Arguments.h"
 
 #include "device/ImageLayout.h"
+#include "session/StatusReport.h"
 #include "store/AnsiText.h"
 #include "store/EffectFile.h"
 
@@ -35,7 +36,7 @@ struct CommandForm
 
 constexpr unsigned kAnyAmplifier = kDevice | kAll;
 
-constexpr std::array<CommandForm, 13> kForms{{
+constexpr std::array<CommandForm, 14> kForms{{
     {Command::List, "list", kJson | kNetwork, "veltra list [--json] [--network]",
      "Lists the amplifiers found: path, vendor and product id, firmware version.\n"
      "Emulators named in VELTRA_HID_SOCKETS are listed after the USB devices.\n"
@@ -48,7 +49,8 @@ constexpr std::array<CommandForm, 13> kForms{{
      "11 equaliser bands, equaliser on/bypass, high and low pass, limiter.\n"
      "Text lines are \"key value unit\" with the keys of get and set.\n"},
     {Command::Get, "get", kJson | kAnyAmplifier, "veltra get KEY [--json] [--device PATH | --all]",
-     "Prints one value in the units the window shows, e.g. veltra get ch1.eq.3.gain\n"},
+     "Prints one value in the units the window shows, e.g. veltra get ch1.eq.3.gain;\n"
+     "preset and preset.1 .. preset.10 read the current preset and the names.\n"},
     {Command::Set, "set", kAnyAmplifier,
      "veltra set KEY VALUE [KEY VALUE ...] [--device PATH | --all]",
      "Changes settings through the same editing path as the window; both.KEY edits CH1\n"
@@ -74,6 +76,11 @@ constexpr std::array<CommandForm, 13> kForms{{
      "veltra effect load FILE [--device PATH | --all]",
      "Uploads the effect database FILE (ending in .VELTRA) into the amplifier, reads it\n"
      "back and compares, as the window's File Load does.\n"},
+    {Command::FactoryDefault, "factory-default", kAnyAmplifier,
+     "veltra factory-default [--device PATH | --all]",
+     "Loads the factory effect database (Factory.VELTRA of the program's folder) into\n"
+     "the amplifier, reads it back and compares, as the window's Factory Default does,\n"
+     "without asking.\n"},
     {Command::EqImport, "eq import", kChannel | kDryRun | kFit | kAnyAmplifier,
      "veltra eq import FILE --channel 1|2|both [--fit] [--dry-run] [--device PATH | --all]",
      "Sets the equaliser bands from the filter text of a measurement tool\n"
@@ -102,7 +109,8 @@ constexpr std::string_view kCommon =
     "Without --device the only amplifier found is used; with several, veltra refuses\n"
     "and lists them. --all runs the command on every amplifier found.\n"
     "Exit status: 0 done, 1 the amplifier (not found, no access, no answer,\n"
-    "verification failed), 2 bad usage or value.\n";
+    "verification failed), 2 bad usage or value, or a file or folder that cannot be\n"
+    "used or written.\n";
 
 const CommandForm* FindForm(std::string_view words)
 {
@@ -238,8 +246,8 @@ std::optional<int> PresetNumber(const std::string& text)
 
 std::optional<UsageError> CheckEffectFile(const std::string& file)
 {
-    // The window knows an effect file only by this ending, in exactly these letters.
-    if (!HasEffectSuffix(file))
+    // The window knows an effect file only by this ending; typed, in any letter case.
+    if (!HasEffectSuffix(file, SuffixCase::Any))
         return UsageError{"\"" + file + "\": an effect file name ends in .VELTRA"};
     return std::nullopt;
 }
@@ -252,12 +260,17 @@ std::optional<UsageError> ReadOperands(Invocation& inv, const std::vector<std::s
     case Command::List:
     case Command::Status:
     case Command::PresetList:
+    case Command::FactoryDefault:
         if (!count(0))
             return UsageError{usage};
         return std::nullopt;
     case Command::Get: {
         if (!count(1))
             return UsageError{usage};
+        if (IsPresetKey(ops[0])) {
+            inv.presetKey = ops[0];
+            return std::nullopt;
+        }
         const std::optional<Key> key = ParseKey(ops[0]);
         if (!key)
             return UsageError{"unknown key \"" + ops[0] + "\" (see veltra get --help)"};

@@ -26,6 +26,7 @@ enum class Command
     PresetStore,
     EffectSave,
     EffectLoad,
+    FactoryDefault,
     EqImport,
     EqExport,
     EqAb,
@@ -41,6 +42,7 @@ struct Invocation
     bool all = false;
     std::optional<std::string> device;
     Key key;                               // Get
+    std::string presetKey;                 // Get: "preset" or "preset.N" in place of key
     std::vector<Setting> settings;         // Set, in the order given
     int preset = 0;                        // PresetRecall, PresetStore: 1..10
     std::string presetName;                // PresetStore, UTF-8, at most 16 single-byte characters

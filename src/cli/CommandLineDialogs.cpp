@@ -1,12 +1,26 @@
 #include "cli/CommandLineDialogs.h"
 
+#include "session/SyncTexts.h"
+
+#include <utility>
+
 namespace veltra::cli {
 
 std::string CommandLineDialogs::lastMessage() const
 {
     if (messages_.isEmpty())
         return {};
+    // The window's Chinese texts, in the command line's English.
+    static const std::pair<QString, QString> kEnglish[] = {
+        {sync_text::kVerifyFailed,
+         QStringLiteral("the database read back differs from the one uploaded; load it again")},
+        {sync_text::kOutOfOrder,
+         QStringLiteral("the amplifier sent its settings out of order; run the command again")},
+    };
     QString text = messages_.back();
+    for (const auto& [window, english] : kEnglish)
+        if (text == window)
+            text = english;
     text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     return text.trimmed().toStdString();
 }

@@ -17,7 +17,8 @@ public:
 
     // Texts of the messages shown so far (questions excluded), oldest first.
     const QStringList& messages() const { return messages_; }
-    // The last message with the window's line breaks made plain, empty if none.
+    // The last message with the window's line breaks made plain, in English,
+    // empty if none.
     std::string lastMessage() const;
 
     Answer message(Icon icon, const QString& caption, const QString& text,

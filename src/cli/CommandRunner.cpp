@@ -13,9 +13,12 @@
 #include "filters/FilterImport.h"
 #include "link/LockingHidBackend.h"
 #include "session/KeyValues.h"
+#include "session/StatusReport.h"
 #include "store/EffectFile.h"
 #include "json/JsonWriter.h"
 
+#include <QCoreApplication>
+#include <QDir>
 #include <QFileInfo>
 #include <cerrno>
 #include <sstream>
@@ -41,6 +44,16 @@ std::string Hex4(unsigned value)
     return buffer;
 }
 
+// The factory database the build puts beside the programs, or the one
+// installed in the program folder.
+QString FactoryFile()
+{
+    const QString beside = QCoreApplication::applicationDirPath() + "/" + kFactoryFileName;
+    if (QFileInfo::exists(beside))
+        return beside;
+    return QStringLiteral(VELTRA_PROGRAM_FOLDER "/") + kFactoryFileName;
+}
+
 // Checks that need no amplifier: a bad file refuses the command before any
 // amplifier is touched.
 std::optional<std::string> CheckFiles(const Invocation& inv)
@@ -48,6 +61,10 @@ std::optional<std::string> CheckFiles(const Invocation& inv)
     if (inv.command == Command::EffectLoad) {
         if (FileResult r = CheckImageFile(inv.file); !r)
             return "\"" + inv.file + "\" cannot be an effect database: " + r.error();
+    }
+    if (inv.command == Command::FactoryDefault) {
+        if (FileResult r = CheckImageFile(FactoryFile().toStdString()); !r)
+            return "no factory database: " + r.error();
     }
     if (inv.command == Command::EffectSave) {
         const QFileInfo folder(QFileInfo(QString::fromStdString(inv.file)).absolutePath());
@@ -61,6 +78,22 @@ std::optional<std::string> CheckFiles(const Invocation& inv)
             return "\"" + inv.file + "\": " + checked.error;
     }
     return std::nullopt;
+}
+
+// Commands that write this program's copy of the image into the data folder.
+bool WritesDataFolder(Command command)
+{
+    return command == Command::PresetStore || command == Command::EffectSave ||
+           command == Command::EffectLoad || command == Command::FactoryDefault;
+}
+
+// The folder, or the nearest one above it that exists, can be written to.
+bool CanWriteBelow(const QString& folder)
+{
+    QFileInfo at(QDir::cleanPath(QDir(folder).absolutePath()));
+    while (!at.exists() && !at.isRoot())
+        at = QFileInfo(at.absolutePath());
+    return at.isDir() && at.isWritable();
 }
 
 bool NeedsWorkingBlock(Command command)
@@ -164,9 +197,12 @@ Report RunOn(const Invocation& inv, const std::string& path, const RunEnvironmen
         break;
     }
     case Command::Get: {
-        const KeyValue value = ReadKey(s.Status().parameters, inv.key);
+        const AmplifierStatus status = s.Status();
+        const KeyValue value = inv.presetKey.empty() ? ReadKey(status.parameters, inv.key)
+                                                     : *ReadPresetKey(status, inv.presetKey);
         r.text = value.text + "\n";
-        r.json = [value, key = inv.key.name](JsonWriter& w) {
+        r.json = [value,
+                  key = inv.presetKey.empty() ? inv.key.name : inv.presetKey](JsonWriter& w) {
             w.Value("key", JsonString(key));
             w.Value("value", value.json);
             w.Value("unit", value.unit.empty() ? "null" : JsonString(value.unit));
@@ -204,6 +240,10 @@ Report RunOn(const Invocation& inv, const std::string& path, const RunEnvironmen
     case Command::EffectLoad:
         r.outcome = s.LoadEffect(QString::fromStdString(inv.file));
         r.text = inv.file + " uploaded to " + path + " and verified\n";
+        break;
+    case Command::FactoryDefault:
+        r.outcome = s.FactoryDefault(FactoryFile());
+        r.text = "factory database uploaded to " + path + " and verified\n";
         break;
     case Command::EqImport:
         ReportEqImport(inv, s, r);
@@ -263,6 +303,13 @@ int RunCommand(const Invocation& inv, const RunEnvironment& env, std::ostream& o
     if (!every && choice.paths.size() == 1 && !DeviceLockHolder(choice.paths[0]).isEmpty())
         if (const std::optional<int> status = RunThroughService(inv, choice.paths[0], out, err))
             return *status;
+
+    // This program's copy of the image is written before the amplifier is told anything.
+    if (WritesDataFolder(inv.command) && !CanWriteBelow(env.dataBase)) {
+        err << "veltra: the data folder " << env.dataBase.toStdString()
+            << " cannot be written (VELTRA_HOME names another)\n";
+        return 2;
+    }
 
     // One document for all, each amplifier its entry, when several may answer.
     const bool entries = every;

@@ -2,6 +2,7 @@
 
 #include "service/AccessCode.h"
 #include "service/ServiceDirectory.h"
+#include "session/StatusReport.h"
 #include "json/JsonWriter.h"
 
 #include <QEventLoop>
@@ -115,6 +116,30 @@ std::optional<int> RunThroughService(const Invocation& inv, const std::string& p
         return 0;
     }
     case Command::Get: {
+        if (!inv.presetKey.empty()) {
+            // The preset keys are read from the preset list, as status reads them.
+            const Answer a = client.Call("GET", "/presets");
+            if (a.status != 200)
+                return Failed(a, path, err);
+            const QJsonObject presets = a.json()["preset"].toObject();
+            AmplifierStatus status;
+            status.parameters.system.currentPreset = presets["current"].toInt();
+            for (int k = 1; k <= layout::kPresetCount; ++k)
+                status.presetNames[std::size_t(k - 1)] = PresetNames(a.json(), k).toStdString();
+            const KeyValue value = *ReadPresetKey(status, inv.presetKey);
+            if (!inv.json) {
+                out << value.text << "\n";
+                return 0;
+            }
+            json::JsonWriter w;
+            w.Open("", '{');
+            w.Value("key", json::JsonString(inv.presetKey));
+            w.Value("value", value.json);
+            w.Value("unit", "null");
+            w.Close('}');
+            out << w.Take();
+            return 0;
+        }
         const Answer a = client.Call("GET", "/values/" + QString::fromStdString(inv.key.name));
         if (a.status != 200)
             return Failed(a, path, err);

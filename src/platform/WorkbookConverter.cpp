@@ -1,10 +1,9 @@
 #include "platform/WorkbookConverter.h"
 
-#include "device/ImageLayout.h"
+#include "store/WorkbookCells.h"
+#include "store/WorkbookConversion.h"
 
 #include <QCoreApplication>
-#include <QFile>
-#include <QTemporaryDir>
 
 namespace veltra {
 namespace {
@@ -34,25 +33,52 @@ QString ConverterProgram()
     return QCoreApplication::applicationDirPath() + "/" + kConverterName;
 }
 
-ConvertedWorkbook ConvertWorkbookApart(const QString& workbook, const QString& converter,
-                                       const ProcessLimits& limits)
+WorkbookConversionRun::WorkbookConversionRun(QString converter, ProcessLimits limits,
+                                             QObject* parent)
+    : QObject(parent), converter_(std::move(converter)), child_(limits)
+{
+    connect(&child_, &LimitedProcess::finished, this, [this](const ProcessOutcome& run) {
+        result_ = resultOf(run);
+        emit finished(result_);
+    });
+}
+
+void WorkbookConversionRun::start(const QString& workbook)
+{
+    workbook_ = workbook;
+    result_ = {};
+    child_.start(converter_, {QStringLiteral("read-cells"), workbook});
+}
+
+ConvertedWorkbook WorkbookConversionRun::waitForResult()
+{
+    child_.waitForFinished();
+    return result_;
+}
+
+ConvertedWorkbook WorkbookConversionRun::resultOf(const ProcessOutcome& run) const
 {
     const QString notConverted =
-        QStringLiteral("The workbook %1 was not converted; no file was changed.\n").arg(workbook);
-    QTemporaryDir folder;
-    if (!folder.isValid())
-        return Refused(notConverted + "No folder for the conversion: " + folder.errorString());
-
-    const ProcessOutcome run =
-        RunLimited(converter, {QStringLiteral("convert"), workbook, folder.path()}, limits);
+        QStringLiteral("The workbook %1 was not converted; no file was changed.\n").arg(workbook_);
+    const ProcessLimits& limits = child_.limits();
     switch (run.status) {
     case ProcessOutcome::Status::NotStarted:
-        return Refused(notConverted + "The converter " + converter +
+        return Refused(notConverted + "The converter " + converter_ +
                        " could not be started: " + run.startError);
     case ProcessOutcome::Status::TimedOut:
         return Refused(
             notConverted +
             QStringLiteral("Reading it took longer than %1 s.").arg(limits.timeoutMs / 1000));
+    case ProcessOutcome::Status::Cancelled: {
+        ConvertedWorkbook cancelled = Refused(notConverted + "The conversion was cancelled.");
+        cancelled.cancelled = true;
+        return cancelled;
+    }
+    case ProcessOutcome::Status::Killed:
+        return Refused(notConverted +
+                       QStringLiteral("The converter was killed (signal %1) before it finished; "
+                                      "the workbook itself may be sound.")
+                           .arg(run.exitCode));
     case ProcessOutcome::Status::Crashed:
         return Refused(notConverted +
                        QStringLiteral("The reader stopped on it (signal %1): the workbook is "
@@ -62,20 +88,37 @@ ConvertedWorkbook ConvertWorkbookApart(const QString& workbook, const QString& c
     case ProcessOutcome::Status::Exited:
         break;
     }
-    if (run.exitCode != 0)
+    if (run.exitCode != 0) {
+        // Its own refusal names the workbook; anything else is the reader
+        // ending it (a sanitizer's report, an allocation that failed).
+        if (!run.err.startsWith((kConverterName + ": ").toUtf8()))
+            return Refused(notConverted +
+                           QStringLiteral("The reader stopped on it (exit status %1): the "
+                                          "workbook is damaged.")
+                               .arg(run.exitCode));
         return Refused(ConverterMessage(run.err));
+    }
 
-    QFile database(folder.filePath(QString::fromLatin1(layout::kImageFileName)));
-    if (!database.open(QIODevice::ReadOnly))
-        return Refused(notConverted + "The converter wrote no database: " + database.errorString());
-    const QByteArray bytes = database.read(qint64(layout::kTransferSize) + 1);
-    if (bytes.size() != qint64(layout::kTransferSize))
-        return Refused(notConverted + QStringLiteral("The converter wrote %1 bytes instead of %2.")
-                                          .arg(bytes.size())
-                                          .arg(layout::kTransferSize));
+    Workbook workbook;
+    if (const FileResult r =
+            ReadWorkbookCells(std::string_view(run.out.constData(), std::size_t(run.out.size())),
+                              kConversionExtent, workbook);
+        !r)
+        return Refused(notConverted + QString::fromStdString(r.error()));
+    const WorkbookConversion conversion = ConvertWorkbook(workbook);
+    if (!conversion.accepted())
+        return Refused(workbook_ + ": " + QString::fromStdString(conversion.RefusalMessage()));
     ConvertedWorkbook result;
-    result.image.assign(bytes.begin(), bytes.end());
+    result.image = conversion.image;
     return result;
+}
+
+ConvertedWorkbook ConvertWorkbookApart(const QString& workbook, const QString& converter,
+                                       const ProcessLimits& limits)
+{
+    WorkbookConversionRun run(converter, limits);
+    run.start(workbook);
+    return run.waitForResult();
 }
 
 } // namespace veltra

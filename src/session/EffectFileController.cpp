@@ -78,7 +78,7 @@ bool EffectFileController::Acceptable(const std::optional<QString>& chosen,
 {
     const QString caption = kProgramTitle + kLoadSuffix;
     // A cancelled dialog has no name with the right ending either.
-    if (!chosen || !HasEffectSuffix(chosen->toStdString())) {
+    if (!chosen || !HasEffectSuffix(chosen->toStdString(), suffixCase_)) {
         ctx_.dialogs().message(Dialogs::Icon::Warning, caption, formatWarning);
         return false;
     }
@@ -129,7 +129,7 @@ bool EffectFileController::TakeAndReport(const QString& chosen, bool refillLists
 
 FileResult EffectFileController::LoadEffectFile(const QString& path)
 {
-    if (!HasEffectSuffix(path.toStdString()))
+    if (!HasEffectSuffix(path.toStdString(), suffixCase_))
         return FileResult::Failure(kFormatWarning.toStdString());
     if (FileResult r = CheckEffectFile(path.toStdString()); !r)
         return FileResult::Failure(kNotADatabase.toStdString() + "\n" + r.error());

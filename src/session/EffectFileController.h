@@ -6,6 +6,7 @@
 // reported and leaves the previous files whole.
 #include "files/FileResult.h"
 #include "session/PresetWindowHooks.h"
+#include "store/EffectFile.h"
 
 #include <QObject>
 
@@ -20,6 +21,9 @@ class EffectFileController : public QObject
 public:
     EffectFileController(AppContext& ctx, SyncSession& sync, PresetWindowHooks window,
                          QObject* parent = nullptr);
+
+    // The window takes ".VELTRA" in exactly these letters; the command line any case.
+    void setSuffixCase(SuffixCase letters) { suffixCase_ = letters; }
 
     void LoadEffectFile();
     // The file at path taken without asking (as LoadEffectFile does once the operator chose
@@ -51,6 +55,7 @@ private:
     AppContext& ctx_;
     SyncSession& sync_;
     PresetWindowHooks window_;
+    SuffixCase suffixCase_ = SuffixCase::Exact;
 };
 
 } // namespace veltra

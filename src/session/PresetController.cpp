@@ -10,6 +10,8 @@
 #include "session/SyncSession.h"
 #include "store/AnsiText.h"
 
+#include <filesystem>
+
 namespace veltra {
 
 namespace L = layout;
@@ -100,6 +102,16 @@ void PresetController::Store(int preset, std::optional<QString> name)
         return;
     sync_.banner().Show(kStoreBannerTicks);
     ParameterImage& image = ctx_.image();
+    // The store writes one slot and one name into the image file. Without a
+    // file yet (the command line and the service start with none), the file
+    // starts as what the amplifier sent with the working block, so the other
+    // presets keep their names in every list.
+    std::error_code noFile;
+    if (!std::filesystem::exists(image.filePath(), noFile))
+        if (FileResult r = image.WriteFileRange(0, L::kSectorSize, 0); !r) {
+            Report(QStringLiteral("The preset could not be stored."), r.error());
+            return;
+        }
     if (FileResult r = image.StoreSlot(preset); !r) {
         Report(QStringLiteral("The preset could not be stored."), r.error());
         return;

@@ -7,10 +7,7 @@ namespace veltra {
 QString PresetNameText(const ParameterImage& image, int preset)
 {
     // Names are stored in the Windows-1252 code page (0x80 is the euro sign).
-    std::string bytes;
-    for (int i = 0; i < static_cast<int>(layout::kPresetNameSize); ++i)
-        bytes += static_cast<char>(image.ReadByte(layout::PresetNameAddress(preset) + i));
-    return QString::fromStdString(AnsiToUtf8(bytes));
+    return QString::fromStdString(AnsiToUtf8(image.PresetName(preset)));
 }
 
 QStringList PresetNameList(const ParameterImage& image)

@@ -1,6 +1,7 @@
 #pragma once
-// The ten preset names as the lists and the preset label show them: the 16
-// stored bytes of each name, one character a byte, fill bytes included.
+// The ten preset names as every front end shows them (ParameterImage::
+// PresetName): the 16 stored bytes of each name, one character a byte,
+// fill bytes included.
 #include "store/ParameterImage.h"
 
 #include <QString>

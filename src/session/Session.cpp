@@ -116,6 +116,16 @@ FileResult Session::LoadEffectFile(const QString& path)
     return effectFiles_->LoadEffectFile(path);
 }
 
+void Session::FactoryDefault()
+{
+    effectFiles_->FactoryDefault();
+}
+
+void Session::AcceptEffectSuffixInAnyCase()
+{
+    effectFiles_->setSuffixCase(SuffixCase::Any);
+}
+
 FileResult Session::WriteImageFileTo(const QString& file)
 {
     return effectFiles_->WriteImageFileTo(file);

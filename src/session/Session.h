@@ -76,6 +76,11 @@ public:
     // The file at path becomes the image without asking, uploaded when connected; a file that
     // cannot be a database, or that could not be taken, is refused with why (nothing changed).
     FileResult LoadEffectFile(const QString& path);
+    // The window's Factory Default: the factory file the dialogs choose
+    // becomes the image, uploaded when connected, as LoadEffectFile.
+    void FactoryDefault();
+    // Effect file names end in .VELTRA in any letter case, not only the window's.
+    void AcceptEffectSuffixInAnyCase();
     // The image file written to file in one step; a failure leaves file as it was.
     FileResult WriteImageFileTo(const QString& file);
 

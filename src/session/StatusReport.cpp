@@ -25,10 +25,10 @@ void Members(JsonWriter& w, const AmplifierStatus& status, const std::string& pr
         w.Value(name, Json(status, prefix + name));
 }
 
-void Channel(JsonWriter& w, const AmplifierStatus& status, int channel)
+void Channel(JsonWriter& w, const AmplifierStatus& status, int channel, const std::string& member)
 {
     const std::string ch = "ch" + std::to_string(channel + 1);
-    w.Open(ch, '{');
+    w.Open(member, '{');
     Members(w, status, ch + ".", {"volume", "delay", "phase"});
     w.Open("eq", '{');
     w.Value("on", Json(status, ch + ".eq"));
@@ -64,12 +64,8 @@ AmplifierStatus StatusOf(const ParameterImage& image)
 {
     AmplifierStatus status;
     status.parameters = image.parameters();
-    const auto memory = image.memory();
-    for (int k = 1; k <= layout::kPresetCount; ++k) {
-        const auto name = memory.subspan(layout::PresetNameAddress(k), layout::kPresetNameSize);
-        status.presetNames[std::size_t(k - 1)] = PresetNameText(
-            std::string_view(reinterpret_cast<const char*>(name.data()), name.size()));
-    }
+    for (int k = 1; k <= layout::kPresetCount; ++k)
+        status.presetNames[std::size_t(k - 1)] = PresetNameText(image.PresetName(k));
     return status;
 }
 
@@ -94,11 +90,32 @@ std::string StatusText(const AmplifierStatus& status)
         line(key.name,
              value.text + (value.unit.empty() || value.unit == ":1" ? "" : " ") + value.unit);
     }
-    const int current = status.parameters.system.currentPreset;
-    line("preset", current == 0 ? "none" : std::to_string(current));
-    for (int k = 1; k <= layout::kPresetCount; ++k)
-        line("preset." + std::to_string(k), status.presetNames[std::size_t(k - 1)]);
+    for (int k = 0; k <= layout::kPresetCount; ++k) {
+        const std::string key = k == 0 ? "preset" : "preset." + std::to_string(k);
+        line(key, ReadPresetKey(status, key)->text);
+    }
     return text;
+}
+
+std::optional<KeyValue> ReadPresetKey(const AmplifierStatus& status, std::string_view key)
+{
+    if (key == "preset") {
+        const int current = status.parameters.system.currentPreset;
+        if (current == 0)
+            return KeyValue{"none", "null", {}};
+        return KeyValue{std::to_string(current), std::to_string(current), {}};
+    }
+    for (int k = 1; k <= layout::kPresetCount; ++k)
+        if (key == "preset." + std::to_string(k)) {
+            const std::string& name = status.presetNames[std::size_t(k - 1)];
+            return KeyValue{name, JsonString(name), {}};
+        }
+    return std::nullopt;
+}
+
+bool IsPresetKey(std::string_view key)
+{
+    return ReadPresetKey(AmplifierStatus{}, key).has_value();
 }
 
 void WriteStatusJson(JsonWriter& w, const AmplifierStatus& status)
@@ -114,8 +131,15 @@ void WriteStatusJson(JsonWriter& w, const AmplifierStatus& status)
     }
     w.Close('}');
     WritePresetListJson(w, status);
-    Channel(w, status, 0);
-    Channel(w, status, 1);
+    Channel(w, status, 0, "ch1");
+    Channel(w, status, 1, "ch2");
+}
+
+void WriteChannelJson(JsonWriter& w, const std::string& member, const GroupParameters& group)
+{
+    AmplifierStatus status;
+    status.parameters.groups[0] = group;
+    Channel(w, status, 0, member);
 }
 
 std::string StatusJson(const AmplifierStatus& status)

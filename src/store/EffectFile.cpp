@@ -2,6 +2,8 @@
 
 #include "device/ImageLayout.h"
 
+#include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <cstring>
 #include <string_view>
@@ -9,13 +11,20 @@
 
 namespace veltra {
 
-bool HasEffectSuffix(const std::string& path)
+bool HasEffectSuffix(const std::string& path, SuffixCase letters)
 {
     const std::string_view suffix = kEffectSuffix;
     const auto slash = path.find_last_of('/');
     const std::string_view name =
         std::string_view(path).substr(slash == std::string::npos ? 0 : slash + 1);
-    return name.ends_with(suffix);
+    if (letters == SuffixCase::Exact)
+        return name.ends_with(suffix);
+    if (name.size() < suffix.size())
+        return false;
+    const std::string_view end = name.substr(name.size() - suffix.size());
+    return std::equal(end.begin(), end.end(), suffix.begin(), [](char a, char b) {
+        return std::toupper(static_cast<unsigned char>(a)) == b;
+    });
 }
 
 namespace {

@@ -12,8 +12,14 @@ inline constexpr char kEffectSuffix[] = ".VELTRA";
 inline constexpr char kStagingFolderName[] = "FeedBack";
 inline constexpr char kFactoryFileName[] = "Factory.VELTRA";
 
-// The file name (without its folder) ends in ".VELTRA", in exactly that case.
-bool HasEffectSuffix(const std::string& path);
+// The file name (without its folder) ends in ".VELTRA": in exactly that case
+// as the window takes it, or in any letter case as people type it.
+enum class SuffixCase
+{
+    Exact,
+    Any
+};
+bool HasEffectSuffix(const std::string& path, SuffixCase letters = SuffixCase::Exact);
 
 // A file that could hold an image: it exists, is not empty and is no larger
 // than the amplifier's flash. Its contents are not examined.

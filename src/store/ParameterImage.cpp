@@ -5,6 +5,7 @@
 #include "store/ImageDecode.h"
 
 #include <algorithm>
+#include <filesystem>
 
 namespace veltra {
 
@@ -240,6 +241,11 @@ std::string ParameterImage::PresetName(int k) const
 {
     if (k < 1 || k > kPresetCount)
         return {};
+    std::error_code noFile;
+    if (!std::filesystem::exists(filePath(), noFile)) {
+        const auto sent = std::span(memory_).subspan(PresetNameAddress(k), kPresetNameSize);
+        return std::string(sent.begin(), sent.end());
+    }
     std::vector<std::uint8_t> bytes;
     if (!ReadRange(PresetNameAddress(k), kPresetNameSize, bytes))
         return std::string(kPresetNameSize, '\0');

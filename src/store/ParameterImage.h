@@ -75,7 +75,11 @@ public:
     // window's refresh does this for the selected group after edits).
     void DecodeEqBands(int group);
 
-    // 16 name bytes of preset k (1..10) as stored, fill bytes included.
+    // 16 name bytes of preset k (1..10) as stored, fill bytes included: this
+    // program's copy of the names in the file, which a preset store writes
+    // (the amplifier's store command carries no name, so the amplifier's own
+    // table keeps the older one). Without a file, the names the amplifier
+    // sent with the working block. Every front end lists these.
     std::string PresetName(int k) const;
 
     ChannelParameters& parameters() { return params_; }

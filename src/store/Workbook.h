@@ -34,6 +34,8 @@ public:
     const WorkbookCell& cell(int row, int column) const;
     void set(int row, int column, WorkbookCell cell);
     void set(int row, int column, double value) { set(row, column, WorkbookCell::Of(value)); }
+    // The cells that hold something, by (row, column).
+    const std::map<std::pair<int, int>, WorkbookCell>& cells() const { return cells_; }
 
 private:
     std::map<std::pair<int, int>, WorkbookCell> cells_;

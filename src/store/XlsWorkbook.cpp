@@ -64,9 +64,16 @@ FileResult ReadXlsWorkbook(const std::string& path, Workbook& out, WorkbookExten
     if (rc != FREEXL_OK)
         return Failure(path, "not an .xls workbook", rc);
 
+    // The reader gives every cell a sheet declares a place in memory as it
+    // opens the workbook; when that fails it still reports success, with no
+    // sheets. A workbook always has one.
     unsigned int sheetCount = 0;
-    if ((rc = freexl_get_info(xls.get(), FREEXL_BIFF_SHEET_COUNT, &sheetCount)) != FREEXL_OK)
-        return Failure(path, "no sheet list", rc);
+    if ((rc = freexl_get_info(xls.get(), FREEXL_BIFF_SHEET_COUNT, &sheetCount)) != FREEXL_OK ||
+        sheetCount == 0)
+        return Failure(path,
+                       "no sheet could be read; it is damaged, or its sheets declare more cells "
+                       "than fit in memory",
+                       rc);
 
     Workbook workbook;
     workbook.sheets.resize(sheetCount);

@@ -1,11 +1,14 @@
 #include "tools/ImageTool.h"
 
 #include "store/ConvertedDatabase.h"
+#include "store/WorkbookCells.h"
 #include "store/WorkbookConversion.h"
 #include "store/XlsWorkbook.h"
 #include "tools/ImageFile.h"
 #include "tools/ImageJson.h"
 #include "tools/ImageReport.h"
+// Last: Qt's keywords would clash with the image's "slots".
+#include "platform/WorkbookConverter.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -15,7 +18,8 @@ namespace {
 
 constexpr char kUsage[] = "usage: veltra-image show [--json] FILE\n"
                           "       veltra-image diff A B\n"
-                          "       veltra-image convert WORKBOOK.xls OUTFOLDER\n";
+                          "       veltra-image convert WORKBOOK.xls OUTFOLDER\n"
+                          "       veltra-image read-cells WORKBOOK.xls\n";
 
 bool Load(const std::string& path, std::vector<std::uint8_t>& bytes, std::ostream& err)
 {
@@ -45,17 +49,27 @@ std::string RawDifference(std::vector<std::uint8_t> a, std::vector<std::uint8_t>
            std::to_string(first) + "\n";
 }
 
-int Convert(const std::string& workbookPath, const std::string& folder, std::ostream& out,
-            std::ostream& err)
+// The child's half of a conversion: the reader of the file format runs here,
+// and only the cells the conversion reads go out.
+int ReadCells(const std::string& workbookPath, std::ostream& out, std::ostream& err)
 {
     Workbook workbook;
     if (const FileResult r = ReadXlsWorkbook(workbookPath, workbook, kConversionExtent); !r) {
         err << "veltra-image: " << r.error() << "\n";
         return 1;
     }
-    const WorkbookConversion conversion = ConvertWorkbook(workbook);
+    out << WriteWorkbookCells(workbook);
+    return 0;
+}
+
+int Convert(const std::string& workbookPath, const std::string& folder, std::ostream& out,
+            std::ostream& err)
+{
+    // The workbook is read by this same program in a child with limits, as
+    // the window reads it: a damaged file ends the child, not this process.
+    const ConvertedWorkbook conversion = ConvertWorkbookApart(QString::fromStdString(workbookPath));
     if (!conversion.accepted()) {
-        err << "veltra-image: " << workbookPath << ": " << conversion.RefusalMessage() << "\n";
+        err << "veltra-image: " << conversion.refusal.toStdString() << "\n";
         return 1;
     }
     std::error_code error;
@@ -81,11 +95,14 @@ int RunImageTool(const std::vector<std::string>& args, std::ostream& out, std::o
     const bool showJson = args.size() == 3 && args[0] == "show" && args[1] == "--json";
     const bool diff = args.size() == 3 && args[0] == "diff";
     const bool convert = args.size() == 3 && args[0] == "convert";
-    if (!show && !showJson && !diff && !convert) {
+    const bool readCells = args.size() == 2 && args[0] == "read-cells";
+    if (!show && !showJson && !diff && !convert && !readCells) {
         err << kUsage;
         return 2;
     }
 
+    if (readCells)
+        return ReadCells(args[1], out, err);
     if (convert)
         return Convert(args[1], args[2], out, err);
 

@@ -48,7 +48,7 @@ protected:
         }
         RunEnvironment environment;
         environment.backend = CommandLineBackend;
-        environment.dataBase = data.path();
+        environment.dataBase = dataBase.isEmpty() ? data.path() : dataBase;
         environment.served = std::move(served);
         std::ostringstream out, err;
         result.status = RunCommand(std::get<Invocation>(parsed), environment, out, err);
@@ -79,6 +79,7 @@ protected:
     }
 
     TempFolder data;
+    QString dataBase; // the program's data folder when not empty, else data
 };
 
 } // namespace veltra::cli

@@ -51,6 +51,12 @@ TEST(Arguments, CommandsAndTheirOperands)
     EXPECT_EQ(Accepted({"preset", "store", "3", "Café 16 chars.."}).presetName, "Café 16 chars..");
     EXPECT_EQ(Accepted({"effect", "save", "night.VELTRA"}).file, "night.VELTRA");
     EXPECT_EQ(Accepted({"effect", "load", "--all", "a.VELTRA"}).command, Command::EffectLoad);
+    // The ending as people type it.
+    for (const char* typed : {"a.veltra", "b.Veltra", "dir.x/c.vELTRa"})
+        EXPECT_EQ(Accepted({"effect", "load", typed}).file, typed);
+    EXPECT_EQ(Accepted({"factory-default", "--all"}).command, Command::FactoryDefault);
+    EXPECT_EQ(Accepted({"get", "preset.10"}).presetKey, "preset.10");
+    EXPECT_EQ(Accepted({"get", "preset"}).presetKey, "preset");
 
     const Invocation import =
         Accepted({"eq", "import", "room.txt", "--channel", "both", "--dry-run"});
@@ -128,6 +134,7 @@ TEST(Arguments, UsageErrors)
         {{"status", "extra"}, "usage: veltra status [--json] [--device PATH | --all]"},
         {{"get"}, "usage: veltra get KEY [--json] [--device PATH | --all]"},
         {{"get", "ch1.eq.3.gains"}, "unknown key \"ch1.eq.3.gains\" (see veltra get --help)"},
+        {{"get", "preset.11"}, "unknown key \"preset.11\" (see veltra get --help)"},
         // After "--" every word is an operand.
         {{"get", "--", "--json"}, "unknown key \"--json\" (see veltra get --help)"},
         {{"get", "both.delay"}, "both. keys are for set; read delay of ch1. and ch2."},
@@ -143,7 +150,8 @@ TEST(Arguments, UsageErrors)
          "the preset name \"seventeen chars..\" is longer than 16 characters"},
         {{"preset", "store", "2", "爵士"},
          "the preset name \"爵士\" has characters the amplifier cannot store"},
-        {{"effect", "load", "a.veltra"}, "\"a.veltra\": an effect file name ends in .VELTRA"},
+        {{"effect", "load", "a.veltra.bak"},
+         "\"a.veltra.bak\": an effect file name ends in .VELTRA"},
         {{"effect", "save", "a.bin"}, "\"a.bin\": an effect file name ends in .VELTRA"},
         {{"eq", "import", "f.txt"}, "--channel must be 1, 2 or both"},
         {{"eq", "export", "--channel", "both"}, "--channel must be 1 or 2"},

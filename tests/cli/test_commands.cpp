@@ -8,9 +8,11 @@
 #include "session/StatusReport.h"
 #include "store/ImageDecode.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -108,6 +110,12 @@ TEST_F(Commands, StatusIsWhatTheAmplifierHolds)
 
     const CommandResult get = Run({"get", "ch2.eq.3.gain", "--device", amp.socketPath()});
     EXPECT_EQ(get.out, "-2.4\n");
+    // The preset lines of status are keys of get as well.
+    EXPECT_EQ(Run({"get", "preset.2", "--device", amp.socketPath()}).out, "Jazz\n");
+    EXPECT_EQ(Run({"get", "preset", "--device", amp.socketPath()}).out, "4\n");
+    const CommandResult name = Run({"get", "preset.2", "--json", "--device", amp.socketPath()});
+    EXPECT_EQ(JsonOf(name.out)["value"].toString(), "Jazz") << name.out;
+    EXPECT_EQ(JsonOf(name.out)["key"].toString(), "preset.2") << name.out;
     Settled(amp);
     // Reading sends the working-block request and its acknowledgements, nothing else.
     EXPECT_TRUE(ParameterCommands(amp).empty());
@@ -221,20 +229,29 @@ TEST_F(Commands, EachSetSendsWhatTheWindowSends)
     }
 }
 
+// Also with the ending typed in other letters than the window's .VELTRA.
 TEST_F(Commands, EffectLoadUploadsEveryBlockAndVerifies)
 {
-    InProcessAmplifier amp;
     Bytes database = emulator::FactoryFlash();
     database.resize(6912);
     database[9] = 21;
-    const std::string file = Written("night.VELTRA", database);
-    const CommandResult r = Run({"effect", "load", file, "--device", amp.socketPath()});
-    EXPECT_EQ(r.status, 0) << r.err;
-    EXPECT_EQ(r.out, file + " uploaded to " + amp.socketPath() + " and verified\n");
-    Settled(amp);
-    EXPECT_EQ(amp.count({0x05, 0x2F, 0x01}), 218u);
-    EXPECT_EQ(amp.count({0x05, 0x2F, 0xFD}), 1u);
-    EXPECT_EQ(Slice(amp.emu->flash(), 0, 6912), database);
+    for (const char* name : {"night.VELTRA", "night.veltra", "Night.Veltra"}) {
+        SCOPED_TRACE(name);
+        InProcessAmplifier amp;
+        const std::string file = Written(name, database);
+        const CommandResult r = Run({"effect", "load", file, "--device", amp.socketPath()});
+        EXPECT_EQ(r.status, 0) << r.err;
+        EXPECT_EQ(r.out, file + " uploaded to " + amp.socketPath() + " and verified\n");
+        Settled(amp);
+        EXPECT_EQ(amp.count({0x05, 0x2F, 0x01}), 218u);
+        EXPECT_EQ(amp.count({0x05, 0x2F, 0xFD}), 1u);
+        EXPECT_EQ(Slice(amp.emu->flash(), 0, 6912), database);
+
+        const std::string saved = data.file("copy.Veltra");
+        const CommandResult save = Run({"effect", "save", saved, "--device", amp.socketPath()});
+        EXPECT_EQ(save.status, 0) << save.err;
+        EXPECT_GE(QFileInfo(QString::fromStdString(saved)).size(), 6912);
+    }
 }
 
 TEST_F(Commands, EffectLoadThatDoesNotReadBackFails)
@@ -247,9 +264,50 @@ TEST_F(Commands, EffectLoadThatDoesNotReadBackFails)
     const std::string file = Written("a.VELTRA", database);
     const CommandResult r = Run({"effect", "load", file, "--device", amp.socketPath()});
     EXPECT_EQ(r.status, 1);
-    EXPECT_NE(r.err.find("PC和机器数据库效验失败，请重新下载!"), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("the database read back differs from the one uploaded"), std::string::npos)
+        << r.err;
+    // The command line speaks English, whatever the window's message says.
+    EXPECT_TRUE(std::all_of(r.err.begin(), r.err.end(), [](char c) { return c > 0; })) << r.err;
     Settled(amp);
     EXPECT_EQ(amp.count({0x05, 0x2F, 0xFD}), 0u);
+}
+
+// The window's Factory Default without its questions: the factory database
+// beside the program goes up, is read back and compared; a read-back that
+// differs is a failure, as for any upload.
+TEST_F(Commands, FactoryDefaultUploadsTheFactoryDatabaseAndVerifies)
+{
+    QFile factoryFile(QCoreApplication::applicationDirPath() + "/Factory.VELTRA");
+    ASSERT_TRUE(factoryFile.open(QIODevice::ReadOnly));
+    const QByteArray factory = factoryFile.readAll();
+    ASSERT_EQ(factory.size(), 6912);
+    Bytes flash = emulator::FactoryFlash();
+    flash[9] = 21;                                     // master volume
+    std::copy_n("Jazz", 4, flash.begin() + 3584 + 16); // preset 2's name
+    for (const bool mismatch : {false, true}) {
+        SCOPED_TRACE(mismatch ? "read-back differs" : "taken");
+        emulator::EmulatorFaults faults;
+        faults.mismatchReadBack = mismatch;
+        InProcessAmplifier amp(faults, flash);
+        const CommandResult r = Run({"factory-default", "--device", amp.socketPath()});
+        Settled(amp);
+        EXPECT_EQ(amp.count({0x05, 0x2F, 0x01}), 218u);
+        if (mismatch) {
+            EXPECT_EQ(r.status, 1);
+            EXPECT_NE(r.err.find("the database read back differs from the one uploaded"),
+                      std::string::npos)
+                << r.err;
+            EXPECT_EQ(amp.count({0x05, 0x2F, 0xFD}), 0u);
+            continue;
+        }
+        EXPECT_EQ(r.status, 0) << r.err;
+        EXPECT_EQ(r.out, "factory database uploaded to " + amp.socketPath() + " and verified\n");
+        EXPECT_EQ(amp.count({0x05, 0x2F, 0xFD}), 1u);
+        EXPECT_EQ(Slice(amp.emu->flash(), 0, 6912), Bytes(factory.begin(), factory.end()));
+        const QJsonObject list =
+            JsonOf(Run({"preset", "list", "--json", "--device", amp.socketPath()}).out);
+        EXPECT_EQ(list["preset"]["names"][1].toString(), "DSP Preset 02");
+    }
 }
 
 TEST_F(Commands, EffectLoadEndsWhenTheAmplifierVanishesOrFallsSilentMidTransfer)
@@ -321,6 +379,43 @@ TEST_F(Commands, PresetStoreSendsTheStore)
     const auto sent = ParameterCommands(amp);
     ASSERT_FALSE(sent.empty());
     EXPECT_EQ(sent.back(), (Bytes{0x01, 0x2A, 0x02}));
+}
+
+// The amplifier's store command carries no name: the name lives in this
+// program's copy of the image, and every list, the status and a saved effect
+// file show it, as the window's lists do.
+TEST_F(Commands, AStoredPresetNameIsTheNameEveryListShows)
+{
+    Bytes flash = emulator::FactoryFlash();
+    std::copy_n("Jazz", 4, flash.begin() + 3584 + 16); // preset 2's name on the amplifier
+    std::fill_n(flash.begin() + 3584 + 20, 12, 0);
+    InProcessAmplifier amp({}, flash);
+    const std::string device = amp.socketPath();
+    ASSERT_EQ(Run({"preset", "store", "4", "Lobby", "--device", device}).status, 0);
+
+    // Preset k's line of the list, without the current preset's mark.
+    auto named = [&](int k) {
+        const CommandResult list = Run({"preset", "list", "--device", device});
+        EXPECT_EQ(list.status, 0) << list.err;
+        std::istringstream lines(list.out);
+        std::string line;
+        for (int i = 0; i < k; ++i)
+            std::getline(lines, line);
+        return line.size() > 5 ? line.substr(5) : line;
+    };
+    EXPECT_EQ(named(4), "Lobby");
+    EXPECT_EQ(named(2), "Jazz"); // the others keep the amplifier's names
+    const CommandResult status = Run({"status", "--json", "--device", device});
+    const QJsonObject document = JsonOf(status.out);
+    EXPECT_EQ(document["preset"]["names"][3].toString(), "Lobby");
+
+    const std::string saved = data.file("saved.VELTRA");
+    const CommandResult save = Run({"effect", "save", saved, "--device", device});
+    ASSERT_EQ(save.status, 0) << save.err;
+    QFile file(QString::fromStdString(saved));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll().mid(3568 + 16 * 4, 16), QByteArray("Lobby", 5) + QByteArray(11, 0));
+    EXPECT_EQ(named(4), "Lobby");
 }
 
 TEST_F(Commands, EqImportSendsTheFittedBandsUnlessADryRun)
@@ -654,6 +749,29 @@ TEST_F(Commands, MissingAmplifiersAndBadFilesAreRefused)
     EXPECT_EQ(second.emu->state().connections, 1);
     EXPECT_TRUE(first.emu->state().receivedPayloads().empty());
     EXPECT_TRUE(second.emu->state().receivedPayloads().empty());
+}
+
+// A file or folder that cannot be written is a problem of the command line
+// (exit status 2), found before the amplifier is changed.
+TEST_F(Commands, FoldersThatCannotBeWrittenExitWithTwo)
+{
+    InProcessAmplifier amp;
+    const std::string device = amp.socketPath();
+    const std::string blocker = Written("a-file", Bytes{1});
+    {
+        dataBase = QString::fromStdString(blocker + "/veltra");
+        const CommandResult store = Run({"preset", "store", "2", "Jazz", "--device", device});
+        EXPECT_EQ(store.status, 2);
+        EXPECT_EQ(store.err, "veltra: the data folder " + blocker +
+                                 "/veltra cannot be written (VELTRA_HOME names another)\n");
+        dataBase.clear();
+    }
+    // A folder that exists but takes no files (even for root).
+    const CommandResult save = Run({"effect", "save", "/proc/x.VELTRA", "--device", device});
+    EXPECT_EQ(save.status, 2) << save.err;
+    EXPECT_NE(save.err.find("/proc/x.VELTRA"), std::string::npos) << save.err;
+    Settled(amp);
+    EXPECT_TRUE(ParameterCommands(amp).empty()); // nothing was stored or changed
 }
 
 } // namespace

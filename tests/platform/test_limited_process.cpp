@@ -5,6 +5,8 @@
 #include "support/TempFolder.h"
 
 #include <QFile>
+#include <QSignalSpy>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 namespace veltra {
@@ -50,6 +52,35 @@ TEST(LimitedProcess, ReportsHowTheChildEnded)
     const ProcessOutcome missing = RunLimited("/nonexistent/converter", {});
     EXPECT_EQ(missing.status, Status::NotStarted);
     EXPECT_FALSE(missing.startError.isEmpty());
+
+    // Ended from outside is told apart from a fault of its own.
+    for (const char* signal : {"KILL", "TERM"}) {
+        const ProcessOutcome killed = Shell(qPrintable(QString("kill -%1 $$").arg(signal)));
+        EXPECT_EQ(killed.status, Status::Killed) << signal;
+    }
+}
+
+// Waited for through the event loop; cancel ends it as the caller's choice.
+TEST(LimitedProcess, RunsWithoutBlockingAndCanBeCancelled)
+{
+    LimitedProcess child;
+    QSignalSpy finished(&child, &LimitedProcess::finished);
+    child.start(QStringLiteral("/bin/sh"), {QStringLiteral("-c"), QStringLiteral("exec sleep 30")});
+    EXPECT_TRUE(child.running());
+    EXPECT_TRUE(finished.isEmpty());
+    QTimer::singleShot(50, &child, &LimitedProcess::cancel);
+    ASSERT_TRUE(finished.wait(5000));
+    EXPECT_EQ(child.outcome().status, Status::Cancelled)
+        << child.outcome().exitCode << " " << child.outcome().err.toStdString();
+    EXPECT_FALSE(child.running());
+
+    child.start(QStringLiteral("/bin/sh"), {QStringLiteral("-c"), QStringLiteral("echo done")});
+    ASSERT_TRUE(finished.wait(5000));
+    EXPECT_TRUE(child.outcome().succeeded())
+        << int(child.outcome().status) << " " << child.outcome().exitCode << " "
+        << child.outcome().err.toStdString();
+    EXPECT_EQ(child.outcome().out, "done\n");
+    EXPECT_EQ(finished.size(), 2);
 }
 
 TEST(LimitedProcess, ChildGetsTheMemoryLimitAndNoCoreFile)
@@ -100,6 +131,9 @@ TEST(WorkbookConverter, EveryFailureOfTheReaderIsARefusal)
         {corrupt, ConverterProgram(), "The reader stopped on it"},
         {kFixtures + "/refused.xls", ConverterProgram(),
          "sheet 7, row 3, column 3: 20000 (gives 256, outside 0..255)"},
+        // An address sanitizer finds the reader's text conversion reading
+        // before a buffer on this one; without a sanitizer it is refused.
+        {kFixtures + "/text-conversion-fault.xls", ConverterProgram(), "text-conversion-fault.xls"},
         {folder.path() + "/missing.xls", ConverterProgram(), "missing.xls"},
         {kFixtures + "/refused.xls", folder.path() + "/no-converter", "could not be started"},
     };
@@ -112,8 +146,8 @@ TEST(WorkbookConverter, EveryFailureOfTheReaderIsARefusal)
     }
 }
 
-// Twelve sheets claiming 65536 x 256 cells each cost the reader gigabytes: the
-// child's memory limit stops it and the conversion is refused.
+// Twelve sheets claiming 65536 x 256 cells each cost the reader gigabytes:
+// the child's memory limit stops it and the conversion is refused, saying why.
 TEST(WorkbookConverter, AWorkbookTooLargeToReadIsRefusedWithinTheLimit)
 {
     if (!kMemoryLimited)
@@ -122,6 +156,8 @@ TEST(WorkbookConverter, AWorkbookTooLargeToReadIsRefusedWithinTheLimit)
                                                      {.memoryBytes = 256LL * 1024 * 1024});
     EXPECT_FALSE(r.accepted());
     EXPECT_TRUE(r.refusal.contains("huge.xls")) << r.refusal.toStdString();
+    EXPECT_TRUE(r.refusal.contains("declare more cells than fit in memory"))
+        << r.refusal.toStdString();
 }
 
 } // namespace

@@ -291,6 +291,9 @@ TEST_F(ServiceTest, PresetsAreStoredUnderTheirNameAndRecalled)
         Request(port(), "POST", "/api/v1/amplifiers/1/presets/4/recall", {}, WithCode());
     ASSERT_EQ(recalled.status, 200) << recalled.body.toStdString();
     EXPECT_EQ(recalled.json()["preset"].toObject()["current"].toInt(), 4);
+    // The recall brought the amplifier's working block, whose name table never
+    // learns names; the list keeps the one stored, as the window's does.
+    EXPECT_EQ(recalled.json()["preset"].toObject()["names"].toArray()[3].toString(), "Jazz club");
     EXPECT_EQ(amp.count({0x01, 0x29, 0x04}), 1u);
     EXPECT_EQ(
         Request(port(), "POST", "/api/v1/amplifiers/1/presets/11/recall", {}, WithCode()).status,

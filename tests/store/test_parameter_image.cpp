@@ -3,6 +3,7 @@
 #include "store/ParameterImage.h"
 #include "support/SpecialFiles.h"
 
+#include <cstdio>
 #include <gtest/gtest.h>
 
 using namespace veltra;
@@ -268,6 +269,12 @@ TEST_F(ParameterImageTest, PresetNamesAreTheSixteenStoredBytes)
     SaveFile();
     EXPECT_EQ(image.PresetName(2), name);
     EXPECT_EQ(image.PresetName(11), "");
+    const std::string sent("Rock\0\0\0\0\0\0\0\0\0\0\0\0", 16);
+    image.CopyIntoMemory(3600, std::span(reinterpret_cast<const std::uint8_t*>(sent.data()), 16));
+    EXPECT_EQ(image.PresetName(2), name); // this program's copy is what counts
+    // Without a copy of its own, the names the amplifier sent.
+    ASSERT_EQ(std::remove(file().c_str()), 0);
+    EXPECT_EQ(image.PresetName(2), sent);
 }
 
 TEST_F(ParameterImageTest, InvalidSlotNumbersAndAddressesChangeNothing)

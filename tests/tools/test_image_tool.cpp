@@ -146,6 +146,7 @@ TEST_F(ImageToolTest, ShowEscapesControlBytesAndBackslashesInNames)
     }
 }
 
+// The words of `veltra status --json`, then what only an image holds.
 TEST_F(ImageToolTest, JsonHasTheDocumentedShape)
 {
     const ToolRun r = Tool({"show", "--json", image});
@@ -155,22 +156,23 @@ TEST_F(ImageToolTest, JsonHasTheDocumentedShape)
     ASSERT_EQ(error.error, QJsonParseError::NoError) << error.errorString().toStdString();
     const QJsonObject root = doc.object();
 
-    const QJsonObject sys = root["system"].toObject();
-    EXPECT_EQ(sys["currentPreset"].toInt(), 2);
-    EXPECT_EQ(sys["selectedGroup"].toInt(), 1);
-    EXPECT_TRUE(sys["linked"].toBool());
-    EXPECT_EQ(sys["masterVolume"].toInt(), 60);
-    EXPECT_EQ(sys["masterVolumeLimit"].toInt(), 80);
-    EXPECT_TRUE(sys["pinkNoise1On"].toBool());
-    EXPECT_FALSE(sys["pinkNoise2On"].toBool());
-    EXPECT_EQ(sys["pinkNoiseLevelDb"].toInt(), -20);
+    EXPECT_EQ(root["master"].toInt(), 60);
+    EXPECT_EQ(root["masterLimit"].toInt(), 80);
+    EXPECT_TRUE(root["pink"]["1"]["on"].toBool());
+    EXPECT_FALSE(root["pink"]["2"]["on"].toBool());
+    EXPECT_EQ(root["pink"]["level"].toInt(), -20);
+    EXPECT_EQ(root["preset"]["current"].toInt(), 2);
+    EXPECT_EQ(root["preset"]["names"][1].toString(), QString("J\u00e9"));
+    EXPECT_EQ(root["selectedGroup"].toInt(), 1);
+    EXPECT_TRUE(root["linked"].toBool());
     EXPECT_EQ(root["databaseStamp"].toString(), "Effect2015-08-15");
+    for (const char* gone : {"system", "eqBypassed", "frequencyHz", "highPass"})
+        EXPECT_FALSE(r.out.find(gone) != std::string::npos) << gone;
 
     const QJsonArray slotList = root["slots"].toArray();
     ASSERT_EQ(slotList.size(), 11);
     EXPECT_TRUE(slotList[0].toObject()["name"].isNull());
-    EXPECT_EQ(slotList[2].toObject()["name"].toString(),
-              QString("J\u00e9") + QString(14, QChar(0)));
+    EXPECT_EQ(slotList[2].toObject()["name"].toString(), QString("J\u00e9"));
     const QJsonObject slot2 = slotList[2].toObject();
     EXPECT_EQ(slot2["slot"].toInt(), 2);
     const QJsonArray groups = slot2["groups"].toArray();
@@ -180,27 +182,33 @@ TEST_F(ImageToolTest, JsonHasTheDocumentedShape)
     EXPECT_EQ(ch1["phase"].toString(), "-");
     EXPECT_DOUBLE_EQ(ch1["volume"].toDouble(), 80);
     const QJsonObject limiter = ch1["limiter"].toObject();
-    EXPECT_EQ(limiter["thresholdDb"].toInt(), -75);
+    EXPECT_EQ(limiter["threshold"].toInt(), -75);
     EXPECT_DOUBLE_EQ(limiter["ratio"].toDouble(), 1.41);
-    EXPECT_DOUBLE_EQ(limiter["attackMs"].toDouble(), 2.2);
-    EXPECT_DOUBLE_EQ(limiter["releaseMs"].toDouble(), 160);
-    EXPECT_DOUBLE_EQ(limiter["kneeDb"].toDouble(), 2.5);
+    EXPECT_DOUBLE_EQ(limiter["attack"].toDouble(), 2.2);
+    EXPECT_DOUBLE_EQ(limiter["release"].toDouble(), 160);
+    EXPECT_DOUBLE_EQ(limiter["knee"].toDouble(), 2.5);
     EXPECT_TRUE(limiter["on"].toBool());
 
     const QJsonObject ch2 = groups[1].toObject();
-    EXPECT_TRUE(ch2["eqBypassed"].toBool());
-    const QJsonArray bands = ch2["bands"].toArray();
+    EXPECT_FALSE(ch2["eq"]["on"].toBool());
+    const QJsonArray bands = ch2["eq"]["bands"].toArray();
     ASSERT_EQ(bands.size(), 11);
-    EXPECT_DOUBLE_EQ(bands[3].toObject()["frequencyHz"].toDouble(), 1000);
-    EXPECT_DOUBLE_EQ(bands[3].toObject()["gainDb"].toDouble(), -0.2);
+    EXPECT_EQ(bands[3].toObject()["band"].toInt(), 4);
+    EXPECT_DOUBLE_EQ(bands[3].toObject()["freq"].toDouble(), 1000);
+    EXPECT_DOUBLE_EQ(bands[3].toObject()["gain"].toDouble(), -0.2);
     EXPECT_DOUBLE_EQ(bands[3].toObject()["q"].toDouble(), 0.65);
-    const QJsonObject lowPass = ch2["lowPass"].toObject();
-    EXPECT_DOUBLE_EQ(lowPass["cornerHz"].toDouble(), 6000);
+    const QJsonObject lowPass = ch2["lp"].toObject();
+    EXPECT_DOUBLE_EQ(lowPass["freq"].toDouble(), 6000);
     EXPECT_EQ(lowPass["slope"].toString(), "-18dB/Oct");
-    EXPECT_TRUE(lowPass["bypassed"].toBool());
-    EXPECT_FALSE(ch2["highPass"].toObject()["bypassed"].toBool());
-    EXPECT_DOUBLE_EQ(ch2["delayMs"].toDouble(), 12.5);
+    EXPECT_FALSE(lowPass["on"].toBool());
+    EXPECT_TRUE(ch2["hp"]["on"].toBool());
+    EXPECT_DOUBLE_EQ(ch2["delay"].toDouble(), 12.5);
     EXPECT_EQ(ch2["phase"].toString(), "+");
+
+    // The working slot's channels are the status document's ch1 and ch2.
+    const QJsonArray working = slotList[0].toObject()["groups"].toArray();
+    EXPECT_EQ(working[0].toObject(), root["ch1"].toObject());
+    EXPECT_EQ(working[1].toObject(), root["ch2"].toObject());
 }
 
 TEST_F(ImageToolTest, ShortFileReadsAsZerosBeyondItsEnd)
@@ -322,10 +330,10 @@ TEST_F(ImageToolTest, ValuesOutsideTheirRangesAreShownWithoutFailing)
     const QJsonDocument doc = QJsonDocument::fromJson(QByteArray::fromStdString(json.out));
     ASSERT_TRUE(doc.isObject());
     const QJsonObject ch1 = doc["slots"][0]["groups"][0].toObject();
-    EXPECT_TRUE(ch1["delayMs"].isNull());
-    EXPECT_TRUE(ch1["lowPass"].toObject()["cornerHz"].isNull());
-    EXPECT_DOUBLE_EQ(ch1["bands"][0]["gainDb"].toDouble(), 25.6);
-    EXPECT_EQ(doc["system"]["selectedGroup"].toInt(), 0);
+    EXPECT_TRUE(ch1["delay"].isNull());
+    EXPECT_TRUE(ch1["lp"]["freq"].isNull());
+    EXPECT_DOUBLE_EQ(ch1["eq"]["bands"][0]["gain"].toDouble(), 25.6);
+    EXPECT_EQ(doc["selectedGroup"].toInt(), 0);
 }
 
 } // namespace
@@ -396,6 +404,11 @@ TEST(ImageToolConvert, RefusedWorkbooksChangeNoFile)
     Save(folder.file("SST25VF04.bin"), old);
     Save(folder.file("Factory.VELTRA"), old);
     const std::string fixtures = VELTRA_WORKBOOK_FIXTURES;
+    // One flipped byte makes the workbook reader fault: only its child ends.
+    std::vector<std::uint8_t> damaged = ReadBytes(VELTRA_FACTORY_WORKBOOK);
+    ASSERT_GT(damaged.size(), 15188u);
+    damaged[15188] = 0xFF;
+    Save(folder.file("damaged.xls"), damaged);
     const struct
     {
         std::string workbook;
@@ -410,6 +423,10 @@ TEST(ImageToolConvert, RefusedWorkbooksChangeNoFile)
         {fixtures + "/short.xls", 1, {"It has 5 sheet(s); the conversion needs 12"}},
         {folder.file("missing.xls"), 1, {"missing.xls"}},
         {folder.file("SST25VF04.bin"), 1, {"not an .xls workbook"}},
+        {folder.file("damaged.xls"), 1, {"damaged.xls was not converted", "The reader stopped"}},
+        // Sheets that claim 65536 x 256 cells each: the reader's child runs out of
+        // its memory, this process does not.
+        {fixtures + "/huge.xls", 1, {"declare more cells than fit in memory"}},
     };
     for (const auto& c : cases) {
         const ToolRun r = Tool({"convert", c.workbook, folder.path().toStdString()});

@@ -5,9 +5,15 @@
 #include "support/ScriptedDialogs.h"
 #include "support/TempFolder.h"
 
+#include <QApplication>
 #include <QFile>
+#include <QProgressDialog>
 #include <QPushButton>
 #include <QShortcut>
+#include <QSignalSpy>
+#include <QTest>
+#include <QTimer>
+#include <csignal>
 #include <gtest/gtest.h>
 
 using namespace veltra;
@@ -29,6 +35,16 @@ struct WorkbookImportTest : ::testing::Test
     ScriptedDialogs dialogs;
     ParameterImage image{folder.path().toStdString()};
     WorkbookImport import{dialogs, image, folder.path()};
+
+    // ChangeBIN returns at once; the result comes through the event loop.
+    void Convert()
+    {
+        QSignalSpy done(&import, &WorkbookImport::finished);
+        import.ChangeBIN();
+        if (import.converting())
+            ASSERT_TRUE(done.wait(20000));
+        EXPECT_FALSE(import.converting());
+    }
 };
 
 TEST_F(WorkbookImportTest, ConvertsTheOpenedWorkbookIntoTheDatabaseFiles)
@@ -39,7 +55,7 @@ TEST_F(WorkbookImportTest, ConvertsTheOpenedWorkbookIntoTheDatabaseFiles)
     EXPECT_EQ(dialogs.shown[0].kind, "open");
     EXPECT_EQ(dialogs.shown[0].text, QString::fromUtf8("Excel 文件 (Effect.xls)"));
 
-    import.ChangeBIN();
+    Convert();
     ASSERT_EQ(dialogs.shown.size(), 2u);
     EXPECT_EQ(dialogs.shown[1].icon, Dialogs::Icon::Information);
     EXPECT_EQ(dialogs.shown[1].caption, QString::fromUtf8("提示"));
@@ -65,7 +81,7 @@ TEST_F(WorkbookImportTest, RefusedWorkbookListsItsCellsAndChangesNoFile)
     old.close();
 
     dialogs.texts = {kRefusedWorkbook};
-    import.ChangeBIN(); // no workbook open yet: asks for one first
+    Convert(); // no workbook open yet: asks for one first
     ASSERT_EQ(dialogs.shown.size(), 2u);
     EXPECT_EQ(dialogs.shown[0].kind, "open");
     EXPECT_EQ(dialogs.shown[1].icon, Dialogs::Icon::Warning);
@@ -95,7 +111,7 @@ TEST_F(WorkbookImportTest, AWorkbookThatCrashesTheReaderIsRefused)
     out.close();
 
     dialogs.texts = {corrupt};
-    import.ChangeBIN();
+    Convert();
     ASSERT_EQ(dialogs.shown.size(), 2u);
     EXPECT_EQ(dialogs.shown[1].icon, Dialogs::Icon::Warning);
     EXPECT_TRUE(dialogs.shown[1].text.contains("The workbook " + corrupt + " was not converted"))
@@ -109,6 +125,7 @@ TEST_F(WorkbookImportTest, CancelledOrUnreadableWorkbookConvertsNothing)
 {
     dialogs.texts = {std::nullopt, QString(folder.path() + "/missing.xls")};
     import.ChangeBIN();
+    EXPECT_FALSE(import.converting());
     EXPECT_EQ(dialogs.shown.size(), 1u); // the dialog only
     EXPECT_FALSE(import.OpenExcel());
     ASSERT_EQ(dialogs.shown.size(), 3u);
@@ -138,9 +155,92 @@ TEST_F(WorkbookImportTest, HiddenButtonsAreReachedThroughShortcuts)
     ASSERT_EQ(dialogs.shown.size(), 1u);
     EXPECT_EQ(dialogs.shown[0].kind, "open");
     EXPECT_TRUE(import.workbookOpen());
+    QSignalSpy done(&import, &WorkbookImport::finished);
     press("Ctrl+Shift+B");
+    ASSERT_TRUE(done.wait(20000));
     EXPECT_EQ(dialogs.messageTexts(), QStringList{QString::fromUtf8("转换完成！")});
     EXPECT_TRUE(QFile::exists(folder.path() + "/Factory.VELTRA"));
+}
+
+// A converter that takes its time: the window's events go on meanwhile, and
+// the conversion ends as the developer or someone else ends it.
+struct SlowConversionTest : ::testing::Test
+{
+    TempFolder folder;
+    ScriptedDialogs dialogs;
+    ParameterImage image{folder.path().toStdString()};
+    QString converter = SlowConverter();
+    WorkbookImport import{dialogs, image, folder.path(), nullptr, converter};
+
+    QString SlowConverter()
+    {
+        const QString path = folder.path() + "/slow-converter";
+        QFile script(path);
+        script.open(QIODevice::WriteOnly);
+        script.write("#!/bin/sh\nexec sleep 30\n");
+        script.close();
+        script.setPermissions(QFileDevice::ReadOwner | QFileDevice::ExeOwner);
+        return path;
+    }
+
+    void Start()
+    {
+        dialogs.texts = {kFactoryWorkbook};
+        import.ChangeBIN();
+        ASSERT_TRUE(import.converting());
+    }
+};
+
+TEST_F(SlowConversionTest, TheWindowGoesOnAndCancelStopsIt)
+{
+    Start();
+    QTimer tick;
+    QSignalSpy ticks(&tick, &QTimer::timeout);
+    tick.start(20);
+    ASSERT_TRUE(ticks.wait(5000)); // the event loop runs while the child does
+    EXPECT_TRUE(import.converting());
+
+    // The progress window shows up with its Cancel button.
+    QProgressDialog* progress = nullptr;
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            for (QWidget* w : QApplication::topLevelWidgets())
+                if (auto* p = qobject_cast<QProgressDialog*>(w); p && p->isVisible())
+                    progress = p;
+            return progress != nullptr;
+        },
+        5000));
+    EXPECT_TRUE(progress->labelText().contains(kFactoryWorkbook));
+    auto* cancel = progress->findChild<QPushButton*>();
+    ASSERT_NE(cancel, nullptr);
+    QSignalSpy done(&import, &WorkbookImport::finished);
+    cancel->click();
+    ASSERT_TRUE(done.count() == 1 || done.wait(5000));
+    EXPECT_FALSE(import.converting());
+    EXPECT_FALSE(progress->isVisible());
+
+    ASSERT_EQ(dialogs.shown.size(), 2u); // the open dialog, then the outcome
+    EXPECT_EQ(dialogs.shown[1].icon, Dialogs::Icon::Information);
+    EXPECT_TRUE(dialogs.shown[1].text.contains("The conversion was cancelled"))
+        << dialogs.shown[1].text.toStdString();
+    EXPECT_TRUE(QDir(folder.path()).entryList(QDir::Files) == QStringList{"slow-converter"});
+    EXPECT_TRUE(import.workbookOpen());
+}
+
+TEST_F(SlowConversionTest, AConverterKilledFromOutsideIsReportedAsKilled)
+{
+    Start();
+    QSignalSpy done(&import, &WorkbookImport::finished);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return import.converterProcessId() > 0; }, 5000));
+    ::kill(pid_t(import.converterProcessId()), SIGKILL);
+    ASSERT_TRUE(done.wait(5000));
+
+    ASSERT_EQ(dialogs.shown.size(), 2u);
+    EXPECT_EQ(dialogs.shown[1].icon, Dialogs::Icon::Warning);
+    const QString said = dialogs.shown[1].text;
+    EXPECT_TRUE(said.contains("The converter was killed (signal 9)")) << said.toStdString();
+    EXPECT_FALSE(said.contains("damaged")) << said.toStdString();
+    EXPECT_TRUE(QDir(folder.path()).entryList(QDir::Files) == QStringList{"slow-converter"});
 }
 
 } // namespace

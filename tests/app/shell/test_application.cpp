@@ -525,6 +525,7 @@ TEST(ControlApplication, HiddenWorkbookButtonsConvertIntoTheDataFolder)
 
     f.dialogs.texts = {QStringLiteral(VELTRA_FACTORY_WORKBOOK)};
     convert->click();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !f.dialogs.messageTexts().isEmpty(); }, 20000));
     EXPECT_EQ(f.dialogs.messageTexts(), QStringList{QString::fromUtf8("转换完成！")});
     EXPECT_EQ(QFileInfo(f.folder.path() + "/Factory.VELTRA").size(), 6912);
 }
