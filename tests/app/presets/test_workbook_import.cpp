@@ -41,8 +41,9 @@ struct WorkbookImportTest : ::testing::Test
     {
         QSignalSpy done(&import, &WorkbookImport::finished);
         import.ChangeBIN();
-        if (import.converting())
+        if (import.converting()) {
             ASSERT_TRUE(done.wait(20000));
+        }
         EXPECT_FALSE(import.converting());
     }
 };
