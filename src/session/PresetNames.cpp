@@ -10,6 +10,7 @@ QString PresetNameText(const ParameterImage& image, int preset)
     std::string bytes;
     for (int i = 0; i < static_cast<int>(layout::kPresetNameSize); ++i)
         bytes += static_cast<char>(image.ReadByte(layout::PresetNameAddress(preset) + i));
+    bytes.erase(bytes.find_last_not_of('\0') + 1);
     return QString::fromStdString(AnsiToUtf8(bytes));
 }
 

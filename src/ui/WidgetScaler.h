@@ -7,7 +7,11 @@
 //
 // A standard control (button, slider, box, list...) is scaled as a whole: its parts are laid
 // out by Qt. A widget that places its own children (the response graph) is marked with
-// KeepChildren() and scaled as a whole too.
+// KeepChildren() and scaled as a whole too. A root that is a window of its own has its size
+// scaled as well.
+//
+// Fonts follow the program's zoom (ApplicationZoom) as well: a font first seen while the
+// program is zoomed is taken back to its 100 % size.
 #include <QFont>
 #include <QObject>
 #include <QRect>
@@ -51,6 +55,8 @@ private:
     void Visit(QWidget* widget, bool directChild, int shift);
     void Scale(QWidget* widget, const Base& base, int shift);
     QFont ScaledFont(const QFont& font) const;
+    // A size limit at the current factor; "no limit" stays so.
+    QSize ScaledLimit(QSize size) const;
 
     QWidget* root_;
     std::map<QWidget*, Base> bases_;

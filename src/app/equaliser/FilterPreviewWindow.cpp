@@ -2,6 +2,7 @@
 
 #include "app/equaliser/FilterCurveView.h"
 #include "filters/FitReport.h"
+#include "ui/ApplicationZoom.h"
 
 #include <QDialogButtonBox>
 #include <QHeaderView>
@@ -103,7 +104,7 @@ FilterPreviewWindow::FilterPreviewWindow(const filters::FilterImport& import,
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
     layout->addWidget(buttons);
-    resize(QSize(640, 620).expandedTo(sizeHint()));
+    resize(ApplicationZoom::instance().Scaled(QSize(640, 620)).expandedTo(sizeHint()));
 }
 
 } // namespace veltra
