@@ -90,7 +90,7 @@ void PresetController::Recall(int preset)
         window_.refreshFromImage();
     const QString done = QStringLiteral("Preset %1 recalled: %2")
                              .arg(preset)
-                             .arg(PresetNameText(ctx_.image(), preset));
+                             .arg(PresetNameText(ctx_.image(), preset).trimmed());
     if (!ctx_.connected()) {
         Announce(done);
         return;
@@ -162,8 +162,9 @@ void PresetController::Store(int preset, std::optional<QString> name)
         window_.showPresetName(PresetNameText(image, preset));
     if (window_.fillPresetLists)
         window_.fillPresetLists();
-    const QString done =
-        QStringLiteral("Stored into preset %1: %2").arg(preset).arg(PresetNameText(image, preset));
+    const QString done = QStringLiteral("Stored into preset %1: %2")
+                             .arg(preset)
+                             .arg(PresetNameText(image, preset).trimmed());
     if (ctx_.connected()) {
         const cmd::AckWait wait = cmd::AckWaitFor(cmd::Command::StorePreset);
         ctx_.SendAndWait(payload::StorePreset(std::uint8_t(preset)), wait.limitMs, wait.pumpEvents);

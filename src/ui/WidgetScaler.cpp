@@ -34,11 +34,9 @@ int Round(double v)
     return int(std::lround(v));
 }
 
-// Whatever font a widget shows, inherited or its own, comes from the application's font, which
-// is zoomed with the program.
-QFont Unzoomed(QFont font)
+// A font as it is at `zoom`, at 100 %.
+QFont Unzoomed(QFont font, double zoom)
 {
-    const double zoom = ApplicationZoom::instance().factor();
     if (font.pointSizeF() > 0)
         font.setPointSizeF(font.pointSizeF() / zoom);
     else if (font.pixelSize() > 0)
@@ -73,7 +71,7 @@ WidgetScaler::Base& WidgetScaler::BaseOf(QWidget* widget)
     // First seen: nothing has scaled it yet, so what it has is its 100 % look.
     Base base{widget->geometry(), widget->minimumSize(), widget->maximumSize(), std::nullopt};
     if (widget == root_ || widget->testAttribute(Qt::WA_SetFont) || Styled(widget))
-        base.font = Unzoomed(widget->font());
+        base.font = Unzoomed(widget->font(), FontZoom());
     connect(widget, &QObject::destroyed, this, [this, widget] { bases_.erase(widget); });
     return bases_.emplace(widget, base).first->second;
 }
@@ -105,8 +103,34 @@ QSize WidgetScaler::baseSize() const
     return it != bases_.end() ? it->second.geometry.size() : root_->size();
 }
 
+double WidgetScaler::FontZoom() const
+{
+    // Before the first Apply every font comes from the application's, at the program's zoom;
+    // after it, from the root's, at the factor last applied.
+    return applied_ ? factor_ : ApplicationZoom::instance().factor();
+}
+
+void WidgetScaler::Capture()
+{
+    BaseOf(root_);
+    Capture(root_);
+}
+
+void WidgetScaler::Capture(QWidget* widget)
+{
+    if (widget != root_ && PlacesOwnChildren(widget))
+        return;
+    for (QObject* child : widget->children())
+        if (auto* w = qobject_cast<QWidget*>(child); w && !w->isWindow()) {
+            BaseOf(w);
+            Capture(w);
+        }
+}
+
 void WidgetScaler::Apply(double factor, int shift)
 {
+    Capture();
+    applied_ = true;
     factor_ = factor;
     const Base& root = BaseOf(root_);
     if (root.font)

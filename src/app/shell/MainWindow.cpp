@@ -91,9 +91,6 @@ MainWindow::MainWindow(AppContext& ctx, MainController& controller, QWidget* par
     BuildMenus();
     BuildRegions();
     new Announcer(this);
-    // The menus, the dialogs and the other windows are zoomed with the controls.
-    if (zoom_ != Zoom::FitToWindow)
-        ApplicationZoom::instance().SetFactor(ZoomFactor(zoom_));
     scaler_ = new WidgetScaler(area_);
     resize(DesignedSize());
     SetMinimumForZoom();
@@ -616,6 +613,8 @@ void MainWindow::ArrangeControls()
     if (arranging_)
         return;
     arranging_ = true;
+    // What the controls look like at 100 % is taken before the program's zoom changes fonts.
+    scaler_->Capture();
     ApplicationZoom& program = ApplicationZoom::instance();
     // The menu bar grows and shrinks with the zoom too: for "Fit to window" the program is
     // zoomed for the whole design first, then the area is fitted under the menu bar that gives.
@@ -628,7 +627,12 @@ void MainWindow::ArrangeControls()
     const double factor = zoom_ == Zoom::FitToWindow
                               ? FitFactor(size() - QSize(0, menuHeight), base)
                               : ZoomFactor(zoom_);
+    // The menus, the dialogs and the other windows are zoomed with the controls; a set zoom
+    // that changes here (the first arrangement) gives the window its size for it.
+    const bool newFactor = std::abs(program.factor() - factor) > 1e-9;
     program.SetFactor(factor);
+    if (newFactor && zoom_ != Zoom::FitToWindow)
+        FitWindowToZoom();
     area_->setMinimumSize(Times(base, factor));
     // The width offset follows the room there is, measured at 100 %.
     const int room = int(std::lround(scroller_->width() / factor));

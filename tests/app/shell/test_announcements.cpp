@@ -103,7 +103,7 @@ TEST_F(Announcements, TheLinkLostBackAndDemonstrationAreSaid)
 TEST_F(Announcements, AFinishedRecallAndStoreAreSaid)
 {
     auto* recall = Find<QComboBox>("MusicEQDescriptionCombo");
-    const QString name = recall->itemText(2);
+    const QString name = recall->itemText(2).trimmed(); // said without the padding
     emit recall->activated(2); // preset 3
     ASSERT_TRUE(QTest::qWaitFor([&] { return !events->heard().isEmpty(); }, 20000));
     EXPECT_EQ(events->heard(), QStringList("Preset 3 recalled: " + name));
