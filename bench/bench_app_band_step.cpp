@@ -1,5 +1,6 @@
 // The band editor and the graph handles in the running main window against the emulator at
-// 1 ms pacing:
+// 1 ms pacing, at a zoom of the View menu:
+//   bench_app_band_step [steps (200)] [zoom: 100|125|150|200 (100)]
 // (a) one gain-slider step of the selected band end to end: the value stored in the image, the
 //     band's section designed, the curve summed and turned into segments, the curve painted
 //     into the graph, the 33-byte block built and sent. Each send is followed by the
@@ -22,6 +23,7 @@
 #include "device/CommandTable.h"
 #include "link/SocketHidBackend.h"
 #include "session/BlockTransfer.h"
+#include "ui/Zoom.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -89,6 +91,7 @@ int main(int argc, char** argv)
     veltra::bench::OffscreenUnlessOnDisplay();
     QApplication app(argc, argv);
     const int steps = argc > 1 ? std::max(2, std::atoi(argv[1])) : 200;
+    const Zoom zoom = argc > 2 ? ZoomFromKey(QString::fromLocal8Bit(argv[2])) : Zoom::Percent100;
     ::bench::PacedEmulator amp;
     if (!amp.started)
         return 1;
@@ -114,6 +117,9 @@ int main(int argc, char** argv)
     main->show();
     if (!QTest::qWaitForWindowExposed(main))
         return 1;
+    main->SetZoom(zoom);
+    QApplication::processEvents();
+    std::printf("zoom %s\n", qPrintable(ZoomText(zoom)));
     main->ChannelButtonClick(0); // CH1 alone: one send per step
     auto* graph = main->findChild<GraphView*>("Picture1");
     auto* gain = main->findChild<QSlider*>("Band1GainSlider");

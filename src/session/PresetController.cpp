@@ -11,6 +11,7 @@
 #include "store/AnsiText.h"
 
 #include <filesystem>
+#include <memory>
 
 namespace veltra {
 
@@ -88,12 +89,35 @@ void PresetController::Recall(int preset)
     ctx_.editor().StartNewHistory();
     if (window_.refreshFromImage)
         window_.refreshFromImage();
-    if (!ctx_.connected())
+    const QString done = QStringLiteral("Preset %1 recalled: %2")
+                             .arg(preset)
+                             .arg(PresetNameText(ctx_.image(), preset).trimmed());
+    if (!ctx_.connected()) {
+        Announce(done);
         return;
+    }
     const cmd::AckWait wait = cmd::AckWaitFor(cmd::Command::RecallPreset);
     ctx_.SendAndWait(payload::RecallPreset(std::uint8_t(preset)), wait.limitMs, wait.pumpEvents);
-    // What the amplifier now runs replaces the working block.
+    // What the amplifier now runs replaces the working block; the recall is done when that is
+    // in the window.
+    auto applied = std::make_shared<QMetaObject::Connection>();
+    auto stalled = std::make_shared<QMetaObject::Connection>();
+    *applied = connect(&sync_, &SyncSession::workingBlockApplied, this, [=, this] {
+        disconnect(*applied);
+        disconnect(*stalled);
+        Announce(done);
+    });
+    *stalled = connect(&sync_, &SyncSession::transferStalled, this, [=, this] {
+        disconnect(*applied);
+        disconnect(*stalled);
+    });
     sync_.RequestWorkingBlockRetrieval();
+}
+
+void PresetController::Announce(const QString& text)
+{
+    if (window_.announce)
+        window_.announce(text);
 }
 
 void PresetController::Store(int preset, std::optional<QString> name)
@@ -149,10 +173,14 @@ void PresetController::Store(int preset, std::optional<QString> name)
         window_.showPresetName(PresetNameText(image, preset));
     if (window_.fillPresetLists)
         window_.fillPresetLists();
-    if (!ctx_.connected())
-        return;
-    const cmd::AckWait wait = cmd::AckWaitFor(cmd::Command::StorePreset);
-    ctx_.SendAndWait(payload::StorePreset(std::uint8_t(preset)), wait.limitMs, wait.pumpEvents);
+    const QString done = QStringLiteral("Stored into preset %1: %2")
+                             .arg(preset)
+                             .arg(PresetNameText(image, preset).trimmed());
+    if (ctx_.connected()) {
+        const cmd::AckWait wait = cmd::AckWaitFor(cmd::Command::StorePreset);
+        ctx_.SendAndWait(payload::StorePreset(std::uint8_t(preset)), wait.limitMs, wait.pumpEvents);
+    }
+    Announce(done);
 }
 
 } // namespace veltra

@@ -29,6 +29,7 @@ public:
 
 private:
     void MakeEqualiserActive();
+    void Announce(const QString& text);
     bool Report(const QString& what, const std::string& error);
 
     AppContext& ctx_;

@@ -1,7 +1,7 @@
 #pragma once
 // The ten preset names as every front end shows them (ParameterImage::
-// PresetName): the 16 stored bytes of each name, one character a byte,
-// fill bytes included.
+// PresetName): the 16 stored bytes of each name, one character a byte, up to the
+// zero bytes that fill a shorter name (a font draws those as empty boxes).
 #include "store/ParameterImage.h"
 
 #include <QString>

@@ -13,6 +13,8 @@ struct PresetWindowHooks
     std::function<void()> fillPresetLists;
     // The preset label (Label14).
     std::function<void(const QString& name)> showPresetName;
+    // Tells screen readers that a recall or a store is done ("Preset 3 recalled: Live").
+    std::function<void(const QString& text)> announce;
 };
 
 } // namespace veltra

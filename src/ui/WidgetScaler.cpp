@@ -1,5 +1,7 @@
 #include "ui/WidgetScaler.h"
 
+#include "ui/ApplicationZoom.h"
+
 #include <QAbstractButton>
 #include <QAbstractScrollArea>
 #include <QAbstractSlider>
@@ -32,6 +34,16 @@ int Round(double v)
     return int(std::lround(v));
 }
 
+// A font as it is at `zoom`, at 100 %.
+QFont Unzoomed(QFont font, double zoom)
+{
+    if (font.pointSizeF() > 0)
+        font.setPointSizeF(font.pointSizeF() / zoom);
+    else if (font.pixelSize() > 0)
+        font.setPixelSize(Round(font.pixelSize() / zoom));
+    return font;
+}
+
 } // namespace
 
 bool WidgetScaler::Styled(const QWidget* widget) const
@@ -59,7 +71,7 @@ WidgetScaler::Base& WidgetScaler::BaseOf(QWidget* widget)
     // First seen: nothing has scaled it yet, so what it has is its 100 % look.
     Base base{widget->geometry(), widget->minimumSize(), widget->maximumSize(), std::nullopt};
     if (widget == root_ || widget->testAttribute(Qt::WA_SetFont) || Styled(widget))
-        base.font = widget->font();
+        base.font = Unzoomed(widget->font(), FontZoom());
     connect(widget, &QObject::destroyed, this, [this, widget] { bases_.erase(widget); });
     return bases_.emplace(widget, base).first->second;
 }
@@ -79,18 +91,55 @@ int WidgetScaler::Scaled(int pixels) const
     return Round(pixels * factor_);
 }
 
+QSize WidgetScaler::ScaledLimit(QSize size) const
+{
+    return QSize(size.width() >= QWIDGETSIZE_MAX ? QWIDGETSIZE_MAX : Scaled(size.width()),
+                 size.height() >= QWIDGETSIZE_MAX ? QWIDGETSIZE_MAX : Scaled(size.height()));
+}
+
 QSize WidgetScaler::baseSize() const
 {
     const auto it = bases_.find(root_);
     return it != bases_.end() ? it->second.geometry.size() : root_->size();
 }
 
+double WidgetScaler::FontZoom() const
+{
+    // Before the first Apply every font comes from the application's, at the program's zoom;
+    // after it, from the root's, at the factor last applied.
+    return applied_ ? factor_ : ApplicationZoom::instance().factor();
+}
+
+void WidgetScaler::Capture()
+{
+    BaseOf(root_);
+    Capture(root_);
+}
+
+void WidgetScaler::Capture(QWidget* widget)
+{
+    if (widget != root_ && PlacesOwnChildren(widget))
+        return;
+    for (QObject* child : widget->children())
+        if (auto* w = qobject_cast<QWidget*>(child); w && !w->isWindow()) {
+            BaseOf(w);
+            Capture(w);
+        }
+}
+
 void WidgetScaler::Apply(double factor, int shift)
 {
+    Capture();
+    applied_ = true;
     factor_ = factor;
     const Base& root = BaseOf(root_);
     if (root.font)
         root_->setFont(ScaledFont(*root.font));
+    if (root_->isWindow()) {
+        root_->setMinimumSize(ScaledLimit(root.minimum));
+        root_->setMaximumSize(ScaledLimit(root.maximum));
+        root_->resize(ScaledLimit(root.geometry.size()));
+    }
     for (QObject* child : root_->children())
         if (auto* w = qobject_cast<QWidget*>(child); w && !w->isWindow())
             Visit(w, true, shift);
@@ -114,14 +163,10 @@ void WidgetScaler::Visit(QWidget* widget, bool directChild, int shift)
 
 void WidgetScaler::Scale(QWidget* widget, const Base& base, int shift)
 {
-    const auto size = [this](QSize s) {
-        return QSize(s.width() >= QWIDGETSIZE_MAX ? QWIDGETSIZE_MAX : Scaled(s.width()),
-                     s.height() >= QWIDGETSIZE_MAX ? QWIDGETSIZE_MAX : Scaled(s.height()));
-    };
     if (base.font)
         widget->setFont(ScaledFont(*base.font));
-    widget->setMinimumSize(size(base.minimum));
-    widget->setMaximumSize(size(base.maximum));
+    widget->setMinimumSize(ScaledLimit(base.minimum));
+    widget->setMaximumSize(ScaledLimit(base.maximum));
     // Edges rounded, not sizes: neighbours that touch at 100 % still touch.
     const QRect g = base.geometry.translated(shift, 0);
     const int left = Scaled(g.left());

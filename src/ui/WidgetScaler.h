@@ -7,7 +7,11 @@
 //
 // A standard control (button, slider, box, list...) is scaled as a whole: its parts are laid
 // out by Qt. A widget that places its own children (the response graph) is marked with
-// KeepChildren() and scaled as a whole too.
+// KeepChildren() and scaled as a whole too. A root that is a window of its own has its size
+// scaled as well.
+//
+// Fonts follow the program's zoom (ApplicationZoom) as well: a font first seen while the
+// program or the root is zoomed is taken back to its 100 % size.
 #include <QFont>
 #include <QObject>
 #include <QRect>
@@ -29,6 +33,8 @@ public:
     // Lays every widget out at `factor`, with the root's direct children shifted `shift`
     // pixels to the right first (at 100 %: the window's centring shift).
     void Apply(double factor, int shift = 0);
+    // Takes the 100 % look of every widget not seen before, as it is now (Apply does so first).
+    void Capture();
     double factor() const { return factor_; }
     // A length at 100 % in pixels at the current factor.
     int Scaled(int pixels) const;
@@ -51,10 +57,16 @@ private:
     void Visit(QWidget* widget, bool directChild, int shift);
     void Scale(QWidget* widget, const Base& base, int shift);
     QFont ScaledFont(const QFont& font) const;
+    void Capture(QWidget* widget);
+    // The zoom the fonts now shown are at.
+    double FontZoom() const;
+    // A size limit at the current factor; "no limit" stays so.
+    QSize ScaledLimit(QSize size) const;
 
     QWidget* root_;
     std::map<QWidget*, Base> bases_;
     double factor_ = 1.0;
+    bool applied_ = false;
 };
 
 } // namespace veltra

@@ -50,7 +50,7 @@ double FitFactor(QSize room, QSize base)
         return 1.0;
     const double across = double(room.width()) / base.width();
     const double down = double(room.height()) / base.height();
-    return std::max(1.0, std::min(across, down));
+    return std::max(kSmallestFit, std::min(across, down));
 }
 
 QString ZoomKey(Zoom zoom)

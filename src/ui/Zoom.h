@@ -28,8 +28,12 @@ QString ZoomText(Zoom zoom);
 Zoom ZoomIn(double factor);
 Zoom ZoomOut(double factor);
 
-// The largest factor at which `base` fits into `room` with its aspect kept, never below 1:
-// the window is never smaller than the layout at 100 %.
+// The smallest factor "Fit to window" goes down to.
+inline constexpr double kSmallestFit = 0.5;
+
+// The largest factor at which `base` fits into `room` with its aspect kept, never below
+// kSmallestFit: a window smaller than the layout at 100 % (a 1024 x 768 screen) takes it
+// smaller, without scroll bars.
 double FitFactor(QSize room, QSize base);
 
 // How the zoom is kept in the settings ("100" .. "200", "fit"); anything else is 100 %.

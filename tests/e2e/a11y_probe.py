@@ -6,7 +6,14 @@
   a11y_probe.py tab N            the names focus visits with N presses of Tab from "Select CH1"
   a11y_probe.py press NAME...    presses the named controls through their Action interface
   a11y_probe.py shot FILE        a screenshot of the screen once the main window is up
+  a11y_probe.py announce         steps a value with an arrow and with a graph key, the band
+                                  with "Next band", recalls a preset and (with EMULATOR_PID)
+                                  unplugs the amplifier, and checks that each is announced (a
+                                  notification shown anew with what it says as its name) and
+                                  that no list cell claims the focus; exits 1 when one fails
 """
+import os
+import signal
 import subprocess
 import sys
 import time
@@ -14,7 +21,7 @@ import time
 import gi
 
 gi.require_version("Atspi", "2.0")
-from gi.repository import Atspi  # noqa: E402
+from gi.repository import Atspi, GLib  # noqa: E402
 
 
 def app(timeout=30):
@@ -103,6 +110,82 @@ def settle(seconds=14):
     time.sleep(2)
 
 
+def pump(seconds):
+    # Bus events reach the listeners through the main context.
+    end = time.time() + seconds
+    context = GLib.MainContext.default()
+    while time.time() < end:
+        while context.pending():
+            context.iteration(False)
+        time.sleep(0.02)
+
+
+def announcements():
+    """What the application announces from now on: the name of each notification that is
+    shown (anew)."""
+    heard = []
+
+    def on_event(event):
+        try:
+            role = event.source.get_role_name()
+            if event.type.startswith("object:state-changed:showing"):
+                if role == "notification" and event.detail1 == 1:
+                    heard.append(event.source.get_name())
+            elif role == "table cell" and event.detail1 == 1:
+                heard.append("(focus on a list cell)")
+        except Exception:
+            pass
+
+    listener = Atspi.EventListener.new(on_event)
+    listener.register("object:state-changed:showing")
+    listener.register("object:state-changed:focused")
+    return heard, listener
+
+
+def announce(w):
+    heard, listener = announcements()
+    pump(1)
+    checks = []
+
+    def expect(what, prefix, seconds):
+        end = time.time() + seconds
+        while time.time() < end and not any(h.startswith(prefix) for h in heard):
+            pump(0.2)
+        found = [h for h in heard if h.startswith(prefix)]
+        print("%-28s %s" % (what + ":", repr(found[-1]) if found else "NOT ANNOUNCED"))
+        checks.append(bool(found))
+
+    find(w, "Raise band gain").get_action_iface().do_action(0)
+    expect("arrow step", "Band gain (dB): ", 5)
+
+    # "Next band" keeps the focus: no cell of the band list may say it has it.
+    find(w, "Next band").get_action_iface().do_action(0)
+    expect("next band", "Edited band: PEQ2", 5)
+    cells = [h for h in heard if h == "(focus on a list cell)"]
+    print("%-28s %s" % ("list cell focus events:", len(cells)))
+    checks.append(not cells)
+
+    subprocess.run("xdotool search --name 'VELTRAMKII Ver' | head -1 | "
+                   "xargs -I{} xdotool windowfocus --sync {}", shell=True, check=False)
+    find(w, "Response graph").get_component_iface().grab_focus()
+    pump(0.5)
+    subprocess.run(["xdotool", "key", "Up"], check=True)
+    expect("graph key", "PEQ2: ", 5)
+
+    find(w, "Recall a preset").get_action_iface().do_action(0)
+    pump(1)
+    subprocess.run(["xdotool", "key", "Return"], check=True)
+    expect("recall finished", "Preset ", 30)
+
+    emulator = os.environ.get("EMULATOR_PID")
+    if emulator:
+        os.kill(int(emulator), signal.SIGTERM)
+        expect("link lost", "Offline", 30)
+    listener.deregister("object:state-changed:showing")
+    listener.deregister("object:state-changed:focused")
+    return all(checks)
+
+
 def main(argv):
     a = app()
     mode = argv[0] if argv else "tree"
@@ -136,6 +219,8 @@ def main(argv):
         for node, depth in walk(w):
             if node.get_role_name() in ("label",) and node.get_name():
                 print(describe(node))
+    elif mode == "announce":
+        sys.exit(0 if announce(w) else 1)
     elif mode == "shot":
         time.sleep(10)  # the retrieval that follows the welcome message, with its banner
         subprocess.run(["/usr/bin/import", "-window", "root", argv[1]], check=True)

@@ -18,7 +18,7 @@ TEST(PresetNames, ShownInTheCodePageTheyAreStoredIn)
     ASSERT_TRUE(image.WriteFileRange(at, layout::kPresetNameSize, at).ok());
 
     const QString text = PresetNameText(image, 2);
-    EXPECT_EQ(text.size(), 16); // the fill bytes are characters too
-    EXPECT_EQ(text.left(7), QString::fromUtf8("€5 Café"));
+    // The zero fill is no part of the name: a font would draw each as an empty box.
+    EXPECT_EQ(text, QString::fromUtf8("€5 Café"));
     EXPECT_EQ(PresetNameList(image).at(1), text);
 }

@@ -65,7 +65,11 @@ TEST_F(PresetsOffline, StoreWritesTheSlotTheCurrentNumberAndTheNameAsAnswered)
         EXPECT_EQ(Slice(file, name, 16), c.name);
         EXPECT_EQ(file[1], c.preset);
         EXPECT_EQ(f.h.ctx.image().memory()[1], c.preset);
-        EXPECT_EQ(f.label.toLatin1(), QByteArray(reinterpret_cast<const char*>(c.name.data()), 16));
+        // The label shows the name without its zero fill.
+        QByteArray shown(reinterpret_cast<const char*>(c.name.data()), 16);
+        while (shown.endsWith('\0'))
+            shown.chop(1);
+        EXPECT_EQ(f.label.toLatin1(), shown);
         EXPECT_EQ(f.fillCalls, fills + 1);
 
         ASSERT_FALSE(f.h.dialogs.shown.empty());

@@ -28,12 +28,15 @@ TEST(Zoom, StepsGoToTheNextSetSizeAndStopAtTheEnds)
     }
 }
 
-TEST(Zoom, FitKeepsTheAspectAndNeverShrinksBelowTheLayout)
+TEST(Zoom, FitKeepsTheAspectAndGoesBelowTheLayoutDownToAHalf)
 {
     const QSize base(1052, 695);
     EXPECT_DOUBLE_EQ(FitFactor({2104, 2000}, base), 2.0);          // the width decides
     EXPECT_DOUBLE_EQ(FitFactor({1600, 1000}, base), 1000.0 / 695); // the height decides
-    EXPECT_DOUBLE_EQ(FitFactor({900, 600}, base), 1.0);
+    // Smaller than the layout (a 1024 x 768 screen): smaller than 100 %, down to a half.
+    EXPECT_DOUBLE_EQ(FitFactor({1024, 740}, base), 1024.0 / 1052);
+    EXPECT_DOUBLE_EQ(FitFactor({900, 600}, base), 900.0 / 1052);
+    EXPECT_DOUBLE_EQ(FitFactor({300, 200}, base), kSmallestFit);
     EXPECT_DOUBLE_EQ(FitFactor({900, 600}, {0, 0}), 1.0);
 }
 

@@ -6,6 +6,7 @@
 #include "scales/ValueTables.h"
 #include "session/TransferLocks.h"
 #include "ui/SliderValueText.h"
+#include "ui/SteppedSlider.h"
 #include "ui/Twips.h"
 #include "ui/ValueLabel.h"
 
@@ -71,7 +72,7 @@ CrossoverPanel::CrossoverPanel(CrossoverController& controller, PassKind kind, T
     left_->setAccessibleName(QStringLiteral("Lower ") + spoken.toLower() +
                              QStringLiteral(" corner"));
     PlaceAt(left_, 120, 750, kArrowSize, kArrowSize);
-    slider_ = new QSlider(Qt::Horizontal, this);
+    slider_ = new SteppedSlider(Qt::Horizontal, this);
     slider_->setObjectName(prefix + QStringLiteral("CornerFrequencySlider"));
     slider_->setAccessibleName(spoken + QStringLiteral(" corner (Hz)"));
     slider_->setRange(0, CornerIndexMax);
@@ -90,6 +91,8 @@ CrossoverPanel::CrossoverPanel(CrossoverController& controller, PassKind kind, T
     right_->setAccessibleName(QStringLiteral("Raise ") + spoken.toLower() +
                               QStringLiteral(" corner"));
     PlaceAt(right_, 2160, 750, kArrowSize, kArrowSize);
+    left_->setSpokenValue(slider_);
+    right_->setSpokenValue(slider_);
     auto* low = new QLabel(QString::fromLatin1(text.low), this);
     PlaceAt(low, 420, 1020, 840, 220);
     auto* high = new QLabel(QStringLiteral("6000(Hz)"), this);

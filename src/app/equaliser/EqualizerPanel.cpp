@@ -9,6 +9,7 @@
 #include "session/TransferLocks.h"
 #include "ui/Colour.h"
 #include "ui/SliderValueText.h"
+#include "ui/SteppedSlider.h"
 #include "ui/Twips.h"
 #include "ui/ValueLabel.h"
 
@@ -128,6 +129,9 @@ EqualizerPanel::EqualizerPanel(EqualizerController& controller, TransferLocks& l
     next->setObjectName(QStringLiteral("MainRight_10"));
     next->setAccessibleName(QStringLiteral("Next band"));
     PlaceAt(next, 1440, 330, kArrowSize, kArrowSize);
+    // The band's name is what the band arrows change.
+    previous->setSpokenValue(title_);
+    next->setSpokenValue(title_);
     connect(previous, &ArrowButton::released, this,
             [this] { controller_.ArrowReleased(kBandArrow, ArrowSide::Left); });
     connect(next, &ArrowButton::released, this,
@@ -192,7 +196,7 @@ void EqualizerPanel::AddRow(int index)
     left->setAccessibleName(QStringLiteral("Lower %1").arg(lower));
     PlaceAt(left, kLeftArrowLeft, top + (kRowHeight - kArrowSize) / 2, kArrowSize, kArrowSize);
 
-    auto* slider = new QSlider(Qt::Horizontal, this);
+    auto* slider = new SteppedSlider(Qt::Horizontal, this);
     slider->setObjectName(QStringLiteral("Band1%1Slider").arg(name));
     slider->setAccessibleName(spoken);
     const SliderRange range = RangeOf(Slider(index));
@@ -245,6 +249,8 @@ void EqualizerPanel::AddRow(int index)
             [this, index] { controller_.ArrowReleased(index, ArrowSide::Left); });
     connect(right, &ArrowButton::released, this,
             [this, index] { controller_.ArrowReleased(index, ArrowSide::Right); });
+    left->setSpokenValue(slider);
+    right->setSpokenValue(slider);
     left_[std::size_t(index)] = left;
     right_[std::size_t(index)] = right;
 }
@@ -254,6 +260,10 @@ bool EqualizerPanel::eventFilter(QObject* watched, QEvent* event)
     // Zoomed, the list comes in a larger font and size: its columns are measured again.
     if (watched == bandList_ && event->type() == QEvent::Resize)
         FitBandListColumns(*bandList_);
+    // Coming to the list, its current row is the edited band's before the list says which
+    // row it is on.
+    if (watched == bandList_ && event->type() == QEvent::FocusIn)
+        FollowEditedBand();
     if (event->type() != QEvent::KeyPress)
         return QWidget::eventFilter(watched, event);
     if (watched == bandList_)
@@ -266,6 +276,13 @@ bool EqualizerPanel::eventFilter(QObject* watched, QEvent* event)
     controller_.SetBoxText(box, (*found)->text());
     return KeyStopsAtBox(*static_cast<QKeyEvent*>(event),
                          [&](EntryKey key) { return controller_.KeyPress(box, key); });
+}
+
+void EqualizerPanel::FollowEditedBand()
+{
+    if (QTreeWidgetItem* current = bandList_->topLevelItem(controller_.currentBand());
+        current && bandList_->currentItem() != current)
+        bandList_->setCurrentItem(current);
 }
 
 bool EqualizerPanel::BandListKey(const QKeyEvent& key)
@@ -331,9 +348,11 @@ void EqualizerPanel::RenderList()
     if (!bandList_)
         return;
     bandList_->setEnabled(controller_.editable() && !locked_);
-    if (QTreeWidgetItem* current = bandList_->topLevelItem(controller_.currentBand());
-        current && bandList_->currentItem() != current)
-        bandList_->setCurrentItem(current);
+    // A view tells screen readers that its new current cell has the focus, whether the view
+    // has it or not: "Next band" and "Equaliser on" keep the focus, so the row follows only
+    // while the list has it (and when it gets it).
+    if (bandList_->hasFocus())
+        FollowEditedBand();
     const QColor text = controller_.editable() ? kListActive : kListBypassed;
     for (int b = 0; b < bandList_->topLevelItemCount() && b < 11; ++b) {
         QTreeWidgetItem* item = bandList_->topLevelItem(b);

@@ -50,6 +50,8 @@ private:
     void AddRow(int index);
     // Up/Down/Home/End in the band list; true when the key was the list's.
     bool BandListKey(const QKeyEvent& key);
+    // The band list's current row made the edited band's.
+    void FollowEditedBand();
     void Render();
     void RenderList();
 

@@ -2,6 +2,7 @@
 
 #include "app/equaliser/FilterCurveView.h"
 #include "filters/FitReport.h"
+#include "ui/ApplicationZoom.h"
 
 #include <QCheckBox>
 #include <QDialogButtonBox>
@@ -196,7 +197,9 @@ FilterPreviewWindow::FilterPreviewWindow(std::vector<filters::FilterImport> impo
 
     ShowZeroed();
     // As large as the content asks, but never beyond the screen: the scroll area takes the rest.
-    const QSize wanted = QSize(760, 620).expandedTo(content->sizeHint() + QSize(40, 200));
+    const QSize wanted = ApplicationZoom::instance()
+                             .Scaled(QSize(760, 620))
+                             .expandedTo(content->sizeHint() + QSize(40, 200));
     const QScreen* screen = parent ? parent->screen() : QGuiApplication::primaryScreen();
     const QSize room = screen ? screen->availableGeometry().size() * 0.9 : wanted;
     resize(wanted.boundedTo(room));

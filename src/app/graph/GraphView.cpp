@@ -4,6 +4,7 @@
 #include "app/widgets/StaticLabel.h"
 #include "scales/GraphLayout.h"
 #include "scales/HandleGeometry.h"
+#include "ui/Announcer.h"
 #include "ui/WidgetScaler.h"
 
 #include <QKeyEvent>
@@ -283,6 +284,8 @@ void GraphView::keyPressEvent(QKeyEvent* event)
     for (const auto& [key, step] : kKeys)
         if (event->key() == key && event->modifiers() == Qt::NoModifier) {
             drag_.Step(step);
+            if (spokenStep_)
+                Announce(this, spokenStep_());
             return;
         }
     QWidget::keyPressEvent(event);

@@ -9,6 +9,7 @@
 #include <QPixmap>
 #include <QWidget>
 #include <array>
+#include <functional>
 #include <tuple>
 
 class QLabel;
@@ -32,6 +33,8 @@ public:
     int backgroundDraws() const { return backgroundDraws_; }
     // How many times the graph itself has been painted.
     int paints() const { return paints_; }
+    // What screen readers hear after a key has stepped the edited band (its values).
+    void setSpokenStep(std::function<QString()> spoken) { spokenStep_ = std::move(spoken); }
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -42,6 +45,7 @@ protected:
     void focusOutEvent(QFocusEvent* event) override;
 
 private:
+    std::function<QString()> spokenStep_;
     QRectF Inner() const;
     void DrawBackground();
     // A curve segment as painted: in pixels, on a grid of an eighth of a pixel, so that a

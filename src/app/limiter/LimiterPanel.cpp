@@ -6,6 +6,7 @@
 #include "scales/ValueTables.h"
 #include "session/TransferLocks.h"
 #include "ui/SliderValueText.h"
+#include "ui/SteppedSlider.h"
 #include "ui/Twips.h"
 #include "ui/ValueLabel.h"
 
@@ -128,7 +129,7 @@ void LimiterPanel::AddColumn(int index)
     up->setAccessibleName(QStringLiteral("Raise %1").arg(lower));
     PlaceAt(up, centre - kArrowSize / 2, kUpTop, kArrowSize, kArrowSize);
 
-    auto* slider = new QSlider(Qt::Vertical, this);
+    auto* slider = new SteppedSlider(Qt::Vertical, this);
     slider->setObjectName(QStringLiteral("MIC1%1Slider").arg(name));
     slider->setAccessibleName(spoken);
     const SliderRange range = RangeOf(Slider(index));
@@ -161,6 +162,8 @@ void LimiterPanel::AddColumn(int index)
             [this, index] { controller_.ArrowReleased(index, true); });
     connect(down, &ArrowButton::released, this,
             [this, index] { controller_.ArrowReleased(index, false); });
+    up->setSpokenValue(slider);
+    down->setSpokenValue(slider);
     up_[std::size_t(index)] = up;
     down_[std::size_t(index)] = down;
 }

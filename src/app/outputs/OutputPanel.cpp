@@ -145,6 +145,8 @@ void OutputPanel::AddUnit(int box, int arrow, int left, int top)
         connect(button, &ArrowButton::dragged, this,
                 [this, arrow, side] { controller_.ArrowDragged(arrow, side); });
     }
+    leftArrow->setSpokenValue(edit);
+    rightArrow->setSpokenValue(edit);
     boxes_[box] = edit;
     left_[arrow] = leftArrow;
     right_[arrow] = rightArrow;

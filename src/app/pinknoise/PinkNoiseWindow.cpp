@@ -4,6 +4,7 @@
 #include "app/widgets/ArrowButton.h"
 #include "app/widgets/OnBypassButtons.h"
 #include "app/widgets/WholeTextSelection.h"
+#include "ui/ApplicationZoom.h"
 #include "ui/Twips.h"
 
 #include <QKeyEvent>
@@ -110,6 +111,8 @@ PinkNoiseWindow::PinkNoiseWindow(PinkNoiseController& controller, QWidget* owner
     right->setObjectName(QStringLiteral("MainRight_%1").arg(kLevelArrow));
     right->setAccessibleName(QStringLiteral("Raise pink noise level"));
     PlaceAt(right, 4260, top + 60, 240, 240);
+    left->setSpokenValue(box_);
+    right->setSpokenValue(box_);
     connect(left, &ArrowButton::released, this,
             [this] { controller_.ArrowReleased(ArrowSide::Left); });
     connect(right, &ArrowButton::released, this,
@@ -123,6 +126,7 @@ PinkNoiseWindow::PinkNoiseWindow(PinkNoiseController& controller, QWidget* owner
     connect(close, &QPushButton::clicked, this, &QWidget::close);
 
     connect(&controller_, &PinkNoiseController::changed, this, &PinkNoiseWindow::Render);
+    FollowZoom(this);
 }
 
 PinkNoiseWindow* PinkNoiseWindow::Open(PinkNoiseController& controller, QWidget* owner)

@@ -1,5 +1,6 @@
 #include "app/shell/AboutWindow.h"
 
+#include "ui/ApplicationZoom.h"
 #include "ui/Twips.h"
 
 #include <QLabel>
@@ -21,31 +22,42 @@ AboutWindow::AboutWindow(QWidget* owner)
     setObjectName("Form13");
     setWindowTitle("VELTRA-About");
     setModal(true);
-    setFixedSize(TwipsToPixels(6585), TwipsToPixels(2025));
+    setFixedSize(DesignedSize());
     auto* text = new QLabel(AboutText().remove(QLatin1Char('\r')), this);
     text->setObjectName("Label1");
     // A red that reads on the black face: 6:1, where the darker red gave 3.3:1.
     text->setStyleSheet("color: rgb(255, 64, 64); background: transparent;");
-    text->adjustSize();
-    text->move(TwipsToPixels(1800), TwipsToPixels(480));
+    // Placed at 100 %, as the zoom takes it.
+    text->setGeometry(TwipsRect(1800, 480, 4500, 1100));
+    text->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     text->setAttribute(Qt::WA_TransparentForMouseEvents);
+    FollowZoom(this);
     // 1000 twips below the top edge of the main window.
     if (owner)
         move(owner->x() + (owner->width() - width()) / 2, owner->y() + TwipsToPixels(1000));
+}
+
+QSize AboutWindow::DesignedSize()
+{
+    return {TwipsToPixels(6585), TwipsToPixels(2025)};
 }
 
 void AboutWindow::paintEvent(QPaintEvent*)
 {
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
-    p.fillRect(rect(), QColor(64, 64, 64));
+    // Drawn as designed, at the zoom's size.
+    const double zoom = double(width()) / DesignedSize().width();
+    p.scale(zoom, zoom);
+    const QRect rect(QPoint(0, 0), DesignedSize());
+    p.fillRect(rect, QColor(64, 64, 64));
     p.setPen(QPen(QColor(128, 128, 128), 2));
     p.setBrush(Qt::black);
-    p.drawRoundedRect(rect().adjusted(2, 2, -2, -2), 14, 14);
+    p.drawRoundedRect(rect.adjusted(2, 2, -2, -2), 14, 14);
     p.setPen(QPen(QColor(128, 128, 128), 1));
-    const int y1 = TwipsToPixels(300), y2 = height() - TwipsToPixels(300);
-    p.drawLine(TwipsToPixels(240), y1, width() - TwipsToPixels(240), y1);
-    p.drawLine(TwipsToPixels(240), y2, width() - TwipsToPixels(240), y2);
+    const int y1 = TwipsToPixels(300), y2 = rect.height() - TwipsToPixels(300);
+    p.drawLine(TwipsToPixels(240), y1, rect.width() - TwipsToPixels(240), y1);
+    p.drawLine(TwipsToPixels(240), y2, rect.width() - TwipsToPixels(240), y2);
     // The logo between the lines: a stylised amplifier meter.
     const QRect logo(TwipsToPixels(360), TwipsToPixels(540), TwipsToPixels(1080),
                      TwipsToPixels(900));

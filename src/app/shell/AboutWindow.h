@@ -11,6 +11,8 @@ class AboutWindow : public QDialog
 public:
     static QString AboutText();
     explicit AboutWindow(QWidget* owner);
+    // Its size at 100 %; the program's zoom scales it.
+    static QSize DesignedSize();
 
 protected:
     void mousePressEvent(QMouseEvent*) override { accept(); }

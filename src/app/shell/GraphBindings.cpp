@@ -3,6 +3,7 @@
 #include "app/equaliser/CrossoverController.h"
 #include "app/equaliser/EqualizerController.h"
 #include "app/equaliser/ResponseState.h"
+#include "app/graph/GraphView.h"
 #include "app/shell/EqualizerBindings.h"
 #include "app/shell/MainWindow.h"
 #include "session/AppContext.h"
@@ -66,6 +67,10 @@ void BindGraph(MainWindow& window, AppContext& ctx, const EqualizerBindings& edi
     };
     edits.setCorner = [filters](PassKind kind, int index) { filters->SetCorner(kind, index); };
     window.graphDrag().setEdits(std::move(edits));
+    window.graph()->setSpokenStep([equalizer] {
+        const eq::BandRow row = equalizer->row(equalizer->currentBand());
+        return QStringLiteral("%1: %2, %3, Q %4").arg(row.number, row.frequency, row.gain, row.q);
+    });
 }
 
 } // namespace veltra

@@ -8,6 +8,8 @@
 #include "app/widgets/Layout.h"
 #include "app/widgets/StateButton.h"
 #include "session/PresetNames.h"
+#include "ui/Announcer.h"
+#include "ui/ApplicationZoom.h"
 #include "ui/Twips.h"
 #include "ui/ValueLabel.h"
 #include "ui/WidgetScaler.h"
@@ -21,6 +23,7 @@
 #include <QGroupBox>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLayout>
 #include <QMenuBar>
 #include <QProgressBar>
 #include <QPushButton>
@@ -41,6 +44,7 @@ const QString kZoomKey = QStringLiteral("View/Zoom");
 
 const QString kOfflineText = QStringLiteral("Offline: looking for the device…");
 const QString kDemonstrationText = QStringLiteral("Demonstration — not connected");
+const QString kBackText = QStringLiteral("Connected to the amplifier again");
 
 // The window as designed, menu bar included.
 QSize DesignedSize()
@@ -86,13 +90,10 @@ MainWindow::MainWindow(AppContext& ctx, MainController& controller, QWidget* par
         QSettings(kSettingsOrganisation, kSettingsApplication).value(kZoomKey).toString());
     BuildMenus();
     BuildRegions();
+    new Announcer(this);
     scaler_ = new WidgetScaler(area_);
     resize(DesignedSize());
-    // A screen smaller than the design (or the desktop's own scaling) scrolls instead of cutting.
-    QSize minimum = DesignedSize();
-    if (const QScreen* screen = this->screen())
-        minimum = minimum.boundedTo(screen->availableSize());
-    setMinimumSize(minimum);
+    SetMinimumForZoom();
     FitWindowToZoom();
 
     // Ends the program as closing the window does.
@@ -108,7 +109,11 @@ MainWindow::MainWindow(AppContext& ctx, MainController& controller, QWidget* par
     connect(&controller_, &MainController::presetLabelChanged, presetLabel_, &ValueLabel::setValue);
 }
 
-MainWindow::~MainWindow() = default;
+MainWindow::~MainWindow()
+{
+    // The program's zoom is the main window's: without it, 100 %.
+    ApplicationZoom::instance().SetFactor(1.0);
+}
 
 void MainWindow::BuildMenus()
 {
@@ -233,16 +238,36 @@ void MainWindow::SetZoom(Zoom zoom)
         choice->setChecked(choice->data().toInt() == int(zoom));
     QSettings settings(kSettingsOrganisation, kSettingsApplication);
     settings.setValue(kZoomKey, ZoomKey(zoom));
+    if (zoom != Zoom::FitToWindow)
+        ApplicationZoom::instance().SetFactor(ZoomFactor(zoom));
+    SetMinimumForZoom();
     FitWindowToZoom();
     ArrangeControls();
+}
+
+void MainWindow::SetMinimumForZoom()
+{
+    // "Fit to window" follows the window down to half size. A set size keeps the design's
+    // size at least, as far as the screen has room; a smaller screen scrolls instead of cutting.
+    QSize minimum =
+        zoom_ == Zoom::FitToWindow ? Times(DesignedSize(), kSmallestFit) : DesignedSize();
+    if (const QScreen* screen = this->screen())
+        minimum = minimum.boundedTo(screen->availableSize());
+    setMinimumSize(minimum);
 }
 
 void MainWindow::FitWindowToZoom()
 {
     if (zoom_ == Zoom::FitToWindow || isMaximized() || isFullScreen())
         return;
-    // The window takes the zoomed layout's size, as far as the screen has room.
-    QSize wanted = Times(DesignedSize(), ZoomFactor(zoom_));
+    // The window takes the zoomed layout's size under the zoomed menu bar, as far as the
+    // screen has room.
+    layout()->activate();
+    const int menuHeight = height() - scroller_->height();
+    const double factor = ZoomFactor(zoom_);
+    const QSize base = DesignedSize() - QSize(0, int(std::lround(menuHeight / factor)));
+    const QSize area = Times(base, factor);
+    QSize wanted(area.width(), area.height() + menuHeight);
     if (const QScreen* screen = this->screen())
         wanted = wanted.boundedTo(screen->availableSize());
     resize(wanted.expandedTo(minimumSize()));
@@ -392,14 +417,18 @@ void MainWindow::EnableControls(bool enabled)
 
 void MainWindow::ShowLinkLost(bool lost)
 {
+    const bool wasLost = linkStatus_->text() == kOfflineText;
     linkStatus_->setValue(lost ? kOfflineText : QString());
     linkStatus_->setVisible(lost);
+    if (lost != wasLost)
+        Announce(this, lost ? kOfflineText : kBackText);
 }
 
 void MainWindow::ShowDemonstration()
 {
     linkStatus_->setValue(kDemonstrationText);
     linkStatus_->show();
+    Announce(this, kDemonstrationText);
 }
 
 void MainWindow::Load()
@@ -491,7 +520,7 @@ void MainWindow::Command3Click(Command3 button)
         list->setFocus(Qt::OtherFocusReason);
         list->showPopup();
         if (QWidget* popup = list->view()->window(); popup != window())
-            popup->resize(popup->width(), 250);
+            popup->resize(popup->width(), scaler_->Scaled(250));
     }
     if (auto it = command3Actions_.find(button); it != command3Actions_.end() && it->second)
         it->second();
@@ -591,10 +620,26 @@ void MainWindow::ArrangeControls()
     if (arranging_)
         return;
     arranging_ = true;
-    // The area as designed: the window's designed size less its menu bar.
-    const QSize base = DesignedSize() - (size() - scroller_->size());
-    const double factor =
-        zoom_ == Zoom::FitToWindow ? FitFactor(scroller_->size(), base) : ZoomFactor(zoom_);
+    // What the controls look like at 100 % is taken before the program's zoom changes fonts.
+    scaler_->Capture();
+    ApplicationZoom& program = ApplicationZoom::instance();
+    // The menu bar grows and shrinks with the zoom too: for "Fit to window" the program is
+    // zoomed for the whole design first, then the area is fitted under the menu bar that gives.
+    if (zoom_ == Zoom::FitToWindow)
+        program.SetFactor(FitFactor(size(), DesignedSize()));
+    layout()->activate(); // the menu bar at its zoomed height now
+    const int menuHeight = height() - scroller_->height();
+    // The area as designed: the window's designed size less its menu bar at 100 %.
+    const QSize base = DesignedSize() - QSize(0, int(std::lround(menuHeight / program.factor())));
+    const double factor = zoom_ == Zoom::FitToWindow
+                              ? FitFactor(size() - QSize(0, menuHeight), base)
+                              : ZoomFactor(zoom_);
+    // The menus, the dialogs and the other windows are zoomed with the controls; a set zoom
+    // that changes here (the first arrangement) gives the window its size for it.
+    const bool newFactor = std::abs(program.factor() - factor) > 1e-9;
+    program.SetFactor(factor);
+    if (newFactor && zoom_ != Zoom::FitToWindow)
+        FitWindowToZoom();
     area_->setMinimumSize(Times(base, factor));
     // The width offset follows the room there is, measured at 100 %.
     const int room = int(std::lround(scroller_->width() / factor));

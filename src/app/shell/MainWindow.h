@@ -103,6 +103,8 @@ private:
     void BuildMenus();
     void BuildViewMenu();
     void FitWindowToZoom();
+    // The window's smallest size for the zoom.
+    void SetMinimumForZoom();
     void BuildRegions();
     QWidget* Region(const QString& name, const QString& title, int left, int top, int width,
                     int height);

@@ -3,6 +3,7 @@
 #include "app/shell/MainWindow.h"
 #include "session/EffectFileController.h"
 #include "session/PresetController.h"
+#include "ui/Announcer.h"
 
 namespace veltra {
 
@@ -12,6 +13,7 @@ PresetSteps MakePresetSteps(MainWindow& window, AppContext& ctx, SyncSession& sy
     hooks.refreshFromImage = [&window] { window.RefreshFromImage(); };
     hooks.fillPresetLists = [&window] { window.FillPresetLists(true); };
     hooks.showPresetName = [&window](const QString& name) { window.showPresetName(name); };
+    hooks.announce = [&window](const QString& text) { Announce(&window, text); };
 
     return {new PresetController(ctx, sync, hooks, &window),
             new EffectFileController(ctx, sync, hooks, &window)};

@@ -1,6 +1,8 @@
 #include "app/widgets/ArrowButton.h"
 
 #include "app/widgets/ArrowButtonAccessible.h"
+#include "ui/Announcer.h"
+#include "ui/FocusRing.h"
 
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -36,8 +38,15 @@ void ArrowButton::click()
     setBright(true);
     emit pressed();
     emit dragged();
+    Release();
+}
+
+void ArrowButton::Release()
+{
     setBright(false);
     emit released();
+    if (shows_)
+        Announce(this, SpokenValue(shows_));
 }
 
 QColor ArrowButton::color() const
@@ -84,12 +93,9 @@ void ArrowButton::paintEvent(QPaintEvent*)
     painter.setPen(QPen(color().darker(isEnabled() ? 170 : 115), 1));
     painter.setBrush(color());
     painter.drawPolygon(shape);
-    if (hasFocus()) {
-        painter.setRenderHint(QPainter::Antialiasing, false);
-        painter.setBrush(Qt::NoBrush);
-        painter.setPen(QPen(palette().color(QPalette::Highlight), 1));
-        painter.drawRect(rect().adjusted(0, 0, -1, -1));
-    }
+    // The arrow is zoomed as a whole: its ring grows with it.
+    if (hasFocus())
+        DrawFocusRing(painter, rect(), double(width()) / sizeHint().width());
 }
 
 void ArrowButton::keyPressEvent(QKeyEvent* event)
@@ -110,8 +116,7 @@ void ArrowButton::keyReleaseEvent(QKeyEvent* event)
         return;
     }
     emit dragged();
-    setBright(false);
-    emit released();
+    Release();
 }
 
 void ArrowButton::mousePressEvent(QMouseEvent* event)
@@ -130,8 +135,7 @@ void ArrowButton::mouseReleaseEvent(QMouseEvent* event)
         event->ignore();
         return;
     }
-    setBright(false);
-    emit released();
+    Release();
 }
 
 void ArrowButton::mouseMoveEvent(QMouseEvent* event)

@@ -4,6 +4,7 @@
 // a release or a move with the button held means. From the keyboard (Tab to it,
 // Space or Return) and for assistive tools (a push button with a press action) it is
 // pressed like a button: one step each time, repeating while the key is held.
+#include <QPointer>
 #include <QWidget>
 
 namespace veltra {
@@ -32,6 +33,9 @@ public:
     // One press as the keyboard and assistive tools make it: bright, one pointer move's
     // worth, released.
     void click();
+    // The control that shows what the arrow steps (a slider, a box, a caption): after each
+    // step screen readers hear its name and new value.
+    void setSpokenValue(QWidget* shows) { shows_ = shows; }
 
 signals:
     void pressed();
@@ -53,9 +57,12 @@ protected:
 
 private:
     void setBright(bool bright);
+    // Grey again, `released` emitted, the stepped value announced.
+    void Release();
 
     Direction direction_;
     bool bright_ = false;
+    QPointer<QWidget> shows_;
 };
 
 } // namespace veltra

@@ -27,7 +27,9 @@ protected:
         QWidget* area = main->area();
         int unnamed = 0;
         for (QWidget* w : area->findChildren<QWidget*>()) {
-            if (w->window() != main) // popups and what they hold come and go
+            // Popups and what they hold come and go; a hidden part of a Qt control (a list's
+            // scroll bar that only a smaller zoom needed) is laid out when it shows again.
+            if (w->window() != main || !w->isVisibleTo(main))
                 continue;
             const QString key =
                 w->objectName().isEmpty()
