@@ -3,6 +3,7 @@
 #include "service/AccessCode.h"
 #include "service/ApiDocuments.h"
 #include "service/Confirmation.h"
+#include "service/FilterDocuments.h"
 #include "service/SessionWait.h"
 #include "session/Session.h"
 
@@ -289,10 +290,24 @@ void AmplifierService::Api(const QHttpServerRequest& request, QTcpSocket* socket
             return ReplyText(request, socket, PresetsText(session));
         return Reply(request, socket, PresetsDocument(session), Status::Ok);
     }
+    const QUrlQuery query = request.query();
+    if (what == "eq" && parts.size() == 4 && parts[3] == "export") {
+        if (method != Method::Get)
+            return wrongMethod();
+        const FilterAnswer exported =
+            ExportFilters(session, query.queryItemValue(QStringLiteral("channel")),
+                          query.queryItemValue(QStringLiteral("format")).isEmpty()
+                              ? QStringLiteral("rew")
+                              : query.queryItemValue(QStringLiteral("format")));
+        if (exported.status != 200)
+            return Reply(request, socket, exported.body, Status(exported.status));
+        return ReplyText(request, socket, exported.body);
+    }
     // Edits and preset steps change what the amplifier runs: not while a transfer holds it.
     const bool changes =
         (what == "values" && parts.size() == 3) || (what == "presets" && parts.size() == 5) ||
-        (what == "retrieve" && parts.size() == 3) || (what == "effect" && parts.size() == 3);
+        (what == "retrieve" && parts.size() == 3) || (what == "effect" && parts.size() == 3) ||
+        (what == "eq" && parts.size() == 4 && parts[3] == "import");
     if (!changes)
         return Refuse(request, socket, Status::NotFound, QStringLiteral("not found"));
     if (session.context().locks().busy())
@@ -330,6 +345,20 @@ void AmplifierService::Api(const QHttpServerRequest& request, QTcpSocket* socket
             return Refuse(request, socket, Status::BadGateway,
                           QStringLiteral("the amplifier did not send its settings"));
         return Reply(request, socket, StateDocument(session), Status::Ok);
+    }
+    if (what == "eq") {
+        if (method != Method::Post)
+            return wrongMethod();
+        const auto flag = [&](const char* name) {
+            const QString v = query.queryItemValue(QString::fromLatin1(name));
+            return v == "1" || v == "true";
+        };
+        const FilterAnswer imported =
+            ImportFilters(session, request.body(), query.queryItemValue(QStringLiteral("channel")),
+                          flag("fit"), flag("dry-run"));
+        if (alive)
+            Reply(request, socket, imported.body, Status(imported.status));
+        return;
     }
     if (what == "effect") {
         if (method == Method::Get)
@@ -399,8 +428,8 @@ void AmplifierService::DownloadEffect(const QHttpServerRequest& request, QTcpSoc
     QPointer<QTcpSocket> alive(socket);
     SessionWait wait(session);
     connect(&session, &Session::imageRetrieved, &wait, [&](bool saved) { wait.End(saved); });
-    const bool read = session.RetrieveImage() && wait.Run(kDatabaseWaitMs) &&
-                      AfterwardsTheWorkingBlock(session);
+    const bool read =
+        session.RetrieveImage() && wait.Run(kDatabaseWaitMs) && AfterwardsTheWorkingBlock(session);
     if (!alive)
         return;
     if (!read)

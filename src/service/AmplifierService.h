@@ -14,6 +14,10 @@
 //   POST  /api/v1/amplifiers/{id}/presets/{n}/recall
 //   POST  /api/v1/amplifiers/{id}/presets/{n}/store {"name": NAME}
 //   GET   /api/v1/amplifiers/{id}/response?channel=1|2   the graph's curve, [[hz, db], ...]
+//   POST  /api/v1/amplifiers/{id}/eq/import?channel=1|2|both[&fit=1][&dry-run=1]
+//                                                  filter text: the preview, applied unless a
+//                                                  dry run
+//   GET   /api/v1/amplifiers/{id}/eq/export?channel=1|2[&format=rew|apo]   filter text
 //   POST  /api/v1/amplifiers/{id}/retrieve        the working settings read again: the state
 //   GET   /api/v1/amplifiers/{id}/effect          the whole database read from the amplifier
 //   PUT   /api/v1/amplifiers/{id}/effect          a database file uploaded and read back

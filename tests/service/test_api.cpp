@@ -219,6 +219,51 @@ TEST_F(ServiceTest, TheDatabaseIsDownloadedUploadedVerifiedAndTheSettingsRetriev
     EXPECT_EQ(session.values().Get("ch1.volume")->text, "12");
 }
 
+TEST_F(ServiceTest, AFilterFileIsPreviewedThenAppliedCopiedOrFittedAndExported)
+{
+    const QByteArray file = "Filter 1: ON PK Fc 100 Hz Gain -3.0 dB Q 1.41\n"
+                            "Filter 2: ON LS Fc 80 Hz Gain 3.0 dB\n";
+    ASSERT_TRUE(amp.clearAfter(session.context().channel()));
+    const HttpReply dry =
+        Request(port(), "POST", "/api/v1/amplifiers/1/eq/import?channel=2&fit=1&dry-run=1", file,
+                WithCode());
+    ASSERT_EQ(dry.status, 200) << dry.body.toStdString();
+    const QJsonObject preview = dry.json()["imports"].toArray()[0].toObject();
+    EXPECT_EQ(preview["channels"].toArray(), QJsonArray{2});
+    const QJsonObject first = preview["bands"].toArray()[0].toObject();
+    EXPECT_EQ(first["asked"].toString(), "100 Hz  -3 dB  Q 1.41");
+    EXPECT_EQ(first["copied"].toString(), "100 Hz  -3.0 dB  Q 1.45");
+    EXPECT_TRUE(first["fitted"].isString());
+    // The shelf is in the asked curve though no band takes it: the fit comes closer.
+    EXPECT_GT(preview["copied"].toObject()["largestDb"].toDouble(), 2.0);
+    EXPECT_LT(preview["fitted"].toObject()["largestDb"].toDouble(),
+              preview["copied"].toObject()["largestDb"].toDouble());
+    EXPECT_FALSE(dry.json()["applied"].toBool());
+    ASSERT_TRUE(amp.hasAllSentBy(session.context().channel()));
+    EXPECT_EQ(amp.count({0x01}), 0u) << "a dry run sends nothing";
+
+    const HttpReply applied =
+        Request(port(), "POST", "/api/v1/amplifiers/1/eq/import?channel=2", file, WithCode());
+    ASSERT_EQ(applied.status, 200) << applied.body.toStdString();
+    ASSERT_TRUE(amp.hasAllSentBy(session.context().channel()));
+    EXPECT_EQ(amp.count({0x01, 0x1A, 0x01, 0xF1, 60, 12}), 1u) << "CH2's bands, copied";
+    EXPECT_EQ(amp.count({0x01, 0x1A, 0x00}), 0u);
+
+    const HttpReply exported =
+        Request(port(), "GET", "/api/v1/amplifiers/1/eq/export?channel=2", {}, WithCode());
+    ASSERT_EQ(exported.status, 200);
+    EXPECT_TRUE(exported.body.contains("Filter  1: ON  PK       Fc 100 Hz  Gain -3.0 dB  Q 1.450"))
+        << exported.body.toStdString();
+
+    EXPECT_EQ(Request(port(), "POST", "/api/v1/amplifiers/1/eq/import?channel=3", file, WithCode())
+                  .status,
+              400);
+    EXPECT_EQ(Request(port(), "POST", "/api/v1/amplifiers/1/eq/import?channel=1", "no filters here",
+                      WithCode())
+                  .status,
+              422);
+}
+
 TEST_F(ServiceTest, EveryClientHearsEveryChangeWithItsOriginAndSequence)
 {
     std::vector<QJsonObject> first, second;
