@@ -307,7 +307,8 @@ void AmplifierService::Api(const QHttpServerRequest& request, QTcpSocket* socket
     const bool changes =
         (what == "values" && parts.size() == 3) || (what == "presets" && parts.size() == 5) ||
         (what == "retrieve" && parts.size() == 3) || (what == "effect" && parts.size() == 3) ||
-        (what == "eq" && parts.size() == 4 && parts[3] == "import");
+        (what == "eq" && parts.size() == 4 && parts[3] == "import") ||
+        (what == "eq" && parts.size() == 5 && parts[3] == "ab");
     if (!changes)
         return Refuse(request, socket, Status::NotFound, QStringLiteral("not found"));
     if (session.context().locks().busy())
@@ -345,6 +346,11 @@ void AmplifierService::Api(const QHttpServerRequest& request, QTcpSocket* socket
             return Refuse(request, socket, Status::BadGateway,
                           QStringLiteral("the amplifier did not send its settings"));
         return Reply(request, socket, StateDocument(session), Status::Ok);
+    }
+    if (what == "eq" && parts[3] == "ab") {
+        if (method != Method::Post)
+            return wrongMethod();
+        return CompareEqualiser(request, socket, session, parts[4]);
     }
     if (what == "eq") {
         if (method != Method::Post)
@@ -409,6 +415,52 @@ void AmplifierService::Api(const QHttpServerRequest& request, QTcpSocket* socket
         return Reply(request, socket, PresetsDocument(session), Status::Ok);
     }
     Refuse(request, socket, Status::NotFound, QStringLiteral("not found"));
+}
+
+void AmplifierService::CompareEqualiser(const QHttpServerRequest& request, QTcpSocket* socket,
+                                        Session& session, const QString& action)
+{
+    const QUrlQuery query = request.query();
+    const QString channel = query.queryItemValue(QStringLiteral("channel"));
+    if (channel != "1" && channel != "2")
+        return Refuse(request, socket, Status::BadRequest,
+                      QStringLiteral("channel must be 1 or 2"));
+    const int group = channel.toInt() - 1;
+    EqCompare& compare = session.compare();
+    const auto answer = [&] {
+        const std::optional<EqCompare::Slot> heard = compare.heard(group);
+        const QByteArray slot = !heard ? "null" : *heard == EqCompare::Slot::A ? "\"a\"" : "\"b\"";
+        Reply(request, socket,
+              "{\"heard\": " + slot + ", \"ready\": " + (compare.ready(group) ? "true" : "false") +
+                  "}\n",
+              Status::Ok);
+    };
+    if (action == "hold") {
+        const QString slot = query.queryItemValue(QStringLiteral("slot"));
+        if (slot != "a" && slot != "b")
+            return Refuse(request, socket, Status::BadRequest,
+                          QStringLiteral("slot must be a or b"));
+        compare.Hold(slot == "a" ? EqCompare::Slot::A : EqCompare::Slot::B, group);
+        return answer();
+    }
+    if (action != "switch")
+        return Refuse(request, socket, Status::NotFound, QStringLiteral("not found"));
+    if (!compare.ready(group))
+        return Refuse(request, socket, Status::Conflict,
+                      QStringLiteral("hold two settings of the equaliser first (A and B)"));
+    QPointer<QTcpSocket> alive(socket);
+    bool confirmed = true;
+    {
+        const Confirmation confirmation(session.context());
+        compare.Switch(group, Origin::Network);
+        confirmed = confirmation.AllConfirmed();
+    }
+    if (!alive)
+        return;
+    if (!confirmed)
+        return Refuse(request, socket, Status::BadGateway,
+                      QStringLiteral("the amplifier did not confirm the bands"));
+    answer();
 }
 
 bool AmplifierService::AfterwardsTheWorkingBlock(Session& session)

@@ -18,6 +18,8 @@
 //                                                  filter text: the preview, applied unless a
 //                                                  dry run
 //   GET   /api/v1/amplifiers/{id}/eq/export?channel=1|2[&format=rew|apo]   filter text
+//   POST  /api/v1/amplifiers/{id}/eq/ab/hold?channel=1|2&slot=a|b   A/B compare: hold the bands
+//   POST  /api/v1/amplifiers/{id}/eq/ab/switch?channel=1|2          send the other held setting
 //   POST  /api/v1/amplifiers/{id}/retrieve        the working settings read again: the state
 //   GET   /api/v1/amplifiers/{id}/effect          the whole database read from the amplifier
 //   PUT   /api/v1/amplifiers/{id}/effect          a database file uploaded and read back
@@ -100,6 +102,9 @@ private:
                           const QByteArray& text);
     void Api(const QHttpServerRequest& request, QTcpSocket* socket, const QStringList& parts);
     void ServeFile(const QHttpServerRequest& request, QTcpSocket* socket, const QString& name);
+    // A/B compare of a channel's equaliser: hold?channel=&slot=a|b, switch?channel=.
+    void CompareEqualiser(const QHttpServerRequest& request, QTcpSocket* socket, Session& session,
+                          const QString& action);
     // Waits for the working-block retrieval that follows a whole transfer; false when it fails.
     static bool AfterwardsTheWorkingBlock(Session& session);
     // The whole database read from the amplifier, as a file.

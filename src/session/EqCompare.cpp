@@ -4,10 +4,7 @@
 
 namespace veltra {
 
-EqCompare::EqCompare(ParameterImage& image, ValueModel& values, Origin origin)
-    : image_(image), values_(values), origin_(origin)
-{
-}
+EqCompare::EqCompare(ParameterImage& image, ValueModel& values) : image_(image), values_(values) {}
 
 void EqCompare::Hold(Slot slot, int channel)
 {
@@ -31,12 +28,12 @@ bool EqCompare::ready(int channel) const
            slots_[std::size_t(channel)][1];
 }
 
-bool EqCompare::Switch(int channel)
+bool EqCompare::Switch(int channel, Origin origin)
 {
     if (!ready(channel))
         return false;
     const Slot next = heard_[std::size_t(channel)] == Slot::A ? Slot::B : Slot::A;
-    values_.SetBands({channel}, *slots_[std::size_t(channel)][std::size_t(next)], origin_);
+    values_.SetBands({channel}, *slots_[std::size_t(channel)][std::size_t(next)], origin);
     heard_[std::size_t(channel)] = next;
     return true;
 }

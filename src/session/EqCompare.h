@@ -22,15 +22,16 @@ public:
         B
     };
 
-    EqCompare(ParameterImage& image, ValueModel& values, Origin origin);
+    EqCompare(ParameterImage& image, ValueModel& values);
 
     // Holds the channel's bands as they are now in the slot; that slot is then the one heard.
     void Hold(Slot slot, int channel);
     // Holds given bands, as an import does with the bands before and after it.
     void Hold(Slot slot, int channel, const std::array<EqBandValues, layout::kBandCount>& bands,
               bool heard);
-    // Sets the channel's bands to the other slot. False when not both slots are held.
-    bool Switch(int channel);
+    // Sets the channel's bands to the other slot, as changed by origin. False when not both
+    // slots are held.
+    bool Switch(int channel, Origin origin);
 
     bool ready(int channel) const;
     // The slot the channel's bands came from last; nothing before anything was held.
@@ -40,7 +41,6 @@ private:
     using Bands = std::array<EqBandValues, layout::kBandCount>;
     ParameterImage& image_;
     ValueModel& values_;
-    Origin origin_;
     std::array<std::array<std::optional<Bands>, 2>, 2> slots_{}; // [channel][slot]
     std::array<std::optional<Slot>, 2> heard_{};
 };

@@ -16,7 +16,8 @@ Session::Session(Dialogs& dialogs, std::unique_ptr<HidBackend> backend, QString 
       presets_(std::make_unique<PresetController>(*ctx_, *sync_, PresetWindowHooks{})),
       effectFiles_(std::make_unique<EffectFileController>(*ctx_, *sync_, PresetWindowHooks{})),
       values_(std::make_unique<ValueModel>(ctx_->image(), ctx_->editor(),
-                                           ValueModel::LinkRule::FollowWindow))
+                                           ValueModel::LinkRule::FollowWindow)),
+      compare_(std::make_unique<EqCompare>(ctx_->image(), *values_))
 {
     // What the amplifier sent replaces the working values.
     connect(sync_.get(), &SyncSession::workingBlockApplied, values_.get(),
@@ -31,6 +32,7 @@ Session::Session(Dialogs& dialogs, std::unique_ptr<HidBackend> backend, QString 
 // The transfers, the watch and the preset steps refer to the context: they go first.
 Session::~Session()
 {
+    compare_.reset();
     values_.reset();
     effectFiles_.reset();
     presets_.reset();

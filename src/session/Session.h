@@ -16,6 +16,7 @@
 #include "files/FileResult.h"
 #include "session/AppContext.h"
 #include "session/BannerAnimation.h"
+#include "session/EqCompare.h"
 #include "session/LinkWatch.h"
 #include "session/SyncSession.h"
 #include "session/ValueModel.h"
@@ -87,6 +88,8 @@ public:
     // --- editing ---
     // Every setting as a key: read, set, and told when it changes.
     ValueModel& values() { return *values_; }
+    // A/B compare of each channel's equaliser, shared by every front end of this session.
+    EqCompare& compare() { return *compare_; }
     ParameterImage& image() { return ctx_->image(); }
     const ParameterImage& image() const { return ctx_->image(); }
     ParameterEditor& editor() { return ctx_->editor(); }
@@ -119,6 +122,7 @@ private:
     std::unique_ptr<PresetController> presets_;
     std::unique_ptr<EffectFileController> effectFiles_;
     std::unique_ptr<ValueModel> values_;
+    std::unique_ptr<EqCompare> compare_;
     bool started_ = false;
 };
 

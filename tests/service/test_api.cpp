@@ -264,6 +264,34 @@ TEST_F(ServiceTest, AFilterFileIsPreviewedThenAppliedCopiedOrFittedAndExported)
               422);
 }
 
+TEST_F(ServiceTest, TwoHeldSettingsOfTheEqualiserAreSwitchedInTurn)
+{
+    const auto post = [&](const QByteArray& path) {
+        return Request(port(), "POST", "/api/v1/amplifiers/1/eq/ab/" + path, {}, WithCode());
+    };
+    EXPECT_EQ(post("switch?channel=1").status, 409) << "nothing held yet";
+    ASSERT_EQ(post("hold?channel=1&slot=a").status, 200);
+    ASSERT_EQ(Request(port(), "PATCH", "/api/v1/amplifiers/1/values", R"({"ch1.eq.2.gain": 4})",
+                      WithCode())
+                  .status,
+              200);
+    const HttpReply held = post("hold?channel=1&slot=b");
+    ASSERT_EQ(held.status, 200);
+    EXPECT_TRUE(held.json()["ready"].toBool());
+    EXPECT_EQ(held.json()["heard"].toString(), "b");
+
+    ASSERT_TRUE(amp.clearAfter(session.context().channel()));
+    const HttpReply toA = post("switch?channel=1");
+    ASSERT_EQ(toA.status, 200) << toA.body.toStdString();
+    EXPECT_EQ(toA.json()["heard"].toString(), "a");
+    EXPECT_EQ(session.values().Get("ch1.eq.2.gain")->text, "0.0");
+    ASSERT_EQ(post("switch?channel=1").json()["heard"].toString(), "b");
+    EXPECT_EQ(session.values().Get("ch1.eq.2.gain")->text, "4.0");
+    ASSERT_TRUE(amp.hasAllSentBy(session.context().channel()));
+    EXPECT_EQ(amp.count({0x01, 0x1A, 0x00}), 2u) << "CH1's band block, once a switch";
+    EXPECT_EQ(amp.count({0x01, 0x1A, 0x01}), 0u);
+}
+
 TEST_F(ServiceTest, EveryClientHearsEveryChangeWithItsOriginAndSequence)
 {
     std::vector<QJsonObject> first, second;

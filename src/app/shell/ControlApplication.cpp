@@ -267,16 +267,16 @@ void ControlApplication::OpenMainWindow()
 
 void ControlApplication::BindCompare(const EqualizerBindings& eq)
 {
-    compare_ = std::make_unique<EqCompare>(ctx_->image(), session_->values(), Origin::Window);
+    EqCompare* compare = &session_->compare();
     auto shown = [this] { return SelectedGroup(ctx_->image()); };
     main_->setMenuAction("m_HoldEqA",
-                         [this, shown] { compare_->Hold(EqCompare::Slot::A, shown()); });
+                         [compare, shown] { compare->Hold(EqCompare::Slot::A, shown()); });
     main_->setMenuAction("m_HoldEqB",
-                         [this, shown] { compare_->Hold(EqCompare::Slot::B, shown()); });
-    main_->setMenuAction("m_SwitchEqAB", [this, shown, equalizer = eq.equalizer] {
+                         [compare, shown] { compare->Hold(EqCompare::Slot::B, shown()); });
+    main_->setMenuAction("m_SwitchEqAB", [this, compare, shown, equalizer = eq.equalizer] {
         if (ctx_->locks().busy())
             return;
-        if (!compare_->Switch(shown())) {
+        if (!compare->Switch(shown(), Origin::Window)) {
             ctx_->dialogs().message(Dialogs::Icon::Information, kProgramTitle + "-A/B",
                                     "Hold two settings of the equaliser first (Edit, Hold "
                                     "Equaliser as A and as B), or import a filter file.");
@@ -286,9 +286,9 @@ void ControlApplication::BindCompare(const EqualizerBindings& eq)
         equalizer->RefreshFromImage(shown());
     });
     connect(eq.filterFiles, &FilterFileController::imported, this,
-            [this](int group, const filters::EqBands& before, const filters::EqBands& after) {
-                compare_->Hold(EqCompare::Slot::A, group, before, false);
-                compare_->Hold(EqCompare::Slot::B, group, after, true);
+            [compare](int group, const filters::EqBands& before, const filters::EqBands& after) {
+                compare->Hold(EqCompare::Slot::A, group, before, false);
+                compare->Hold(EqCompare::Slot::B, group, after, true);
             });
 }
 

@@ -78,7 +78,6 @@ private:
     std::unique_ptr<MonitorWindow> monitorWindow_;
     // Serves the session: it goes before the session does.
     std::unique_ptr<RemoteControl> remote_;
-    std::unique_ptr<EqCompare> compare_;
     StartWindow* start_ = nullptr;
     MainWindow* main_ = nullptr;
     bool showWindows_ = true;

@@ -3,6 +3,7 @@
 // or store; and the band list's current row (which a view reports as focused) moving only
 // while the list has the focus.
 #include "RunningApplication.h"
+#include "session/PresetNames.h"
 #include "app/graph/GraphView.h"
 #include "app/widgets/ArrowButton.h"
 #include "app/widgets/Command3.h"
@@ -103,7 +104,9 @@ TEST_F(Announcements, TheLinkLostBackAndDemonstrationAreSaid)
 TEST_F(Announcements, AFinishedRecallAndStoreAreSaid)
 {
     auto* recall = Find<QComboBox>("MusicEQDescriptionCombo");
-    const QString name = recall->itemText(2).trimmed(); // said without the padding
+    // Said as the lists name it, without the padding.
+    const QString name = PresetNameText(app->context().image(), 3).trimmed();
+    ASSERT_FALSE(name.isEmpty());
     emit recall->activated(2); // preset 3
     ASSERT_TRUE(QTest::qWaitFor([&] { return !events->heard().isEmpty(); }, 20000));
     EXPECT_EQ(events->heard(), QStringList("Preset 3 recalled: " + name));

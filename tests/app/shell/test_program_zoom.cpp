@@ -22,6 +22,8 @@
 #include <QSlider>
 #include <QStyleOptionSlider>
 #include <fstream>
+#include <QGuiApplication>
+#include <QScreen>
 
 namespace veltra::test {
 namespace {
@@ -126,7 +128,10 @@ TEST_F(ProgramZoom, MenusWindowsDialogsAndSliderPartsGrowWithTheControls)
     EXPECT_DOUBLE_EQ(at200.inputPoints, 2 * at100.inputPoints);
     EXPECT_DOUBLE_EQ(at200.filePoints, 2 * at100.filePoints);
     EXPECT_GE(at200.preview.width(), 2 * 640);
-    EXPECT_GE(at200.preview.height(), 2 * 620);
+    // As tall as zoomed, unless the screen has not the room: then it scrolls.
+    EXPECT_GE(at200.preview.height(),
+              std::min(2 * 620, int(QGuiApplication::primaryScreen()->availableGeometry().height() *
+                                    0.9)));
     EXPECT_GE(at200.handle.width(), 2 * at100.handle.width() - 1);
     EXPECT_GE(at200.handle.height(), 2 * at100.handle.height() - 1);
     EXPECT_GE(at200.groove.height(), 2 * at100.groove.height() - 1);
