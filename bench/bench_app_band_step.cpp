@@ -28,6 +28,7 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QSlider>
+#include <QTemporaryDir>
 #include <QTest>
 #include <algorithm>
 #include <cstdio>
@@ -89,6 +90,9 @@ double Median(std::vector<double> v)
 int main(int argc, char** argv)
 {
     veltra::bench::OffscreenUnlessOnDisplay();
+    // The zoom is a user setting: the run keeps its own, not the user's.
+    QTemporaryDir settings;
+    qputenv("XDG_CONFIG_HOME", settings.path().toLocal8Bit());
     QApplication app(argc, argv);
     const int steps = argc > 1 ? std::max(2, std::atoi(argv[1])) : 200;
     const Zoom zoom = argc > 2 ? ZoomFromKey(QString::fromLocal8Bit(argv[2])) : Zoom::Percent100;
