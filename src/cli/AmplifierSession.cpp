@@ -274,7 +274,7 @@ Outcome AmplifierSession::FactoryDefault(const QString& factoryFile)
         const qsizetype before = dialogs_.messages().size();
         session_->FactoryDefault();
         return dialogs_.messages().size() == before ? FileResult::Success()
-                                                     : FileResult::Failure(dialogs_.lastMessage());
+                                                    : FileResult::Failure(dialogs_.lastMessage());
     });
 }
 

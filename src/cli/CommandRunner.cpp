@@ -11,6 +11,7 @@
 #include "cli/ServiceClient.h"
 #include "cli/TransferMeter.h"
 #include "filters/FilterImport.h"
+#include "filters/FilterWriter.h"
 #include "link/LockingHidBackend.h"
 #include "session/KeyValues.h"
 #include "session/StatusReport.h"
@@ -252,7 +253,8 @@ Report RunOn(const Invocation& inv, const std::string& path, const RunEnvironmen
         r.outcome = RunEqCompare(inv, s, r.text);
         break;
     case Command::EqExport:
-        r.text = ExportText(s.Status().parameters.groups[inv.channel == "2" ? 1 : 0], inv.format);
+        r.text = filters::WriteChannelFilters(
+            s.Status().parameters.groups[inv.channel == "2" ? 1 : 0], inv.format);
         break;
     case Command::Help:
     case Command::Serve: // run by RunServe

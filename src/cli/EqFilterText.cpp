@@ -1,6 +1,5 @@
 #include "cli/EqFilterText.h"
 
-#include "filters/FilterWriter.h"
 #include "filters/FitReport.h"
 
 namespace veltra::cli {
@@ -46,13 +45,6 @@ std::string ImportReport(const filters::FilterImport& import)
                                                   "Fitted bands, largest difference from the "
                                                   "file"));
     return text;
-}
-
-std::string ExportText(const GroupParameters& channel, const std::string& format)
-{
-    const bool bypassed = channel.eqBypass == 1;
-    return format == "apo" ? filters::WriteApoFilters(channel.bands, bypassed)
-                           : filters::WriteRewFilters(channel.bands, bypassed);
 }
 
 } // namespace veltra::cli

@@ -1,8 +1,7 @@
 #pragma once
 // `veltra eq`: the report of a filter import (what each band takes from the
-// file, what was left out, what it costs in the response) and the bands as
-// filter text. Reading and fitting the file is the filter-import module's, the
-// same the window uses.
+// file, what was left out, what it costs in the response). Reading and fitting the file is the
+// filter-import module's, the same the window uses.
 #include "filters/FilterImport.h"
 
 #include <string>
@@ -13,9 +12,5 @@ namespace veltra::cli {
 // taken, the preamp lines not applied and the largest difference from the
 // file's own curve, in the sentences the window's preview shows.
 std::string ImportReport(const filters::FilterImport& import);
-
-// The channel's bands in the room-measurement ("rew") or system-equaliser
-// ("apo") layout.
-std::string ExportText(const GroupParameters& channel, const std::string& format);
 
 } // namespace veltra::cli

@@ -58,4 +58,11 @@ std::string WriteApoFilters(const EqBands& bands, bool bypassed)
     return text;
 }
 
+std::string WriteChannelFilters(const GroupParameters& channel, std::string_view format)
+{
+    const bool bypassed = channel.eqBypass == 1;
+    return format == "apo" ? WriteApoFilters(channel.bands, bypassed)
+                           : WriteRewFilters(channel.bands, bypassed);
+}
+
 } // namespace veltra::filters

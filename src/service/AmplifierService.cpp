@@ -335,11 +335,10 @@ void AmplifierService::Api(const QHttpServerRequest& request, QTcpSocket* socket
     if (what == "retrieve") {
         if (method != Method::Post)
             return wrongMethod();
-        SessionWait wait(session);
-        connect(&session, &Session::workingBlockApplied, &wait, [&] { wait.End(true); });
-        if (session.connected())
-            session.RetrieveWorkingBlockNow();
-        const bool retrieved = session.connected() && wait.Run(kTransferWaitMs);
+        const bool retrieved = WorkingBlockAfter(session, [&] {
+            if (session.connected())
+                session.RetrieveWorkingBlockNow();
+        });
         if (!alive)
             return;
         if (!retrieved)
@@ -381,11 +380,8 @@ void AmplifierService::Api(const QHttpServerRequest& request, QTcpSocket* socket
     if (method != Method::Post)
         return wrongMethod();
     if (parts[4] == "recall") {
-        SessionWait wait(session);
-        connect(&session, &Session::workingBlockApplied, &wait, [&] { wait.End(true); });
-        session.RecallPreset(preset);
         // Connected, the amplifier's answer is the working block it now runs.
-        const bool answered = session.connected() && wait.Run(kTransferWaitMs);
+        const bool answered = WorkingBlockAfter(session, [&] { session.RecallPreset(preset); });
         if (!alive)
             return;
         if (!answered)
@@ -461,6 +457,14 @@ void AmplifierService::CompareEqualiser(const QHttpServerRequest& request, QTcpS
         return Refuse(request, socket, Status::BadGateway,
                       QStringLiteral("the amplifier did not confirm the bands"));
     answer();
+}
+
+bool AmplifierService::WorkingBlockAfter(Session& session, const std::function<void()>& step)
+{
+    SessionWait wait(session);
+    connect(&session, &Session::workingBlockApplied, &wait, [&] { wait.End(true); });
+    step();
+    return session.connected() && wait.Run(kTransferWaitMs);
 }
 
 bool AmplifierService::AfterwardsTheWorkingBlock(Session& session)

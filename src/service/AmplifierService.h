@@ -35,6 +35,7 @@
 #include <QHostAddress>
 #include <QHttpServerResponder>
 #include <QString>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -105,6 +106,9 @@ private:
     // A/B compare of a channel's equaliser: hold?channel=&slot=a|b, switch?channel=.
     void CompareEqualiser(const QHttpServerRequest& request, QTcpSocket* socket, Session& session,
                           const QString& action);
+    // Runs step (a recall, a retrieval), then waits for the working block the amplifier sends
+    // after it; false when none comes or no amplifier is connected.
+    static bool WorkingBlockAfter(Session& session, const std::function<void()>& step);
     // Waits for the working-block retrieval that follows a whole transfer; false when it fails.
     static bool AfterwardsTheWorkingBlock(Session& session);
     // The whole database read from the amplifier, as a file.

@@ -102,11 +102,9 @@ FilterAnswer ExportFilters(Session& session, const QString& channel, const QStri
         return {400, ErrorDocument(QStringLiteral("channel must be 1 or 2"))};
     if (format != "rew" && format != "apo")
         return {400, ErrorDocument(QStringLiteral("format must be rew or apo"))};
-    const auto& group = session.image().parameters().groups[channel.toInt() - 1];
-    const bool bypassed = group.eqBypass == 1;
-    const std::string text = format == "apo" ? filters::WriteApoFilters(group.bands, bypassed)
-                                             : filters::WriteRewFilters(group.bands, bypassed);
-    return {200, QByteArray::fromStdString(text)};
+    return {200,
+            QByteArray::fromStdString(filters::WriteChannelFilters(
+                session.image().parameters().groups[channel.toInt() - 1], format.toStdString()))};
 }
 
 } // namespace veltra::service

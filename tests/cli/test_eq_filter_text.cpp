@@ -1,5 +1,6 @@
 // eq import's report and eq export's text, over the filter-import module.
 #include "cli/EqFilterText.h"
+#include "filters/FilterWriter.h"
 #include "support/TypicalParameters.h"
 
 #include <gtest/gtest.h>
@@ -34,7 +35,7 @@ TEST(EqFilterText, ExportReadsBackBandForBandInBothLayouts)
     channel.bands[10] = {100, 255, 4};
     for (const char* format : {"rew", "apo"}) {
         SCOPED_TRACE(format);
-        const std::string text = ExportText(channel, format);
+        const std::string text = filters::WriteChannelFilters(channel, format);
         const auto back =
             filters::ImportFilterText(text, {test::TypicalParameters().groups[0].bands,
                                              test::TypicalParameters().groups[0].bands});
@@ -46,8 +47,10 @@ TEST(EqFilterText, ExportReadsBackBandForBandInBothLayouts)
             EXPECT_EQ(taken[b].q, channel.bands[b].q) << b;
         }
     }
-    EXPECT_NE(ExportText(channel, "rew").find("Filter  1: ON  PK"), std::string::npos);
-    EXPECT_NE(ExportText(channel, "apo").find("Filter 1: ON PK"), std::string::npos);
+    EXPECT_NE(filters::WriteChannelFilters(channel, "rew").find("Filter  1: ON  PK"),
+              std::string::npos);
+    EXPECT_NE(filters::WriteChannelFilters(channel, "apo").find("Filter 1: ON PK"),
+              std::string::npos);
 }
 
 } // namespace

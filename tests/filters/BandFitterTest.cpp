@@ -2,6 +2,7 @@
 // file by no more than the copy does, and by half as much on average; the fitted values are
 // values the bands can hold.
 #include "filters/BandFitter.h"
+#include "FlatBands.h"
 #include "filters/FilterImport.h"
 
 #include <gtest/gtest.h>
@@ -10,13 +11,6 @@
 
 namespace veltra::filters {
 namespace {
-
-ChannelBands Flat()
-{
-    EqBands bands{};
-    bands.fill({50, 100, 14});
-    return {bands, bands};
-}
 
 TEST(BandFitter, FittedBandsMissTheFileByHalfAsMuchAsTheCopyOnAverage)
 {

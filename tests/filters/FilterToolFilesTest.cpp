@@ -1,5 +1,6 @@
 // Files as measurement and equaliser programs write them: channel sections, bandwidth
 // notations, and UTF-16 or UTF-8 with a byte-order mark.
+#include "FlatBands.h"
 #include "filters/FilterImport.h"
 #include "filters/FitReport.h"
 
@@ -9,13 +10,6 @@
 
 namespace veltra::filters {
 namespace {
-
-ChannelBands Flat()
-{
-    EqBands bands{};
-    bands.fill({50, 100, 14});
-    return {bands, bands};
-}
 
 std::string Utf16(const std::string& ascii, bool bigEndian)
 {
