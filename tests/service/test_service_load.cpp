@@ -99,6 +99,8 @@ TEST_F(ServiceLoad, ThirtyTwoClientsHearEveryOneOfAThousandEditsOnceAndInOrder)
 
 TEST_F(ServiceLoad, AClientThatGoesInTheMiddleOfAnUploadLeavesItToFinish)
 {
+    // A transfer still ending from the start-up would answer 409.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !session.context().locks().busy(); }, 10000));
     const HttpReply downloaded =
         Request(port(), "GET", "/api/v1/amplifiers/1/effect", {}, WithCode());
     ASSERT_EQ(downloaded.status, 200);
