@@ -4,14 +4,6 @@
 #include <csignal>
 #include <sys/resource.h>
 
-#if defined(__SANITIZE_ADDRESS__)
-#define VELTRA_ADDRESS_SANITIZER 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define VELTRA_ADDRESS_SANITIZER 1
-#endif
-#endif
-
 namespace veltra {
 namespace {
 
@@ -31,12 +23,10 @@ LimitedProcess::LimitedProcess(ProcessLimits limits, QObject* parent)
     process_.setChildProcessModifier([memory] {
         const rlimit noCore{0, 0};
         ::setrlimit(RLIMIT_CORE, &noCore);
-#ifndef VELTRA_ADDRESS_SANITIZER
-        const rlimit space{memory, memory};
-        ::setrlimit(RLIMIT_AS, &space);
-#else
-        (void)memory;
-#endif
+        if constexpr (kChildMemoryIsLimited) {
+            const rlimit space{memory, memory};
+            ::setrlimit(RLIMIT_AS, &space);
+        }
     });
     deadline_.setSingleShot(true);
     connect(&deadline_, &QTimer::timeout, this,

@@ -10,7 +10,23 @@
 #include <QStringList>
 #include <QTimer>
 
+#if defined(__SANITIZE_ADDRESS__)
+#define VELTRA_ADDRESS_SANITIZER 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define VELTRA_ADDRESS_SANITIZER 1
+#endif
+#endif
+
 namespace veltra {
+
+// An address sanitizer's shadow memory needs the whole address space, so a
+// build with one leaves the child's memory unlimited.
+#ifdef VELTRA_ADDRESS_SANITIZER
+inline constexpr bool kChildMemoryIsLimited = false;
+#else
+inline constexpr bool kChildMemoryIsLimited = true;
+#endif
 
 struct ProcessLimits
 {
@@ -38,9 +54,8 @@ struct ProcessOutcome
     bool succeeded() const { return status == Status::Exited && exitCode == 0; }
 };
 
-// One run of a child under limits. Without an address sanitizer (whose shadow
-// memory needs the whole address space) the child's address space is
-// limited; it never writes a core file. finished() comes once per start(),
+// One run of a child under limits. Where kChildMemoryIsLimited the child's
+// address space is limited; it never writes a core file. finished() comes once per start(),
 // through the event loop, or before waitForFinished() returns.
 class LimitedProcess : public QObject
 {

@@ -14,18 +14,6 @@ namespace {
 
 using Status = ProcessOutcome::Status;
 
-#if defined(__SANITIZE_ADDRESS__)
-constexpr bool kMemoryLimited = false;
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-constexpr bool kMemoryLimited = false;
-#else
-constexpr bool kMemoryLimited = true;
-#endif
-#else
-constexpr bool kMemoryLimited = true;
-#endif
-
 ProcessOutcome Shell(const char* script, ProcessLimits limits = {})
 {
     return RunLimited(QStringLiteral("/bin/sh"), {QStringLiteral("-c"), script}, limits);
@@ -85,7 +73,7 @@ TEST(LimitedProcess, RunsWithoutBlockingAndCanBeCancelled)
 
 TEST(LimitedProcess, ChildGetsTheMemoryLimitAndNoCoreFile)
 {
-    if (!kMemoryLimited)
+    if (!kChildMemoryIsLimited)
         GTEST_SKIP() << "an address sanitizer needs the whole address space";
     const ProcessOutcome limits =
         Shell("ulimit -v; ulimit -c", {.memoryBytes = 64LL * 1024 * 1024});
@@ -150,7 +138,7 @@ TEST(WorkbookConverter, EveryFailureOfTheReaderIsARefusal)
 // the child's memory limit stops it and the conversion is refused, saying why.
 TEST(WorkbookConverter, AWorkbookTooLargeToReadIsRefusedWithinTheLimit)
 {
-    if (!kMemoryLimited)
+    if (!kChildMemoryIsLimited)
         GTEST_SKIP() << "an address sanitizer needs the whole address space";
     const ConvertedWorkbook r = ConvertWorkbookApart(kFixtures + "/huge.xls", ConverterProgram(),
                                                      {.memoryBytes = 256LL * 1024 * 1024});

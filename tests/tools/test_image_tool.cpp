@@ -1,5 +1,6 @@
 #include "device/ImageLayout.h"
 #include "device/ValueCodec.h"
+#include "platform/LimitedProcess.h"
 #include "support/SpecialFiles.h"
 #include "support/TempFolder.h"
 #include "tools/ImageTool.h"
@@ -429,6 +430,8 @@ TEST(ImageToolConvert, RefusedWorkbooksChangeNoFile)
         {fixtures + "/huge.xls", 1, {"declare more cells than fit in memory"}},
     };
     for (const auto& c : cases) {
+        if (!kChildMemoryIsLimited && c.workbook.ends_with("huge.xls"))
+            continue; // nothing stops the reader: it reads every cell
         const ToolRun r = Tool({"convert", c.workbook, folder.path().toStdString()});
         EXPECT_EQ(r.status, c.status) << c.workbook;
         for (const std::string& m : c.messages)
