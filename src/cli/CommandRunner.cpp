@@ -140,7 +140,8 @@ void ReportEqImport(const Invocation& inv, AmplifierSession& s, Report& r)
 {
     const int channel = inv.channel == "2" ? 1 : 0;
     const bool both = inv.channel == "both";
-    const auto& groups = s.Status().parameters.groups;
+    const AmplifierStatus status = s.Status();
+    const auto& groups = status.parameters.groups;
     auto imported =
         filters::ImportFilterFile(inv.file, {groups[0].bands, groups[1].bands}, channel);
     if (!imported.ok()) {

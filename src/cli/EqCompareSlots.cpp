@@ -18,8 +18,9 @@ QString SlotPath(const AmplifierSession& session, int channel, const std::string
 
 Outcome Hold(AmplifierSession& session, int channel, const std::string& slot, std::string& text)
 {
-    const filters::EqBands& bands = session.Status().parameters.groups[std::size_t(channel)].bands;
-    const std::string written = filters::WriteRewFilters(bands, false);
+    const AmplifierStatus status = session.Status();
+    const std::string written =
+        filters::WriteRewFilters(status.parameters.groups[std::size_t(channel)].bands, false);
     QDir().mkpath(session.dataFolder());
     QSaveFile file(SlotPath(session, channel, slot));
     if (!file.open(QIODevice::WriteOnly) ||

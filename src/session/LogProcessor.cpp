@@ -42,7 +42,7 @@ void LogProcessor::RecordsLogged()
 
 void LogProcessor::Tick()
 {
-    // Events run between records; a tick never runs inside another.
+    // Events run between records; a tick never runs inside a record's processing.
     if (busy_)
         return;
     if (channel_.log().empty()) {
@@ -96,7 +96,12 @@ void LogProcessor::ProcessRecord(bool& stop)
         }
     }
     log.removeFirst();
+    // Between records no record is in hand: a wait that one of these events starts (a request
+    // of the network service waiting for the amplifier) takes the next records itself, in
+    // order, instead of waiting for this tick to end first.
+    busy_ = false;
     QCoreApplication::processEvents();
+    busy_ = true;
 }
 
 } // namespace veltra

@@ -8,9 +8,13 @@
 #include "support/TempFolder.h"
 #include "test_sync_harness.h"
 
+#include <QEventLoop>
 #include <QSignalSpy>
 #include <QTest>
+#include <QTimer>
 #include <gtest/gtest.h>
+#include <optional>
+#include <utility>
 
 namespace veltra::test {
 namespace {
@@ -45,6 +49,44 @@ TEST_F(SessionTest, RetrievesTheWorkingBlockAndSendsAnEditedField)
     EXPECT_EQ(amp.count({0x01, 0x2C, 0x00, 0x00, 0x00, 0x20, 0x40}), 1u);
     EXPECT_EQ(amp.count({0x01, 0x2C, 0x01}), 0u) << "CH1 alone is not mirrored";
     EXPECT_EQ(endCalls, 0);
+}
+
+// A request of the network service can arrive while a record is processed and wait there for
+// the amplifier: the records it waits for are still taken.
+TEST_F(SessionTest, AWaitStartedBetweenTwoRecordsStillHearsTheAmplifier)
+{
+    ASSERT_TRUE(session.Connect());
+    QSignalSpy applied(&session, &Session::workingBlockApplied);
+    session.RetrieveWorkingBlock();
+    ASSERT_TRUE(applied.wait(20000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !session.context().locks().busy(); }, 10000));
+
+    std::optional<bool> read;
+    bool armed = true;
+    QObject::connect(&session.context().monitor(), &MonitorState::displayChanged, &session, [&] {
+        if (!std::exchange(armed, false))
+            return;
+        // Runs in the events between this record and the next.
+        QTimer::singleShot(0, &session, [&] {
+            QEventLoop loop;
+            QObject::connect(&session, &Session::imageRetrieved, &loop, [&](bool saved) {
+                read = saved;
+                loop.quit();
+            });
+            QObject::connect(&session.sync(), &SyncSession::transferStalled, &loop, [&] {
+                read = false;
+                loop.quit();
+            });
+            if (session.RetrieveImage())
+                loop.exec();
+            else
+                read = false;
+        });
+    });
+    session.image().parameters().groups[0].delay = 2.5f;
+    session.editor().Edit(ChannelField::Delay, 0); // its acknowledgement is a record
+    ASSERT_TRUE(QTest::qWaitFor([&] { return read.has_value(); }, 60000));
+    EXPECT_TRUE(*read) << "the database read stalled";
 }
 
 TEST_F(SessionTest, NoAmplifierIsNoConnection)
