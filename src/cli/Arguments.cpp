@@ -23,6 +23,9 @@ enum Option : unsigned
     kListen = 64,
     kFit = 128,
     kNetwork = 256,
+    kTlsCertificate = 512,
+    kTlsKey = 1024,
+    kLastOption = kTlsKey,
 };
 
 struct CommandForm
@@ -97,12 +100,15 @@ constexpr std::array<CommandForm, 14> kForms{{
     {Command::EqExport, "eq export", kChannel | kFormat | kDevice,
      "veltra eq export --channel 1|2 [--format rew|apo] [--device PATH]",
      "Prints the channel's equaliser bands as filter text.\n"},
-    {Command::Serve, "serve", kAnyAmplifier | kListen,
-     "veltra serve [--device PATH | --all] [--listen ADDRESS:PORT]",
+    {Command::Serve, "serve", kAnyAmplifier | kListen | kTlsCertificate | kTlsKey,
+     "veltra serve [--device PATH | --all] [--listen ADDRESS:PORT] [--tls-cert FILE --tls-key "
+     "FILE]",
      "Serves the amplifiers on the network until stopped (Ctrl+C): the API, its events\n"
      "and the web remote at http://ADDRESS:PORT/ (default 127.0.0.1:7730, this computer\n"
      "only; 0.0.0.0:PORT serves every network). Every request carries the access code,\n"
-     "kept in ~/.config/veltra/remote-access-code and printed at start.\n"},
+     "kept in ~/.config/veltra/remote-access-code and printed at start. With --tls-cert\n"
+     "and --tls-key (PEM files: your certificate and its private key, without a\n"
+     "passphrase) it speaks HTTPS and WSS only, and prints the certificate's fingerprint.\n"},
 }};
 
 constexpr std::string_view kCommon =
@@ -147,6 +153,10 @@ std::string OptionName(unsigned option)
         return "--fit";
     case kNetwork:
         return "--network";
+    case kTlsCertificate:
+        return "--tls-cert";
+    case kTlsKey:
+        return "--tls-key";
     default:
         return "--dry-run";
     }
@@ -205,18 +215,22 @@ std::variant<Split, UsageError> SplitOptions(const std::vector<std::string>& arg
             o.fit |= option == kFit;
             o.network |= option == kNetwork;
         } else if (name == "--device" || name == "--channel" || name == "--format" ||
-                   name == "--listen") {
+                   name == "--listen" || name == "--tls-cert" || name == "--tls-key") {
             const std::optional<std::string> v = value();
             if (!v || v->empty())
                 return UsageError{name + " needs a value"};
-            option = name == "--device"    ? kDevice
-                     : name == "--channel" ? kChannel
-                     : name == "--format"  ? kFormat
-                                           : kListen;
-            (option == kDevice    ? o.device.emplace()
-             : option == kChannel ? o.channel
-             : option == kFormat  ? o.format
-                                  : o.listen) = *v;
+            option = name == "--device"     ? kDevice
+                     : name == "--channel"  ? kChannel
+                     : name == "--format"   ? kFormat
+                     : name == "--listen"   ? kListen
+                     : name == "--tls-cert" ? kTlsCertificate
+                                            : kTlsKey;
+            (option == kDevice           ? o.device.emplace()
+             : option == kChannel        ? o.channel
+             : option == kFormat         ? o.format
+             : option == kListen         ? o.listen
+             : option == kTlsCertificate ? o.tlsCertificate
+                                         : o.tlsKey) = *v;
         } else {
             return UsageError{"unknown option " + name};
         }
@@ -347,6 +361,8 @@ std::optional<UsageError> ReadOperands(Invocation& inv, const std::vector<std::s
             return UsageError{"--listen takes ADDRESS:PORT, such as 127.0.0.1:7730 or "
                               "0.0.0.0:7730, not \"" +
                               inv.listen + "\""};
+        if (inv.tlsCertificate.empty() != inv.tlsKey.empty())
+            return UsageError{"--tls-cert and --tls-key go together"};
         return std::nullopt;
     case Command::Help:
         return std::nullopt;
@@ -446,7 +462,7 @@ std::variant<Invocation, UsageError> ParseArguments(const std::vector<std::strin
         return inv;
     }
     inv.command = form->command;
-    for (unsigned option = 1; option <= kNetwork; option <<= 1)
+    for (unsigned option = 1; option <= kLastOption; option <<= 1)
         if ((split.seen & option) && !(form->options & option))
             return UsageError{OptionName(option) + " is no option of veltra " +
                               std::string(form->words)};

@@ -55,6 +55,8 @@ struct Invocation
     std::string abAction;                  // EqAb: "hold" or "switch"
     std::string abSlot;                    // EqAb hold: "a" or "b"
     std::string listen = "127.0.0.1:7730"; // Serve: ADDRESS:PORT ([ADDRESS]:PORT for IPv6)
+    std::string tlsCertificate;            // Serve: PEM file of the certificate (with --tls-key)
+    std::string tlsKey;                    // Serve: PEM file of its private key
 };
 
 struct UsageError

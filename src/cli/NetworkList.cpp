@@ -20,7 +20,8 @@ QString Txt(const service::AnnouncedService& s, const char* key)
 QString UrlOf(const service::AnnouncedService& s)
 {
     const QString host = s.address.contains(':') ? "[" + s.address + "]" : s.address;
-    return QStringLiteral("http://%1:%2/").arg(host).arg(s.port);
+    const QString scheme = Txt(s, "scheme") == "https" ? "https" : "http";
+    return QStringLiteral("%1://%2:%3/").arg(scheme, host).arg(s.port);
 }
 
 } // namespace

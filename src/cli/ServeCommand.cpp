@@ -7,6 +7,7 @@
 #include "service/AccessCode.h"
 #include "service/AmplifierService.h"
 #include "service/ServiceDirectory.h"
+#include "service/TlsFiles.h"
 
 #include <QEventLoop>
 #include <memory>
@@ -22,6 +23,16 @@ int RunServe(const Invocation& inv, const std::vector<std::string>& paths,
     if (!code.ok()) {
         err << "veltra: " << code.error.toStdString() << "\n";
         return 2;
+    }
+    service::ServiceOptions options;
+    if (!inv.tlsCertificate.empty()) {
+        const service::TlsSetup tls = service::LoadTls(QString::fromStdString(inv.tlsCertificate),
+                                                       QString::fromStdString(inv.tlsKey));
+        if (!tls.ok()) {
+            err << "veltra: " << tls.error.toStdString() << "\n";
+            return 2;
+        }
+        options.tls = tls.configuration;
     }
     std::vector<std::unique_ptr<AmplifierSession>> sessions;
     std::vector<service::ServedAmplifier> served;
@@ -47,7 +58,6 @@ int RunServe(const Invocation& inv, const std::vector<std::string>& paths,
         sessions.push_back(std::move(s));
     }
 
-    service::ServiceOptions options;
     options.accessCode = code.code;
     options.address = QHostAddress(QString::fromStdString(listen->first));
     options.port = listen->second;
@@ -59,11 +69,15 @@ int RunServe(const Invocation& inv, const std::vector<std::string>& paths,
     }
     // veltra on this machine goes through the service while it holds the amplifiers.
     for (const auto& a : served)
-        service::AnnounceService(a.path.toStdString(), service.LocalUrl(), a.id);
+        service::AnnounceService(a.path.toStdString(), service.LocalUrl(), a.id,
+                                 service.CertificateFingerprint());
     out << "serving";
     for (const auto& a : served)
         out << " " << a.path.toStdString();
-    out << " at " << service.Url().toStdString() << "\n"
+    out << " at " << service.Url().toStdString() << "\n";
+    if (options.tls)
+        out << "certificate SHA-256 " << service.CertificateFingerprint().toStdString() << "\n";
+    out
         << "access code " << code.code.toStdString() << " (kept in "
         << service::DefaultAccessCodePath().toStdString() << ")\n";
     out.flush();

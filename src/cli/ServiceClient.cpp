@@ -2,6 +2,7 @@
 
 #include "service/AccessCode.h"
 #include "service/ServiceDirectory.h"
+#include "service/TlsFiles.h"
 #include "session/StatusReport.h"
 #include "json/JsonWriter.h"
 
@@ -11,6 +12,8 @@
 #include <QJsonObject>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
+#include <QSslCertificate>
+#include <QSslConfiguration>
 #include <QTimer>
 
 namespace veltra::cli {
@@ -41,6 +44,13 @@ public:
         if (!body.isEmpty())
             request.setHeader(QNetworkRequest::ContentTypeHeader, "application/json");
         QNetworkReply* reply = network_.sendCustomRequest(request, method, body);
+        // The service's own certificate, as its note names it, is the one trusted: it need
+        // not name 127.0.0.1 nor come from an authority this machine knows.
+        QObject::connect(reply, &QNetworkReply::sslErrors, reply, [this, reply] {
+            const QSslCertificate shown = reply->sslConfiguration().peerCertificate();
+            if (!found_.fingerprint.isEmpty() && service::Fingerprint(shown) == found_.fingerprint)
+                reply->ignoreSslErrors();
+        });
         QEventLoop loop;
         QTimer limit;
         limit.setSingleShot(true);

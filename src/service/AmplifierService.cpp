@@ -5,6 +5,7 @@
 #include "service/Confirmation.h"
 #include "service/FilterDocuments.h"
 #include "service/SessionWait.h"
+#include "service/TlsFiles.h"
 #include "session/Session.h"
 
 #include <QDateTime>
@@ -103,6 +104,8 @@ AmplifierService::~AmplifierService() = default;
 
 bool AmplifierService::Start(QString* error)
 {
+    if (options_.tls)
+        sslSetup(*options_.tls);
     port_ = listen(options_.address, options_.port);
     if (port_ == 0) {
         if (error)
@@ -119,7 +122,8 @@ bool AmplifierService::Start(QString* error)
                 std::map<QString, QString>{{"id", a.id},
                                            {"path", a.path},
                                            {"firmware", a.firmware},
-                                           {"api", "/api/v1/amplifiers/" + a.id}}));
+                                           {"api", "/api/v1/amplifiers/" + a.id},
+                                           {"scheme", Scheme()}}));
     return true;
 }
 
@@ -136,7 +140,7 @@ QString AmplifierService::Url() const
     const QString host = options_.address.protocol() == QAbstractSocket::IPv6Protocol
                              ? "[" + options_.address.toString() + "]"
                              : options_.address.toString();
-    return QStringLiteral("http://%1:%2/").arg(host).arg(port_);
+    return QStringLiteral("%1://%2:%3/").arg(Scheme(), host).arg(port_);
 }
 
 QString AmplifierService::LocalUrl() const
@@ -145,8 +149,18 @@ QString AmplifierService::LocalUrl() const
                                 QHostAddress(QHostAddress::AnyIPv4),
                                 QHostAddress(QHostAddress::AnyIPv6)};
     if (std::find(std::begin(any), std::end(any), options_.address) != std::end(any))
-        return QStringLiteral("http://127.0.0.1:%1/").arg(port_);
+        return QStringLiteral("%1://127.0.0.1:%2/").arg(Scheme()).arg(port_);
     return Url();
+}
+
+QString AmplifierService::Scheme() const
+{
+    return options_.tls ? QStringLiteral("https") : QStringLiteral("http");
+}
+
+QString AmplifierService::CertificateFingerprint() const
+{
+    return options_.tls ? Fingerprint(options_.tls->localCertificate()) : QString();
 }
 
 ServedAmplifier* AmplifierService::Find(const QString& id)

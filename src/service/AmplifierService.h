@@ -34,9 +34,11 @@
 #include <QByteArray>
 #include <QHostAddress>
 #include <QHttpServerResponder>
+#include <QSslConfiguration>
 #include <QString>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 class QHttpServerRequest;
@@ -66,6 +68,8 @@ struct ServiceOptions
     qint64 maxMessageBytes = 64 * 1024;    // one WebSocket message
     double requestsPerSecond = 100;        // per client address, after a burst of
     double requestBurst = 400;
+    // Given: HTTPS and WSS only, with the user's certificate (see TlsFiles).
+    std::optional<QSslConfiguration> tls;
 };
 
 class AmplifierService : public QAbstractHttpServer
@@ -84,10 +88,12 @@ public:
     QString AnnouncementError() const;
     quint16 port() const { return port_; }
     const ServiceOptions& options() const { return options_; }
-    // The address users type: http://ADDRESS:PORT/
+    // The address users type: http://ADDRESS:PORT/ (https with TLS)
     QString Url() const;
     // The address a program on this machine uses (loopback when listening on every network).
     QString LocalUrl() const;
+    // With TLS, the fingerprint of the certificate the service shows; empty without.
+    QString CertificateFingerprint() const;
 
 protected:
     bool handleRequest(const QHttpServerRequest& request, QTcpSocket* socket) override;
@@ -116,6 +122,7 @@ private:
     // A database file uploaded to the amplifier and read back.
     void UploadEffect(const QHttpServerRequest& request, QTcpSocket* socket, Session& session);
     ServedAmplifier* Find(const QString& id);
+    QString Scheme() const;
     void TakeWebSockets();
 
     ServiceOptions options_;

@@ -11,11 +11,14 @@ namespace veltra::service {
 
 struct FoundService
 {
-    QString url; // http://127.0.0.1:7730/
-    QString id;  // the amplifier's id there
+    QString url;         // http://127.0.0.1:7730/, or https://
+    QString id;          // the amplifier's id there
+    QString fingerprint; // https: the SHA-256 fingerprint of the service's own certificate
 };
 
-void AnnounceService(const std::string& devicePath, const QString& url, const QString& id);
+// fingerprint: the service's certificate, when it speaks TLS; the client trusts that one.
+void AnnounceService(const std::string& devicePath, const QString& url, const QString& id,
+                     const QString& fingerprint = {});
 void WithdrawService(const std::string& devicePath);
 std::optional<FoundService> FindService(const std::string& devicePath);
 

@@ -5,8 +5,11 @@
 #include "link/LockingHidBackend.h"
 #include "link/SocketHidBackend.h"
 #include "service/AccessCode.h"
+#include "service/ServiceDirectory.h"
+#include "service/TlsFiles.h"
 #include "session/StatusReport.h"
 #include "store/ImageDecode.h"
+#include "support/TestCertificate.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -645,6 +648,46 @@ TEST_F(Commands, CommandsGoThroughTheServiceThatHoldsTheAmplifier)
     Settled(amp);
     EXPECT_EQ(amp.count({0x01, 0x28, 0xFF, 20}), 1u);
     EXPECT_EQ(amp.count({0x01, 0x2A, 0x03}), 1u);
+}
+
+TEST_F(Commands, AServiceWithACertificateIsReachedTrustingThatCertificateOnly)
+{
+    const TestCertificate certificate;
+    ASSERT_TRUE(certificate.made) << certificate.output;
+    InProcessAmplifier amp;
+    const std::string device = amp.socketPath();
+    CommandResult trusted, foreign;
+    const CommandResult serving =
+        Run({"serve", "--device", device, "--listen", "127.0.0.1:0", "--tls-cert",
+             certificate.certificate, "--tls-key", certificate.key},
+            [&](const QString& url, std::function<void()> stop) {
+                trusted = Run({"get", "master", "--device", device});
+                // A service that shows another certificate than its note names is not trusted.
+                service::AnnounceService(device, url, "1", QString(95, 'A'));
+                foreign = Run({"get", "master", "--device", device});
+                stop();
+            });
+    ASSERT_EQ(serving.status, 0) << serving.err;
+    EXPECT_EQ(serving.out.rfind("serving " + device + " at https://127.0.0.1:", 0), 0u)
+        << serving.out;
+    EXPECT_NE(serving.out.find("\ncertificate SHA-256 " +
+                               service::Fingerprint(certificate.read()).toStdString() + "\n"),
+              std::string::npos)
+        << serving.out;
+    EXPECT_EQ(trusted.status, 0) << trusted.err;
+    EXPECT_EQ(trusted.out.rfind("master ", 0), 0u) << trusted.out;
+    EXPECT_EQ(foreign.status, 1);
+    EXPECT_EQ(foreign.err, "veltra: no answer from the service that holds " + device + "\n");
+
+    const CommandResult keyless =
+        Run({"serve", "--device", device, "--tls-cert", certificate.certificate});
+    EXPECT_EQ(keyless.status, 2);
+    EXPECT_NE(keyless.err.find("--tls-cert and --tls-key go together"), std::string::npos);
+    const CommandResult wrongKey = Run({"serve", "--device", device, "--tls-cert",
+                                        certificate.certificate, "--tls-key", certificate.certificate});
+    EXPECT_EQ(wrongKey.status, 2);
+    EXPECT_EQ(wrongKey.err, "veltra: " + certificate.certificate +
+                                " holds no private key without a passphrase (PEM or DER)\n");
 }
 
 TEST_F(Commands, TheAmplifierInUseIsRefusedAndTheOthersStillAnswer)

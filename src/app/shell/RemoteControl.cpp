@@ -145,7 +145,8 @@ bool RemoteControl::Listen()
     // veltra on this machine then goes through the window instead of being refused.
     announced_ = session_.context().link().devicePath();
     if (!announced_.empty())
-        service::AnnounceService(announced_, service_->LocalUrl(), QStringLiteral("1"));
+        service::AnnounceService(announced_, service_->LocalUrl(), QStringLiteral("1"),
+                                 service_->CertificateFingerprint());
     emit changed();
     return true;
 }
