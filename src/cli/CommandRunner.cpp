@@ -5,13 +5,13 @@
 #include "cli/CommandLineBackend.h"
 #include "cli/DataFolder.h"
 #include "cli/EqCompareSlots.h"
-#include "cli/EqFilterText.h"
 #include "cli/NetworkList.h"
 #include "cli/ServeCommand.h"
 #include "cli/ServiceClient.h"
 #include "cli/TransferMeter.h"
 #include "filters/FilterImport.h"
 #include "filters/FilterWriter.h"
+#include "filters/ImportReport.h"
 #include "link/LockingHidBackend.h"
 #include "session/KeyValues.h"
 #include "session/StatusReport.h"
@@ -152,19 +152,14 @@ void ReportEqImport(const Invocation& inv, AmplifierSession& s, Report& r)
         if (inv.fit)
             filters::FitImport(import);
         const std::vector<int> targets = filters::TargetGroups(import.target, channel, both);
-        const std::string where = targets.size() == 2 ? std::string("CH1 and CH2")
-                                                      : "CH" + std::to_string(targets[0] + 1);
-        if (import.target != filters::ImportTarget::ShownChannel)
-            r.text +=
-                "The file's channel sections: " + filters::TargetText(import.target, where) + "\n";
-        r.text += ImportReport(import);
+        r.text += filters::ImportReport(import, targets);
         if (inv.dryRun)
             continue;
         r.outcome =
             s.ApplyBands(filters::ChosenBands(import, inv.fit), targets[0], targets.size() == 2);
         if (!r.outcome.ok())
             return;
-        r.text += "set on " + where + "\n";
+        r.text += "set on " + filters::ChannelsName(targets) + "\n";
     }
     if (inv.dryRun)
         r.text += "dry run: nothing was sent\n";

@@ -7,6 +7,7 @@
 #include "json/JsonWriter.h"
 
 #include <QEventLoop>
+#include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -19,8 +20,10 @@
 namespace veltra::cli {
 namespace {
 
-// A recall waits for the amplifier's working block.
+// A recall waits for the amplifier's working block; an upload for the whole database and its
+// read-back.
 constexpr int kRequestLimitMs = 30000;
+constexpr int kUploadLimitMs = 300000;
 
 struct Answer
 {
@@ -37,12 +40,14 @@ public:
     {
     }
 
-    Answer Call(const QByteArray& method, const QString& what, const QByteArray& body = {})
+    // body: JSON, or a file's bytes when type says so.
+    Answer Call(const QByteArray& method, const QString& what, const QByteArray& body = {},
+                int limitMs = kRequestLimitMs, const QByteArray& type = "application/json")
     {
         QNetworkRequest request(QUrl(found_.url + "api/v1/amplifiers/" + found_.id + what));
         request.setRawHeader("Authorization", "Bearer " + code_);
         if (!body.isEmpty())
-            request.setHeader(QNetworkRequest::ContentTypeHeader, "application/json");
+            request.setHeader(QNetworkRequest::ContentTypeHeader, type);
         QNetworkReply* reply = network_.sendCustomRequest(request, method, body);
         // The service's own certificate, as its note names it, is the one trusted: it need
         // not name 127.0.0.1 nor come from an authority this machine knows.
@@ -56,7 +61,7 @@ public:
         limit.setSingleShot(true);
         QObject::connect(&limit, &QTimer::timeout, reply, &QNetworkReply::abort);
         QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
-        limit.start(kRequestLimitMs);
+        limit.start(limitMs);
         loop.exec();
         Answer answer{reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt(),
                       reply->readAll()};
@@ -79,10 +84,21 @@ bool Served(Command command)
     case Command::PresetList:
     case Command::PresetRecall:
     case Command::PresetStore:
+    case Command::EffectLoad:
+    case Command::EqImport:
+    case Command::EqExport:
+    case Command::EqAb:
         return true;
     default:
         return false;
     }
+}
+
+// The file a command sends; CheckFiles has found it readable before.
+QByteArray FileBytes(const std::string& path)
+{
+    QFile file(QString::fromStdString(path));
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
 // 1 for the amplifier's part (no answer, refused by the service), with the service's sentence.
@@ -210,6 +226,75 @@ std::optional<int> RunThroughService(const Invocation& inv, const std::string& p
             return Failed(a, path, err);
         out << "preset " << inv.preset << " stored as \""
             << PresetNames(a.json(), inv.preset).toStdString() << "\"\n";
+        return 0;
+    }
+    case Command::EffectLoad: {
+        const Answer a = client.Call("PUT", "/effect", FileBytes(inv.file), kUploadLimitMs,
+                                     "application/octet-stream");
+        if (a.status == 422) {
+            err << "veltra: \"" << inv.file
+                << "\" cannot be an effect database: " << a.json()["error"].toString().toStdString()
+                << "\n";
+            return 2;
+        }
+        if (a.status != 200)
+            return Failed(a, path, err);
+        out << inv.file << " uploaded to " << path << " and verified\n";
+        return 0;
+    }
+    case Command::EqExport: {
+        const Answer a = client.Call("GET", QStringLiteral("/eq/export?channel=%1&format=%2")
+                                                .arg(QString::fromStdString(inv.channel),
+                                                     QString::fromStdString(inv.format)));
+        if (a.status != 200)
+            return Failed(a, path, err);
+        out << a.body.toStdString();
+        return 0;
+    }
+    case Command::EqImport: {
+        QString what = "/eq/import?channel=" + QString::fromStdString(inv.channel);
+        if (inv.fit)
+            what += "&fit=1";
+        if (inv.dryRun)
+            what += "&dry-run=1";
+        const Answer a =
+            client.Call("POST", what, FileBytes(inv.file), kRequestLimitMs, "text/plain");
+        if (a.status == 422) {
+            err << "veltra: \"" << inv.file << "\": " << a.json()["error"].toString().toStdString()
+                << "\n";
+            return 2;
+        }
+        if (a.status != 200)
+            return Failed(a, path, err);
+        for (const QJsonValue& import : a.json()["imports"].toArray()) {
+            out << import["report"].toString().toStdString();
+            if (!inv.dryRun)
+                out << "set on " << import["channelsName"].toString().toStdString() << "\n";
+        }
+        if (inv.dryRun)
+            out << "dry run: nothing was sent\n";
+        return 0;
+    }
+    case Command::EqAb: {
+        const QString channel = QString::fromStdString(inv.channel);
+        const bool hold = inv.abAction == "hold";
+        const Answer a =
+            client.Call("POST", hold ? QStringLiteral("/eq/ab/hold?channel=%1&slot=%2")
+                                           .arg(channel, QString::fromStdString(inv.abSlot))
+                                     : QStringLiteral("/eq/ab/switch?channel=%1").arg(channel));
+        if (a.status == 409) {
+            err << "veltra: hold two settings first (veltra eq ab hold a --channel " << inv.channel
+                << ", then hold b)\n";
+            return 2;
+        }
+        if (a.status != 200)
+            return Failed(a, path, err);
+        if (hold)
+            out << "CH" << inv.channel << "'s equaliser held as " << (inv.abSlot == "a" ? "A" : "B")
+                << "\n";
+        else
+            out << "CH" << inv.channel << "'s equaliser now at "
+                << (a.json()["heard"].toString() == "a" ? "A" : "B") << "\n";
         return 0;
     }
     default:

@@ -11,8 +11,8 @@
 namespace veltra::cli {
 
 // Runs the command through the service that holds path; nothing when no service holds it.
-// The commands that change a file of this machine (effect save and load, eq import and export)
-// are not sent: they are refused as before.
+// Not sent, and refused as before: effect save (the service's read keeps none of this
+// program's preset names) and factory-default (which also resets this program's proposals).
 std::optional<int> RunThroughService(const Invocation& invocation, const std::string& path,
                                      std::ostream& out, std::ostream& err);
 

@@ -3,6 +3,7 @@
 #include "filters/FilterImport.h"
 #include "filters/FilterWriter.h"
 #include "filters/FitReport.h"
+#include "filters/ImportReport.h"
 #include "service/ApiDocuments.h"
 #include "service/Confirmation.h"
 #include "session/Session.h"
@@ -53,7 +54,9 @@ QJsonObject Preview(const filters::FilterImport& import, const std::vector<int>&
         {"notTaken", Sentence(filters::NotTakenText(import.text))},
         {"preamp", Sentence(filters::PreampText(import.text))},
         {"zeroed",
-         Sentence(filters::ZeroedText(filters::ChosenBands(import, fitted), import.text))}};
+         Sentence(filters::ZeroedText(filters::ChosenBands(import, fitted), import.text))},
+        {"channelsName", QString::fromStdString(filters::ChannelsName(groups))},
+        {"report", QString::fromStdString(filters::ImportReport(import, groups))}};
     return preview;
 }
 

@@ -650,6 +650,68 @@ TEST_F(Commands, CommandsGoThroughTheServiceThatHoldsTheAmplifier)
     EXPECT_EQ(amp.count({0x01, 0x2A, 0x03}), 1u);
 }
 
+TEST_F(Commands, FilterAndEffectCommandsGoThroughTheServiceWithTheOutputTheyHaveAlone)
+{
+    InProcessAmplifier amp;
+    const std::string device = amp.socketPath();
+    const std::string filter = "Filter 1: ON PK Fc 100 Hz Gain -3.0 dB Q 1.41\n"
+                               "Filter 2: ON LS Fc 80 Hz Gain 2 dB Q 0.7\n";
+    const std::string filterFile = Written("room.txt", Bytes(filter.begin(), filter.end()));
+    Bytes database = emulator::FactoryFlash();
+    database.resize(6912);
+    database[9] = 21;
+    const std::string effectFile = Written("night.VELTRA", database);
+    const std::vector<std::vector<std::string>> same = {
+        {"eq", "export", "--channel", "2", "--format", "apo"},
+        {"eq", "import", filterFile, "--channel", "1", "--dry-run"},
+        {"eq", "import", filterFile, "--channel", "both", "--fit", "--dry-run"},
+    };
+    const auto onDevice = [&](std::vector<std::string> args) {
+        args.insert(args.end(), {"--device", device});
+        return Run(args);
+    };
+    std::vector<CommandResult> alone, through;
+    for (const auto& args : same)
+        alone.push_back(onDevice(args));
+    std::vector<CommandResult> changes;
+    const CommandResult serving =
+        Run({"serve", "--device", device, "--listen", "127.0.0.1:0"},
+            [&](const QString&, std::function<void()> stop) {
+                for (const auto& args : same)
+                    through.push_back(onDevice(args));
+                for (const std::vector<std::string>& args :
+                     {std::vector<std::string>{"eq", "ab", "switch", "--channel", "1"},
+                      {"eq", "ab", "hold", "a", "--channel", "1"},
+                      {"eq", "import", filterFile, "--channel", "1"},
+                      {"eq", "ab", "hold", "b", "--channel", "1"},
+                      {"eq", "ab", "switch", "--channel", "1"},
+                      {"effect", "load", effectFile}})
+                    changes.push_back(onDevice(args));
+                stop();
+            });
+    ASSERT_EQ(serving.status, 0) << serving.err;
+    ASSERT_EQ(through.size(), same.size());
+    for (std::size_t i = 0; i < same.size(); ++i) {
+        SCOPED_TRACE(same[i][1] + " " + same[i][same[i].size() - 1]);
+        EXPECT_EQ(alone[i].status, 0) << alone[i].err;
+        EXPECT_EQ(through[i].status, alone[i].status) << through[i].err;
+        EXPECT_EQ(through[i].out, alone[i].out);
+    }
+    ASSERT_EQ(changes.size(), 6u);
+    EXPECT_EQ(changes[0].status, 2);
+    EXPECT_EQ(changes[0].err, "veltra: hold two settings first (veltra eq ab hold a --channel 1, "
+                              "then hold b)\n");
+    EXPECT_EQ(changes[1].out, "CH1's equaliser held as A\n");
+    EXPECT_EQ(changes[2].status, 0) << changes[2].err;
+    EXPECT_EQ(changes[2].out.substr(changes[2].out.size() - 11), "set on CH1\n");
+    EXPECT_EQ(changes[3].out, "CH1's equaliser held as B\n");
+    EXPECT_EQ(changes[4].out, "CH1's equaliser now at A\n");
+    EXPECT_EQ(changes[5].status, 0) << changes[5].err;
+    EXPECT_EQ(changes[5].out, effectFile + " uploaded to " + device + " and verified\n");
+    Settled(amp);
+    EXPECT_EQ(Slice(amp.emu->flash(), 0, 6912), database);
+}
+
 TEST_F(Commands, AServiceWithACertificateIsReachedTrustingThatCertificateOnly)
 {
     const TestCertificate certificate;
@@ -683,8 +745,9 @@ TEST_F(Commands, AServiceWithACertificateIsReachedTrustingThatCertificateOnly)
         Run({"serve", "--device", device, "--tls-cert", certificate.certificate});
     EXPECT_EQ(keyless.status, 2);
     EXPECT_NE(keyless.err.find("--tls-cert and --tls-key go together"), std::string::npos);
-    const CommandResult wrongKey = Run({"serve", "--device", device, "--tls-cert",
-                                        certificate.certificate, "--tls-key", certificate.certificate});
+    const CommandResult wrongKey =
+        Run({"serve", "--device", device, "--tls-cert", certificate.certificate, "--tls-key",
+             certificate.certificate});
     EXPECT_EQ(wrongKey.status, 2);
     EXPECT_EQ(wrongKey.err, "veltra: " + certificate.certificate +
                                 " holds no private key without a passphrase (PEM or DER)\n");

@@ -18,8 +18,7 @@ import tempfile
 import time
 import urllib.request
 
-from selenium import webdriver
-from selenium.webdriver.chrome.service import Service
+from phone_browser import open_phone_browser
 from selenium.webdriver.common.by import By
 from selenium.webdriver.common.keys import Keys
 from selenium.webdriver.support.ui import Select, WebDriverWait
@@ -84,15 +83,7 @@ try:
         code = f.read().strip()
     base = "http://127.0.0.1:%d/" % port
 
-    options = webdriver.ChromeOptions()
-    options.binary_location = "/usr/bin/chromium"
-    for argument in ("--headless=new", "--no-sandbox", "--disable-gpu", "--disable-dev-shm-usage",
-                     "--window-size=360,800", "--user-data-dir=" + os.path.join(work, "chromium")):
-        options.add_argument(argument)
-    driver = webdriver.Chrome(service=Service("/usr/bin/chromedriver"), options=options)
-    # A phone's screen, whatever the smallest window the browser itself allows.
-    driver.execute_cdp_cmd("Emulation.setDeviceMetricsOverride",
-                           {"width": 360, "height": 800, "deviceScaleFactor": 2, "mobile": True})
+    driver = open_phone_browser(work)
     driver.get(base + "#code=" + code)
     link = driver.find_element(By.ID, "link")
     check(WebDriverWait(driver, 15).until(lambda d: link.text == "Amplifier connected"),

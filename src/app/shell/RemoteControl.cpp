@@ -4,6 +4,7 @@
 #include "service/AccessCode.h"
 #include "service/AmplifierService.h"
 #include "service/ServiceDirectory.h"
+#include "service/TlsFiles.h"
 #include "session/Session.h"
 
 #include <QHostAddress>
@@ -17,6 +18,8 @@ namespace {
 const QString kOnKey = QStringLiteral("Remote/On");
 const QString kReachKey = QStringLiteral("Remote/Address");
 const QString kPortKey = QStringLiteral("Remote/Port");
+const QString kCertificateKey = QStringLiteral("Remote/Certificate");
+const QString kPrivateKeyKey = QStringLiteral("Remote/PrivateKey");
 
 QSettings UserSettings()
 {
@@ -58,6 +61,8 @@ RemoteControl::RemoteControl(Session& session, QObject* parent) : QObject(parent
     const int port = settings.value(kPortKey, RemoteChoice::kDefaultPort).toInt();
     if (port > 0 && port <= 65535)
         choice_.port = quint16(port);
+    choice_.certificate = settings.value(kCertificateKey).toString();
+    choice_.key = settings.value(kPrivateKeyKey).toString();
 }
 
 RemoteControl::~RemoteControl()
@@ -83,6 +88,8 @@ bool RemoteControl::SwitchOn(RemoteChoice choice)
     QSettings settings = UserSettings();
     settings.setValue(kReachKey, choice.reach == RemoteReach::AllNetworks ? "all" : "loopback");
     settings.setValue(kPortKey, choice.port);
+    settings.setValue(kCertificateKey, choice.certificate);
+    settings.setValue(kPrivateKeyKey, choice.key);
     const bool listening = Listen();
     settings.setValue(kOnKey, listening);
     return listening;
@@ -124,6 +131,20 @@ bool RemoteControl::Listen()
     options.accessCode = code_;
     options.address = ListenAddress(choice_.reach);
     options.port = choice_.port;
+    if (!choice_.certificate.isEmpty() || !choice_.key.isEmpty()) {
+        service::TlsSetup tls;
+        if (choice_.certificate.isEmpty() || choice_.key.isEmpty())
+            tls.error = QStringLiteral("give both the certificate file and its private key file, "
+                                       "or neither");
+        else
+            tls = service::LoadTls(choice_.certificate, choice_.key);
+        if (!tls.ok()) {
+            problem_ = QStringLiteral("Remote control is off: %1.").arg(tls.error);
+            emit changed();
+            return false;
+        }
+        options.tls = tls.configuration;
+    }
     // The demonstration has no device: the service serves the values shown here.
     auto service = std::make_unique<service::AmplifierService>(
         std::move(options),
@@ -155,10 +176,17 @@ QString RemoteControl::addressToType() const
 {
     if (!service_)
         return {};
-    return QStringLiteral("http://%1:%2/#code=%3")
-        .arg(HostToType(choice_.reach))
+    const QString scheme =
+        service_->options().tls ? QStringLiteral("https") : QStringLiteral("http");
+    return QStringLiteral("%1://%2:%3/#code=%4")
+        .arg(scheme, HostToType(choice_.reach))
         .arg(service_->port())
         .arg(QString::fromLatin1(code_));
+}
+
+QString RemoteControl::fingerprint() const
+{
+    return service_ ? service_->CertificateFingerprint() : QString();
 }
 
 } // namespace veltra

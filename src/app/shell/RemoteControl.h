@@ -29,6 +29,10 @@ struct RemoteChoice
     static constexpr quint16 kDefaultPort = 7730;
     RemoteReach reach = RemoteReach::Loopback;
     quint16 port = kDefaultPort;
+    // Both given: HTTPS and WSS only, with the user's certificate and its private key (PEM
+    // files). Their paths are remembered, never what they hold.
+    QString certificate;
+    QString key;
 };
 
 class RemoteControl : public QObject
@@ -59,6 +63,8 @@ public:
     // http://HOST:PORT/#code=CODE; a browser never sends what follows '#' to any server,
     // the page takes the code from there.
     QString addressToType() const;
+    // While on with a certificate: its SHA-256 fingerprint, to compare on the phone.
+    QString fingerprint() const;
 
 signals:
     void changed();

@@ -6,7 +6,9 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDialogButtonBox>
+#include <QFileDialog>
 #include <QFormLayout>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -59,7 +61,18 @@ RemoteControlWindow::RemoteControlWindow(RemoteControl& remote, QWidget* owner)
     status_->setWordWrap(true);
     status_->setTextInteractionFlags(Qt::TextSelectableByMouse);
 
+    certificate_ = new QLineEdit(this);
+    certificate_->setObjectName(QStringLiteral("RemoteCertificate"));
+    certificate_->setAccessibleName(QStringLiteral("Certificate file for HTTPS"));
+    certificate_->setPlaceholderText(QStringLiteral("none: plain HTTP"));
+    key_ = new QLineEdit(this);
+    key_->setObjectName(QStringLiteral("RemotePrivateKey"));
+    key_->setAccessibleName(QStringLiteral("Private key file of the certificate"));
+    key_->setPlaceholderText(QStringLiteral("none: plain HTTP"));
+
     code_ = ReadOnlyBox(QStringLiteral("RemoteCode"), QStringLiteral("Access code"), this);
+    fingerprint_ = ReadOnlyBox(QStringLiteral("RemoteFingerprint"),
+                               QStringLiteral("Certificate fingerprint, SHA-256"), this);
     address_ = ReadOnlyBox(QStringLiteral("RemoteAddress"),
                            QStringLiteral("Address to open on a phone or another computer"), this);
 
@@ -76,6 +89,15 @@ RemoteControlWindow::RemoteControlWindow(RemoteControl& remote, QWidget* owner)
     auto* portLabel = new QLabel(QStringLiteral("&Port:"), this);
     portLabel->setBuddy(port_);
     form->addRow(portLabel, port_);
+    auto* certificateLabel = new QLabel(QStringLiteral("Cer&tificate (PEM):"), this);
+    certificateLabel->setBuddy(certificate_);
+    form->addRow(certificateLabel,
+                 FileRow(certificate_, QStringLiteral("certificate"),
+                         QStringLiteral("Certificates (*.pem *.crt *.cer);;All files (*)")));
+    auto* keyLabel = new QLabel(QStringLiteral("Private &key (PEM):"), this);
+    keyLabel->setBuddy(key_);
+    form->addRow(keyLabel, FileRow(key_, QStringLiteral("private key"),
+                                   QStringLiteral("Keys (*.pem *.key);;All files (*)")));
     form->addRow(status_);
     auto* codeLabel = new QLabel(QStringLiteral("Access &code:"), this);
     codeLabel->setBuddy(code_);
@@ -83,6 +105,10 @@ RemoteControlWindow::RemoteControlWindow(RemoteControl& remote, QWidget* owner)
     auto* addressLabel = new QLabel(QStringLiteral("&Address:"), this);
     addressLabel->setBuddy(address_);
     form->addRow(addressLabel, address_);
+    auto* fingerprintLabel = new QLabel(QStringLiteral("&Fingerprint:"), this);
+    fingerprintLabel->setBuddy(fingerprint_);
+    form->addRow(fingerprintLabel, fingerprint_);
+    fingerprintRow_ = {fingerprintLabel, fingerprint_};
 
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Close, this);
     buttons->button(QDialogButtonBox::Close)->setAccessibleName(QStringLiteral("Close"));
@@ -96,9 +122,30 @@ RemoteControlWindow::RemoteControlWindow(RemoteControl& remote, QWidget* owner)
     const RemoteChoice choice = remote_.choice();
     reach_->setCurrentIndex(reach_->findData(int(choice.reach)));
     port_->setValue(choice.port);
+    certificate_->setText(choice.certificate);
+    key_->setText(choice.key);
     connect(on_, &QCheckBox::toggled, this, &RemoteControlWindow::Switched);
     connect(&remote_, &RemoteControl::changed, this, &RemoteControlWindow::Render);
     Render();
+}
+
+QWidget* RemoteControlWindow::FileRow(QLineEdit* path, const QString& what, const QString& filter)
+{
+    auto* row = new QWidget(this);
+    auto* choose = new QPushButton(QStringLiteral("Choose…"), row);
+    choose->setAccessibleName(QStringLiteral("Choose the %1 file").arg(what));
+    connect(choose, &QPushButton::clicked, this, [this, path, what, filter] {
+        const QString chosen = QFileDialog::getOpenFileName(
+            this, QStringLiteral("Choose the %1 file").arg(what), path->text(), filter);
+        if (!chosen.isEmpty())
+            path->setText(chosen);
+    });
+    path->setParent(row);
+    auto* layout = new QHBoxLayout(row);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(path, 1);
+    layout->addWidget(choose);
+    return row;
 }
 
 RemoteControlWindow* RemoteControlWindow::Open(RemoteControl& remote, QWidget* owner)
@@ -122,6 +169,8 @@ void RemoteControlWindow::Switched(bool on)
     RemoteChoice choice;
     choice.reach = RemoteReach(reach_->currentData().toInt());
     choice.port = quint16(port_->value());
+    choice.certificate = certificate_->text().trimmed();
+    choice.key = key_->text().trimmed();
     remote_.SwitchOn(choice);
     Render();
 }
@@ -136,6 +185,9 @@ void RemoteControlWindow::Render()
     // Where it listens is chosen while it is off.
     reach_->setEnabled(!on);
     port_->setEnabled(!on);
+    for (QWidget* file : {certificate_->parentWidget(), key_->parentWidget()})
+        file->setEnabled(!on);
+    const QString fingerprint = remote_.fingerprint();
 
     QString status;
     if (!remote_.problem().isEmpty())
@@ -149,7 +201,14 @@ void RemoteControlWindow::Render()
     else
         status =
             QStringLiteral("On, port %1, for programs on this computer only.").arg(remote_.port());
+    if (on && !fingerprint.isEmpty())
+        status += QStringLiteral(" Encrypted (HTTPS): compare the fingerprint below with the one "
+                                 "the browser shows.");
     status_->setText(status);
+    fingerprint_->setText(fingerprint);
+    fingerprint_->setCursorPosition(0);
+    for (QWidget* row : fingerprintRow_)
+        row->setVisible(!fingerprint.isEmpty());
     // A problem reads as one, not as a state.
     status_->setStyleSheet(remote_.problem().isEmpty() ? QString()
                                                        : QStringLiteral("color: #a00000;"));

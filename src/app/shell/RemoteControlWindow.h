@@ -4,6 +4,7 @@
 // and a QR code of that address for a phone. Owned by the main window, not modal; it shows what
 // the RemoteControl holds and forwards the switch.
 #include <QDialog>
+#include <array>
 
 class QCheckBox;
 class QComboBox;
@@ -27,15 +28,21 @@ public:
 private:
     void Switched(bool on);
     void Render();
+    // A row of a file's path and its "Choose…" button; the path may also be typed.
+    QWidget* FileRow(QLineEdit* path, const QString& what, const QString& filter);
 
     RemoteControl& remote_;
     QCheckBox* on_ = nullptr;
     QComboBox* reach_ = nullptr;
     QSpinBox* port_ = nullptr;
+    QLineEdit* certificate_ = nullptr;
+    QLineEdit* key_ = nullptr;
+    QLineEdit* fingerprint_ = nullptr;
     QLabel* status_ = nullptr;
     QLineEdit* code_ = nullptr;
     QLineEdit* address_ = nullptr;
     QLabel* qr_ = nullptr;
+    std::array<QWidget*, 2> fingerprintRow_{}; // its label and box, shown with a certificate
 };
 
 } // namespace veltra

@@ -7,11 +7,14 @@
 #include "app/shell/UserSettings.h"
 #include "protocol/CommandPayloads.h"
 #include "service/AccessCode.h"
+#include "service/TlsFiles.h"
+#include "support/TestCertificate.h"
 
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDialog>
+#include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -19,8 +22,10 @@
 #include <QLineEdit>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
+#include <QProcess>
 #include <QSettings>
 #include <QSpinBox>
+#include <QSslConfiguration>
 #include <QTcpServer>
 #include <QTcpSocket>
 
@@ -187,6 +192,98 @@ TEST_F(RemoteControlTest, SwitchedOnInItsWindowANetworkEditReachesTheAmplifierAn
     EXPECT_FALSE(Listening(free));
     EXPECT_TRUE(code->text().isEmpty());
     EXPECT_TRUE(port->isEnabled());
+}
+
+TEST_F(RemoteControlTest, WithACertificateItServesHttpsAndShowsTheFingerprint)
+{
+    const TestCertificate certificate;
+    ASSERT_TRUE(certificate.made) << certificate.output;
+    main->findChild<QAction*>("m_RemoteControl")->trigger();
+    auto* window = main->findChild<QDialog*>("RemoteControlWindow");
+    ASSERT_TRUE(window);
+    auto* on = window->findChild<QCheckBox*>("RemoteOn");
+    auto* port = window->findChild<QSpinBox*>("RemotePort");
+    auto* status = window->findChild<QLabel*>("RemoteStatus");
+    auto* address = window->findChild<QLineEdit*>("RemoteAddress");
+    auto* certificateBox = window->findChild<QLineEdit*>("RemoteCertificate");
+    auto* keyBox = window->findChild<QLineEdit*>("RemotePrivateKey");
+    auto* fingerprint = window->findChild<QLineEdit*>("RemoteFingerprint");
+    ASSERT_TRUE(on && port && status && address && certificateBox && keyBox && fingerprint);
+    for (QWidget* control : window->findChildren<QWidget*>())
+        if (control->focusPolicy() != Qt::NoFocus && control->isVisible())
+            EXPECT_FALSE(control->accessibleName().isEmpty())
+                << control->objectName().toStdString();
+    EXPECT_FALSE(fingerprint->isVisible()) << "shown with a certificate only";
+    const quint16 free = FreePort();
+    port->setValue(free);
+
+    // The certificate given as its own key: refused at once, naming the file.
+    certificateBox->setText(QString::fromStdString(certificate.certificate));
+    keyBox->setText(QString::fromStdString(certificate.certificate));
+    QTest::mouseClick(on, Qt::LeftButton);
+    EXPECT_FALSE(app->remote().on());
+    EXPECT_EQ(status->text().toStdString(),
+              "Remote control is off: " + certificate.certificate +
+                  " holds no private key without a passphrase (PEM or DER).");
+
+    keyBox->setText(QString::fromStdString(certificate.key));
+    QTest::mouseClick(on, Qt::LeftButton);
+    ASSERT_TRUE(app->remote().on()) << status->text().toStdString();
+    EXPECT_FALSE(certificateBox->isEnabled()) << "chosen while off";
+    EXPECT_TRUE(address->text().startsWith(QStringLiteral("https://127.0.0.1:%1/#code=").arg(free)))
+        << address->text().toStdString();
+    EXPECT_TRUE(fingerprint->isVisible());
+    EXPECT_EQ(fingerprint->text(), service::Fingerprint(certificate.read()));
+    EXPECT_TRUE(status->text().contains("Encrypted (HTTPS)")) << status->text().toStdString();
+
+    // A browser that trusts the certificate reaches the API; nothing answers plain HTTP.
+    QNetworkAccessManager network;
+    QNetworkRequest request(
+        QUrl(QStringLiteral("https://127.0.0.1:%1/api/v1/amplifiers").arg(free)));
+    request.setRawHeader(
+        "Authorization",
+        "Bearer " + service::LoadOrCreateAccessCode(service::DefaultAccessCodePath()).code);
+    QSslConfiguration trusting = QSslConfiguration::defaultConfiguration();
+    trusting.setCaCertificates({certificate.read()});
+    request.setSslConfiguration(trusting);
+    QNetworkReply* reply = network.get(request);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return reply->isFinished(); }, 20000));
+    EXPECT_EQ(reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt(), 200)
+        << reply->errorString().toStdString();
+    delete reply;
+    EXPECT_EQ(Send("GET", free, "/api/v1/amplifiers", "any").status, 0);
+
+    app->remote().SwitchOff();
+    EXPECT_EQ(app->remote().choice().certificate.toStdString(), certificate.certificate)
+        << "remembered for the next time";
+}
+
+// The phone's page against the window: what it changes reaches the amplifier as the window's own
+// bytes and shows in the window.
+TEST_F(RemoteControlTest, APhonesPageRecallsAPresetAndMovesTheMasterTheWindowShowsIt)
+{
+    if (!QFile::exists("/usr/bin/chromedriver") || !QFile::exists("/usr/bin/chromium"))
+        GTEST_SKIP() << "no chromium with its driver";
+    RemoteChoice choice;
+    choice.port = FreePort();
+    ASSERT_TRUE(app->remote().SwitchOn(choice)) << app->remote().problem().toStdString();
+    ClearReceived();
+    QProcess page;
+    page.start("/usr/bin/python3", {VELTRA_PAGE_STEPS, app->remote().addressToType()});
+    // The window serves the page while the browser works: its event loop runs here.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return page.state() == QProcess::NotRunning; }, 150000));
+    ASSERT_EQ(page.exitCode(), 0) << page.readAllStandardError().toStdString();
+    bool isNumber = false;
+    const int master = page.readAllStandardOutput().trimmed().toInt(&isNumber);
+    ASSERT_TRUE(isNumber);
+    EXPECT_TRUE(
+        QTest::qWaitFor([&] { return MasterBox()->text() == QString::number(master); }, 5000))
+        << MasterBox()->text().toStdString() << " shown, " << master << " set";
+    const Payloads received = Received();
+    EXPECT_NE(std::find(received.begin(), received.end(), payload::RecallPreset(2)),
+              received.end());
+    ASSERT_FALSE(received.empty());
+    EXPECT_EQ(received.back(), payload::SetMasterVolume(master));
 }
 
 // On when the program last ended: it serves again as it starts.

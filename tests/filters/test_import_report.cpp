@@ -1,14 +1,14 @@
-// eq import's report and eq export's text, over the filter-import module.
-#include "cli/EqFilterText.h"
+// The import's report and the export's text, over the filter-import module.
 #include "filters/FilterWriter.h"
+#include "filters/ImportReport.h"
 #include "support/TypicalParameters.h"
 
 #include <gtest/gtest.h>
 
-namespace veltra::cli {
+namespace veltra::filters {
 namespace {
 
-TEST(EqFilterText, ImportReportShowsEachBandAndWhatWasLeftOut)
+TEST(ImportReport, ImportReportShowsEachBandAndWhatWasLeftOut)
 {
     const GroupParameters channel = test::TypicalParameters().groups[0];
     const auto result = filters::ImportFilterText("Preamp: -6 dB\n"
@@ -17,7 +17,7 @@ TEST(EqFilterText, ImportReportShowsEachBandAndWhatWasLeftOut)
                                                   "Filter 3: ON PK Fc 30000 Hz Gain 12 dB Q 2\n",
                                                   {channel.bands, channel.bands});
     ASSERT_TRUE(result.ok()) << result.error;
-    const std::string report = ImportReport(result.imports[0]);
+    const std::string report = ImportReport(result.imports[0], {0});
     for (const char* line :
          {"band  1  100 Hz  -3.0 dB  Q 1.45   file: 100 Hz  -3 dB  Q 1.41\n",
           "band  2  20000 Hz  10.0 dB  Q 2.05   file: 30000 Hz  12 dB  Q 2 (frequency out of "
@@ -28,7 +28,7 @@ TEST(EqFilterText, ImportReportShowsEachBandAndWhatWasLeftOut)
         EXPECT_NE(report.find(line), std::string::npos) << line << "\nin\n" << report;
 }
 
-TEST(EqFilterText, ExportReadsBackBandForBandInBothLayouts)
+TEST(ImportReport, ExportReadsBackBandForBandInBothLayouts)
 {
     GroupParameters channel = test::TypicalParameters().groups[1];
     channel.bands[0] = {38, 17, 100};
@@ -54,4 +54,4 @@ TEST(EqFilterText, ExportReadsBackBandForBandInBothLayouts)
 }
 
 } // namespace
-} // namespace veltra::cli
+} // namespace veltra::filters
