@@ -209,11 +209,9 @@ Outcome AmplifierSession::RecallPreset(int preset)
 
 Outcome AmplifierSession::StorePreset(int preset, const QString& name)
 {
-    const qsizetype before = dialogs_.messages().size();
     const int unconfirmed = session_->context().unconfirmedCommands();
-    session_->StorePreset(preset, name);
-    if (dialogs_.messages().size() != before)
-        return AmplifierFailure("preset " + std::to_string(preset) + " was not stored");
+    if (const FileResult stored = session_->StorePreset(preset, name); !stored)
+        return {1, "preset " + std::to_string(preset) + " was not stored: " + stored.error()};
     if (!Confirmed(unconfirmed))
         return NotConfirmed({"preset " + std::to_string(preset)});
     return {};
@@ -268,14 +266,7 @@ Outcome AmplifierSession::LoadEffect(const QString& file)
 
 Outcome AmplifierSession::FactoryDefault(const QString& factoryFile)
 {
-    return Upload([this, &factoryFile] {
-        // The window's Factory Default, its questions answered: the file it would choose.
-        dialogs_.setFile(factoryFile);
-        const qsizetype before = dialogs_.messages().size();
-        session_->FactoryDefault();
-        return dialogs_.messages().size() == before ? FileResult::Success()
-                                                    : FileResult::Failure(dialogs_.lastMessage());
-    });
+    return Upload([this, &factoryFile] { return session_->FactoryDefault(factoryFile); });
 }
 
 Outcome AmplifierSession::Upload(const std::function<FileResult()>& take)

@@ -37,19 +37,19 @@ Dialogs::Answer CommandLineDialogs::message(Icon, const QString&, const QString&
 
 std::optional<QString> CommandLineDialogs::input(const QString&, const QString&, const QString&)
 {
-    return name_;
+    return std::nullopt;
 }
 
 std::optional<QString> CommandLineDialogs::openFile(const QString&, const QString&, const QString&,
                                                     const QString&)
 {
-    return file_.isEmpty() ? std::nullopt : std::optional<QString>(file_);
+    return std::nullopt;
 }
 
 std::optional<QString> CommandLineDialogs::saveFile(const QString&, const QString&, const QString&,
                                                     const QString&)
 {
-    return file_.isEmpty() ? std::nullopt : std::optional<QString>(file_);
+    return std::nullopt;
 }
 
 } // namespace veltra::cli

@@ -1,8 +1,8 @@
 #pragma once
-// The window's dialogs on the command line. The command line has answered
-// every question before it starts: the file it names, the preset name it
-// gives, and yes to the window's "replace?" questions. Messages are kept, so
-// the command can report the failure the window would have shown.
+// The window's dialogs on the command line. The command line gives every
+// operation its file and name itself, so no file or name is ever chosen here;
+// the window's "replace?" questions are answered yes. Messages are kept, so a
+// transfer's failure can be reported in the words the window would show.
 #include "platform/Dialogs.h"
 
 #include <QStringList>
@@ -12,9 +12,6 @@ namespace veltra::cli {
 class CommandLineDialogs : public Dialogs
 {
 public:
-    void setFile(const QString& path) { file_ = path; }
-    void setName(const QString& name) { name_ = name; }
-
     // Texts of the messages shown so far (questions excluded), oldest first.
     const QStringList& messages() const { return messages_; }
     // The last message with the window's line breaks made plain, in English,
@@ -31,8 +28,6 @@ public:
                                     const QString& folder, const QString& fileName) override;
 
 private:
-    QString file_;
-    QString name_;
     QStringList messages_;
 };
 

@@ -77,8 +77,7 @@ int RunServe(const Invocation& inv, const std::vector<std::string>& paths,
     out << " at " << service.Url().toStdString() << "\n";
     if (options.tls)
         out << "certificate SHA-256 " << service.CertificateFingerprint().toStdString() << "\n";
-    out
-        << "access code " << code.code.toStdString() << " (kept in "
+    out << "access code " << code.code.toStdString() << " (kept in "
         << service::DefaultAccessCodePath().toStdString() << ")\n";
     out.flush();
 

@@ -411,13 +411,19 @@ void AmplifierService::Api(const QHttpServerRequest& request, QTcpSocket* socket
                 request, socket, Status::BadRequest,
                 QStringLiteral("the body must be {\"name\": NAME}, at most 16 characters"));
         bool confirmed = true;
+        FileResult stored = FileResult::Success();
         {
             const Confirmation confirmation(session.context());
-            session.StorePreset(preset, name.toString());
+            stored = session.StorePreset(preset, name.toString());
             confirmed = confirmation.AllConfirmed();
         }
         if (!alive)
             return;
+        if (!stored)
+            return Refuse(request, socket, Status::InternalServerError,
+                          QStringLiteral("preset %1 was not stored: %2")
+                              .arg(preset)
+                              .arg(QString::fromStdString(stored.error())));
         if (!confirmed || !session.connected())
             return Refuse(
                 request, socket, Status::BadGateway,

@@ -226,4 +226,17 @@ void EffectFileController::FactoryDefault()
         ctx_.diagnostics().append(QString::fromStdString(r.error()));
 }
 
+FileResult EffectFileController::FactoryDefault(const QString& path)
+{
+    if (!HasEffectSuffix(path.toStdString(), suffixCase_))
+        return FileResult::Failure(kFactoryFormatWarning.toStdString());
+    if (FileResult r = CheckEffectFile(path.toStdString()); !r)
+        return FileResult::Failure(kNotADatabase.toStdString() + "\n" + r.error());
+    const FileResult taken = TakeIntoImage(path, /*refillLists=*/false);
+    // As the window's: the proposals are reset whether or not the file was taken.
+    if (FileResult r = WriteFactoryPresetNames(ctx_.dataFolder()); !r)
+        ctx_.diagnostics().append(QString::fromStdString(r.error()));
+    return taken;
+}
+
 } // namespace veltra

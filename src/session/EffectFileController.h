@@ -31,6 +31,8 @@ public:
     FileResult LoadEffectFile(const QString& path);
     void SaveEffectFile();
     void FactoryDefault();
+    // The factory file at path taken without asking; why not, when it is not.
+    FileResult FactoryDefault(const QString& path);
     // The file-taking part of the factory default; true when a file was taken.
     bool TakeFactoryFile();
 

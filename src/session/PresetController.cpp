@@ -47,11 +47,11 @@ PresetController::PresetController(AppContext& ctx, SyncSession& sync, PresetWin
 {
 }
 
-bool PresetController::Report(const QString& what, const std::string& error)
+FileResult PresetController::Report(const QString& what, const std::string& error)
 {
     ctx_.dialogs().message(Dialogs::Icon::Critical, kProgramTitle,
                            what + "\n" + QString::fromStdString(error));
-    return false;
+    return FileResult::Failure(what.toStdString() + " " + error);
 }
 
 void PresetController::MakeEqualiserActive()
@@ -120,10 +120,10 @@ void PresetController::Announce(const QString& text)
         window_.announce(text);
 }
 
-void PresetController::Store(int preset, std::optional<QString> name)
+FileResult PresetController::Store(int preset, std::optional<QString> name)
 {
     if (preset < 1 || preset > L::kPresetCount)
-        return;
+        return FileResult::Failure("there is no preset " + std::to_string(preset));
     sync_.banner().Show(kStoreBannerTicks);
     ParameterImage& image = ctx_.image();
     // The store writes one slot and one name into the image file. Without a
@@ -132,14 +132,10 @@ void PresetController::Store(int preset, std::optional<QString> name)
     // presets keep their names in every list.
     std::error_code noFile;
     if (!std::filesystem::exists(image.filePath(), noFile))
-        if (FileResult r = image.WriteFileRange(0, L::kSectorSize, 0); !r) {
-            Report(QStringLiteral("The preset could not be stored."), r.error());
-            return;
-        }
-    if (FileResult r = image.StoreSlot(preset); !r) {
-        Report(QStringLiteral("The preset could not be stored."), r.error());
-        return;
-    }
+        if (FileResult r = image.WriteFileRange(0, L::kSectorSize, 0); !r)
+            return Report(QStringLiteral("The preset could not be stored."), r.error());
+    if (FileResult r = image.StoreSlot(preset); !r)
+        return Report(QStringLiteral("The preset could not be stored."), r.error());
     image.SetByte(L::sys::kCurrentPreset, std::uint8_t(preset));
     image.parameters().system.currentPreset = preset;
 
@@ -158,9 +154,10 @@ void PresetController::Store(int preset, std::optional<QString> name)
     const L::Address at = L::PresetNameAddress(preset);
     for (std::size_t i = 0; i < bytes.size(); ++i)
         image.SetByte(at + L::Address(i), std::uint8_t(bytes[i]));
+    FileResult outcome = FileResult::Success();
     if (FileResult r = image.WriteFileRange(at, L::kPresetNameSize, at); !r) {
         // The slot itself is stored; only its name is missing.
-        Report(QStringLiteral("The preset's name could not be saved."), r.error());
+        outcome = Report(QStringLiteral("The preset's name could not be saved."), r.error());
     } else if (replaced > 0) {
         ctx_.dialogs().message(
             Dialogs::Icon::Information, kProgramTitle,
@@ -181,6 +178,7 @@ void PresetController::Store(int preset, std::optional<QString> name)
         ctx_.SendAndWait(payload::StorePreset(std::uint8_t(preset)), wait.limitMs, wait.pumpEvents);
     }
     Announce(done);
+    return outcome;
 }
 
 } // namespace veltra

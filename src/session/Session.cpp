@@ -103,9 +103,9 @@ void Session::RecallPreset(int preset)
     presets_->Recall(preset);
 }
 
-void Session::StorePreset(int preset, std::optional<QString> name)
+FileResult Session::StorePreset(int preset, std::optional<QString> name)
 {
-    presets_->Store(preset, std::move(name));
+    return presets_->Store(preset, std::move(name));
 }
 
 void Session::LoadEffectFile()
@@ -121,6 +121,11 @@ FileResult Session::LoadEffectFile(const QString& path)
 void Session::FactoryDefault()
 {
     effectFiles_->FactoryDefault();
+}
+
+FileResult Session::FactoryDefault(const QString& path)
+{
+    return effectFiles_->FactoryDefault(path);
 }
 
 void Session::AcceptEffectSuffixInAnyCase()

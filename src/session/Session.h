@@ -69,8 +69,9 @@ public:
     // Preset k (1..10) becomes the working block; when connected the amplifier
     // recalls it too and the working block is retrieved (workingBlockApplied()).
     void RecallPreset(int preset);
-    // The working block is stored as preset k under name, or the name the dialogs give.
-    void StorePreset(int preset, std::optional<QString> name = std::nullopt);
+    // The working block is stored as preset k under name, or the name the dialogs give; a
+    // failure to write the slot or its name is returned with why (and shown).
+    FileResult StorePreset(int preset, std::optional<QString> name = std::nullopt);
     // The effect file the dialogs choose becomes the image, uploaded when
     // connected (verificationFinished(equal) or uploadFailed() follows).
     void LoadEffectFile();
@@ -80,6 +81,9 @@ public:
     // The window's Factory Default: the factory file the dialogs choose
     // becomes the image, uploaded when connected, as LoadEffectFile.
     void FactoryDefault();
+    // The factory file at path taken without asking, as FactoryDefault does once the operator
+    // agreed and chose it; refused with why, nothing changed, when it cannot be taken.
+    FileResult FactoryDefault(const QString& path);
     // Effect file names end in .VELTRA in any letter case, not only the window's.
     void AcceptEffectSuffixInAnyCase();
     // The image file written to file in one step; a failure leaves file as it was.

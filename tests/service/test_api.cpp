@@ -1,9 +1,11 @@
 // The service against the emulated amplifier over real sockets on loopback: every endpoint, its
 // refusals, and the event stream that tells every client every change with its origin.
 #include "ServiceFixture.h"
+
 #include "device/ImageLayout.h"
 #include "session/ChannelSelection.h"
 #include "session/StatusReport.h"
+#include <QDir>
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -373,6 +375,20 @@ TEST_F(ServiceTest, PresetsAreStoredUnderTheirNameAndRecalled)
     EXPECT_EQ(
         Request(port(), "POST", "/api/v1/amplifiers/1/presets/11/recall", {}, WithCode()).status,
         404);
+}
+
+TEST_F(ServiceTest, AStoreThatCannotBeWrittenIsAFailureAndSendsNothing)
+{
+    // The program's copy of the image has nowhere to go.
+    ASSERT_TRUE(QDir(folder.path()).removeRecursively());
+    const HttpReply stored = Request(port(), "POST", "/api/v1/amplifiers/1/presets/5/store",
+                                     R"({"name": "Lobby"})", WithCode());
+    EXPECT_EQ(stored.status, 500);
+    EXPECT_TRUE(stored.json()["error"].toString().startsWith(
+        "preset 5 was not stored: The preset could not be stored."))
+        << stored.body.toStdString();
+    ASSERT_TRUE(amp.hasAllSentBy(session.context().channel()));
+    EXPECT_EQ(amp.count({0x01, 0x2A, 0x05}), 0u);
 }
 
 } // namespace
