@@ -221,7 +221,10 @@ void ControlApplication::OpenMainWindow()
     PresetController* presets = steps.presets;
     EffectFileController* files = steps.files;
     main_->setPresetListActions([presets](int k) { presets->Recall(k); },
-                                [presets](int k) { presets->Store(k); });
+                                [presets](int k) {
+                                    // A failure is shown by the store itself.
+                                    static_cast<void>(presets->Store(k));
+                                });
     main_->setCommand3Action(Command3::LoadEffectFile, [files] { files->LoadEffectFile(); });
     main_->setCommand3Action(Command3::SaveEffectFile, [files] { files->SaveEffectFile(); });
     main_->setMenuAction("m_FileLoad", [files] { files->LoadEffectFile(); });
