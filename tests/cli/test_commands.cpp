@@ -718,6 +718,7 @@ TEST_F(Commands, AServiceWithACertificateIsReachedTrustingThatCertificateOnly)
     ASSERT_TRUE(certificate.made) << certificate.output;
     InProcessAmplifier amp;
     const std::string device = amp.socketPath();
+    const CommandResult alone = Run({"get", "master", "--device", device});
     CommandResult trusted, foreign;
     const CommandResult serving =
         Run({"serve", "--device", device, "--listen", "127.0.0.1:0", "--tls-cert",
@@ -737,14 +738,13 @@ TEST_F(Commands, AServiceWithACertificateIsReachedTrustingThatCertificateOnly)
               std::string::npos)
         << serving.out;
     EXPECT_EQ(trusted.status, 0) << trusted.err;
-    EXPECT_EQ(trusted.out.rfind("master ", 0), 0u) << trusted.out;
+    EXPECT_EQ(trusted.out, alone.out);
     EXPECT_EQ(foreign.status, 1);
     EXPECT_EQ(foreign.err, "veltra: no answer from the service that holds " + device + "\n");
 
-    const CommandResult keyless =
-        Run({"serve", "--device", device, "--tls-cert", certificate.certificate});
-    EXPECT_EQ(keyless.status, 2);
-    EXPECT_NE(keyless.err.find("--tls-cert and --tls-key go together"), std::string::npos);
+    const auto keyless = ParseArguments({"serve", "--tls-cert", certificate.certificate});
+    ASSERT_TRUE(std::holds_alternative<UsageError>(keyless));
+    EXPECT_EQ(std::get<UsageError>(keyless).message, "--tls-cert and --tls-key go together");
     const CommandResult wrongKey =
         Run({"serve", "--device", device, "--tls-cert", certificate.certificate, "--tls-key",
              certificate.certificate});

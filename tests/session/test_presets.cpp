@@ -56,7 +56,7 @@ TEST_F(PresetsOffline, StoreWritesTheSlotTheCurrentNumberAndTheNameAsAnswered)
         f.h.dialogs.clear();
         f.h.dialogs.texts = {c.answer};
         const int fills = f.fillCalls;
-        f.presets->Store(c.preset);
+        EXPECT_TRUE(f.presets->Store(c.preset));
 
         const Bytes file = ReadFile(f.imagePath());
         const std::size_t slot = 512 + 256 * std::size_t(c.preset);
@@ -106,7 +106,7 @@ TEST_F(PresetsOffline, StoreProposesTheNamesTheFactoryDefaultWrote)
     for (const auto& [preset, proposal] : {std::pair{7, "Corvane-7"}, std::pair{2, "User-2"}}) {
         f.h.dialogs.clear();
         f.h.dialogs.texts = {std::nullopt};
-        f.presets->Store(preset);
+        EXPECT_TRUE(f.presets->Store(preset));
         ASSERT_FALSE(f.h.dialogs.shown.empty());
         EXPECT_EQ(f.h.dialogs.shown[0].initial, proposal);
     }
@@ -135,7 +135,9 @@ TEST_F(PresetsOffline, AStoreThatCannotWriteTheFileSaysSoAndAsksNoName)
 {
     ASSERT_TRUE(QFile::setPermissions(f.imagePath(), QFile::ReadOwner | QFile::ReadUser));
     const Bytes before = ReadFile(f.imagePath());
-    f.presets->Store(4);
+    const FileResult stored = f.presets->Store(4);
+    EXPECT_FALSE(stored);
+    EXPECT_NE(stored.error().find("read-only"), std::string::npos) << stored.error();
     ASSERT_EQ(f.h.dialogs.shown.size(), 1u);
     EXPECT_EQ(f.h.dialogs.shown[0].kind, "message");
     EXPECT_TRUE(f.h.dialogs.shown[0].text.contains("read-only"));
@@ -156,7 +158,7 @@ TEST_F(PresetsOffline, OversizedSettingsAndImageAreNotReadWhole)
         return text;
     }()));
     f.h.dialogs.texts = {std::nullopt};
-    f.presets->Store(4);
+    EXPECT_TRUE(f.presets->Store(4)) << "only the proposal is left empty";
     ASSERT_EQ(f.h.dialogs.shown.size(), 1u);
     EXPECT_EQ(f.h.dialogs.shown[0].kind, "input");
     EXPECT_EQ(f.h.dialogs.shown[0].initial, "");
@@ -167,7 +169,7 @@ TEST_F(PresetsOffline, OversizedSettingsAndImageAreNotReadWhole)
     image.resize(512 * 1024 + 1, 0x11);
     ASSERT_TRUE(WriteFile(f.imagePath(), image));
     f.h.dialogs.clear();
-    f.presets->Store(5);
+    EXPECT_FALSE(f.presets->Store(5));
     ASSERT_EQ(f.h.dialogs.shown.size(), 1u);
     EXPECT_EQ(f.h.dialogs.shown[0].kind, "message");
     EXPECT_TRUE(f.h.dialogs.shown[0].text.contains("File too large"))
