@@ -235,9 +235,7 @@ Outcome AmplifierSession::SaveEffect(const QString& file)
     // The file keeps the names every front end lists.
     ParameterImage& image = session_->image();
     const bool ownCopy = HasOwnCopy();
-    std::string names;
-    for (int k = 1; k <= layout::kPresetCount; ++k)
-        names += image.PresetName(k);
+    const std::string names = image.PresetNameTable();
     if (!session_->RetrieveImage())
         return {1, "the amplifier " + path_ + " is not connected"};
     Wait([&] { return read || stalled; });
@@ -245,13 +243,9 @@ Outcome AmplifierSession::SaveEffect(const QString& file)
         return AmplifierFailure("no answer from the amplifier " + path_);
     if (!saved)
         return AmplifierFailure("the database read from " + path_ + " could not be kept");
-    if (ownCopy) {
-        const layout::Address first = layout::PresetNameAddress(1);
-        for (std::size_t i = 0; i < names.size(); ++i)
-            image.SetByte(first + layout::Address(i), std::uint8_t(names[i]));
-        if (const FileResult kept = image.WriteFileRange(first, names.size(), first); !kept)
+    if (ownCopy)
+        if (const FileResult kept = image.RestorePresetNameTable(names); !kept)
             return {1, "the preset names could not be kept: " + kept.error()};
-    }
     const FileResult copied = session_->WriteImageFileTo(file);
     if (!copied)
         return {2, "the database could not be written to " + file.toStdString() + ": " +

@@ -1,5 +1,6 @@
 #include "cli/ServiceClient.h"
 
+#include "files/SafeFile.h"
 #include "service/AccessCode.h"
 #include "service/ServiceDirectory.h"
 #include "service/TlsFiles.h"
@@ -84,6 +85,7 @@ bool Served(Command command)
     case Command::PresetList:
     case Command::PresetRecall:
     case Command::PresetStore:
+    case Command::EffectSave:
     case Command::EffectLoad:
     case Command::EqImport:
     case Command::EqExport:
@@ -226,6 +228,20 @@ std::optional<int> RunThroughService(const Invocation& inv, const std::string& p
             return Failed(a, path, err);
         out << "preset " << inv.preset << " stored as \""
             << PresetNames(a.json(), inv.preset).toStdString() << "\"\n";
+        return 0;
+    }
+    case Command::EffectSave: {
+        const Answer a = client.Call("GET", "/effect", {}, kUploadLimitMs);
+        if (a.status != 200)
+            return Failed(a, path, err);
+        const FileResult written =
+            WriteFileAtomically(inv.file, std::vector<std::uint8_t>(a.body.begin(), a.body.end()));
+        if (!written) {
+            err << "veltra: the database could not be written to " << inv.file << ": "
+                << written.error() << "\n";
+            return 2;
+        }
+        out << "effect database of " << path << " saved in " << inv.file << "\n";
         return 0;
     }
     case Command::EffectLoad: {

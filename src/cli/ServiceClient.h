@@ -11,8 +11,8 @@
 namespace veltra::cli {
 
 // Runs the command through the service that holds path; nothing when no service holds it.
-// Not sent, and refused as before: effect save (the service's read keeps none of this
-// program's preset names) and factory-default (which also resets this program's proposals).
+// Not sent, and refused as before: factory-default (which also resets the preset-name
+// proposals of the program that runs it).
 std::optional<int> RunThroughService(const Invocation& invocation, const std::string& path,
                                      std::ostream& out, std::ostream& err);
 

@@ -10,6 +10,7 @@
 
 #include <QDateTime>
 #include <QFile>
+#include <QFileInfo>
 #include <QHttpServerRequest>
 #include <QHttpServerResponder>
 #include <QJsonDocument>
@@ -502,6 +503,11 @@ void AmplifierService::DownloadEffect(const QHttpServerRequest& request, QTcpSoc
                                       Session& session)
 {
     QPointer<QTcpSocket> alive(socket);
+    // The read replaces this program's copy of the image, whose preset names the amplifier
+    // never learns: they are kept, in the copy and in the file sent.
+    ParameterImage& image = session.image();
+    const bool ownCopy = QFileInfo::exists(QString::fromStdString(image.filePath()));
+    const std::string names = image.PresetNameTable();
     SessionWait wait(session);
     connect(&session, &Session::imageRetrieved, &wait, [&](bool saved) { wait.End(saved); });
     const bool read =
@@ -511,6 +517,11 @@ void AmplifierService::DownloadEffect(const QHttpServerRequest& request, QTcpSoc
     if (!read)
         return Refuse(request, socket, Status::BadGateway,
                       QStringLiteral("the amplifier's database could not be read"));
+    if (ownCopy)
+        if (const FileResult kept = image.RestorePresetNameTable(names); !kept)
+            return Refuse(request, socket, Status::InternalServerError,
+                          QStringLiteral("the preset names could not be kept: ") +
+                              QString::fromStdString(kept.error()));
     QFile file(session.imageFilePath());
     if (!file.open(QIODevice::ReadOnly))
         return Refuse(request, socket, Status::InternalServerError,

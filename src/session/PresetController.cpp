@@ -81,7 +81,7 @@ void PresetController::Recall(int preset)
     MakeEqualiserActive();
     sync_.banner().Show(kRecallBannerTicks);
     if (FileResult r = ctx_.image().RecallSlot(preset); !r) {
-        Report(QStringLiteral("The preset could not be read."), r.error());
+        static_cast<void>(Report(QStringLiteral("The preset could not be read."), r.error()));
         return;
     }
     ctx_.image().parameters().system.currentPreset = preset;

@@ -237,6 +237,22 @@ void ParameterImage::DecodeEqBands(int group)
             DecodeEqBand(working.subspan(slot::EqBand(group, b), slot::kEqBandSize));
 }
 
+std::string ParameterImage::PresetNameTable() const
+{
+    std::string table;
+    for (int k = 1; k <= kPresetCount; ++k)
+        table += PresetName(k);
+    return table;
+}
+
+FileResult ParameterImage::RestorePresetNameTable(const std::string& table)
+{
+    const Address first = PresetNameAddress(1);
+    for (std::size_t i = 0; i < table.size(); ++i)
+        SetByte(first + Address(i), std::uint8_t(table[i]));
+    return WriteFileRange(first, table.size(), first);
+}
+
 std::string ParameterImage::PresetName(int k) const
 {
     if (k < 1 || k > kPresetCount)

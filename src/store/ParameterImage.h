@@ -81,6 +81,11 @@ public:
     // table keeps the older one). Without a file, the names the amplifier
     // sent with the working block. Every front end lists these.
     std::string PresetName(int k) const;
+    // Every preset's name bytes as PresetName gives them, preset 1 first.
+    std::string PresetNameTable() const;
+    // The table written back into memory and the file: names this program stored outlive a
+    // read of the whole database, whose own table never learns them.
+    FileResult RestorePresetNameTable(const std::string& table);
 
     ChannelParameters& parameters() { return params_; }
     const ChannelParameters& parameters() const { return params_; }

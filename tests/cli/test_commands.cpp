@@ -685,6 +685,7 @@ TEST_F(Commands, FilterAndEffectCommandsGoThroughTheServiceWithTheOutputTheyHave
                       {"eq", "import", filterFile, "--channel", "1"},
                       {"eq", "ab", "hold", "b", "--channel", "1"},
                       {"eq", "ab", "switch", "--channel", "1"},
+                      {"effect", "save", data.file("read.VELTRA")},
                       {"effect", "load", effectFile}})
                     changes.push_back(onDevice(args));
                 stop();
@@ -697,7 +698,7 @@ TEST_F(Commands, FilterAndEffectCommandsGoThroughTheServiceWithTheOutputTheyHave
         EXPECT_EQ(through[i].status, alone[i].status) << through[i].err;
         EXPECT_EQ(through[i].out, alone[i].out);
     }
-    ASSERT_EQ(changes.size(), 6u);
+    ASSERT_EQ(changes.size(), 7u);
     EXPECT_EQ(changes[0].status, 2);
     EXPECT_EQ(changes[0].err, "veltra: hold two settings first (veltra eq ab hold a --channel 1, "
                               "then hold b)\n");
@@ -706,8 +707,11 @@ TEST_F(Commands, FilterAndEffectCommandsGoThroughTheServiceWithTheOutputTheyHave
     EXPECT_EQ(changes[2].out.substr(changes[2].out.size() - 11), "set on CH1\n");
     EXPECT_EQ(changes[3].out, "CH1's equaliser held as B\n");
     EXPECT_EQ(changes[4].out, "CH1's equaliser now at A\n");
-    EXPECT_EQ(changes[5].status, 0) << changes[5].err;
-    EXPECT_EQ(changes[5].out, effectFile + " uploaded to " + device + " and verified\n");
+    EXPECT_EQ(changes[5].out,
+              "effect database of " + device + " saved in " + data.file("read.VELTRA") + "\n");
+    EXPECT_GE(QFileInfo(QString::fromStdString(data.file("read.VELTRA"))).size(), 6912);
+    EXPECT_EQ(changes[6].status, 0) << changes[6].err;
+    EXPECT_EQ(changes[6].out, effectFile + " uploaded to " + device + " and verified\n");
     Settled(amp);
     EXPECT_EQ(Slice(amp.emu->flash(), 0, 6912), database);
 }

@@ -177,9 +177,21 @@ TEST_F(ServiceTest, TheDatabaseIsDownloadedUploadedVerifiedAndTheSettingsRetriev
 {
     // A transfer still ending from the start-up would answer 409.
     ASSERT_TRUE(QTest::qWaitFor([&] { return !session.context().locks().busy(); }, 10000));
+    // A name stored here, which the amplifier's own name table never learns.
+    ASSERT_EQ(Request(port(), "POST", "/api/v1/amplifiers/1/presets/6/store",
+                      R"({"name": "Terrace"})", WithCode())
+                  .status,
+              200);
     const HttpReply downloaded =
         Request(port(), "GET", "/api/v1/amplifiers/1/effect", {}, WithCode());
     ASSERT_EQ(downloaded.status, 200) << downloaded.body.toStdString();
+    EXPECT_TRUE(downloaded.body.contains("Terrace")) << "the file keeps the names stored here";
+    EXPECT_EQ(Request(port(), "GET", "/api/v1/amplifiers/1/presets", {}, WithCode())
+                  .json()["preset"]
+                  .toObject()["names"]
+                  .toArray()[5]
+                  .toString(),
+              "Terrace");
     EXPECT_TRUE(downloaded.headers.contains("application/octet-stream"));
     // The database is the flash's first part.
     const auto flashStart = [&](qsizetype size) {
@@ -188,7 +200,11 @@ TEST_F(ServiceTest, TheDatabaseIsDownloadedUploadedVerifiedAndTheSettingsRetriev
                           std::min(size, qsizetype(flash.size())));
     };
     ASSERT_GT(downloaded.body.size(), 4096);
-    ASSERT_EQ(downloaded.body, flashStart(downloaded.body.size()));
+    // The database is the flash's, but for the names kept.
+    QByteArray flashNamed = flashStart(downloaded.body.size());
+    const qsizetype names = layout::PresetNameAddress(1);
+    flashNamed.replace(names, 160, downloaded.body.mid(names, 160));
+    ASSERT_EQ(downloaded.body, flashNamed);
 
     // One preset's name changed in the file: the amplifier holds it after the upload.
     QByteArray edited = downloaded.body;
