@@ -2,7 +2,7 @@
 
 #include "cli/AmplifierSession.h"
 #include "cli/CommandLineBackend.h"
-#include "cli/DataFolder.h"
+#include "platform/DataFolder.h"
 #include "platform/StopSignals.h"
 #include "service/AccessCode.h"
 #include "service/AmplifierService.h"
@@ -77,8 +77,7 @@ int RunServe(const Invocation& inv, const std::vector<std::string>& paths,
     out << " at " << service.Url().toStdString() << "\n";
     if (options.tls)
         out << "certificate SHA-256 " << service.CertificateFingerprint().toStdString() << "\n";
-    out
-        << "access code " << code.code.toStdString() << " (kept in "
+    out << "access code " << code.code.toStdString() << " (kept in "
         << service::DefaultAccessCodePath().toStdString() << ")\n";
     out.flush();
 
