@@ -42,7 +42,7 @@ QString BoxAccessibleName(int box)
         return ch + QStringLiteral("output volume (dB)");
     case Quantity::Delay:
         return ch + QStringLiteral("delay (ms)");
-    case Quantity::Phase:
+    default: // the phase
         break;
     }
     return ch + QStringLiteral("phase");
