@@ -29,8 +29,8 @@ inline float WithinRange(float value, float max)
 
 struct EqBandValues
 {
-    int gain =
-        codec::kGainZero; // gain byte G = step + 50; 0..100 in range, other values shown as read
+    // Gain byte G = step + 50 (codec::GainStep); 0..100 in range, other values shown as read.
+    int gain = codec::kGainZero;
     std::uint8_t frequency = 0; // index into the frequency table
     std::uint8_t q = 0;         // Q = q / 10 + 0.25
     bool operator==(const EqBandValues&) const = default;
