@@ -1,10 +1,10 @@
 #include "app/outputs/OutputPanel.h"
 
 #include "app/widgets/ArrowButton.h"
+#include "app/widgets/Colour.h"
 #include "app/widgets/EntryKeys.h"
 #include "app/widgets/WholeTextSelection.h"
 #include "session/TransferLocks.h"
-#include "ui/Colour.h"
 #include "ui/Twips.h"
 
 #include <QKeyEvent>

@@ -21,15 +21,15 @@
 #include "app/shell/ProcessingBanner.h"
 #include "app/shell/RemoteControl.h"
 #include "app/shell/RemoteControlWindow.h"
+#include "app/widgets/ReturnPressesButtons.h"
+#include "app/widgets/WindowPlacement.h"
 #include "protocol/CommandConsole.h"
 #include "session/ChannelSelection.h"
 #include "session/EffectFileController.h"
 #include "session/LinkWatch.h"
 #include "session/PresetController.h"
 #include "session/SyncSession.h"
-#include "ui/ReturnPressesButtons.h"
 #include "ui/StartWindow.h"
-#include "ui/WindowPlacement.h"
 
 #include <QAction>
 #include <QGuiApplication>
