@@ -20,10 +20,10 @@
 #include "app/graph/GraphView.h"
 #include "app/shell/ControlApplication.h"
 #include "app/shell/MainWindow.h"
+#include "app/widgets/Zoom.h"
 #include "device/CommandTable.h"
 #include "link/SocketHidBackend.h"
 #include "session/BlockTransfer.h"
-#include "ui/Zoom.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

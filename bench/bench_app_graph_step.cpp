@@ -3,6 +3,7 @@
 // (cached grid, 299 coloured segments, handles) into a pixmap of its window size.
 #include "BenchDisplay.h"
 #include "app/graph/GraphView.h"
+#include "device/ValueCodec.h"
 #include "ui/Twips.h"
 
 #include <QApplication>
@@ -32,7 +33,7 @@ void BandStepSectionsAndCurve(benchmark::State& state)
     int step = 0;
     for (auto _ : state) {
         step = (step + 1) % 100;
-        StoreSection(sections, EqSlotFirst + 3, EqBandSection(140, step - 50, 40));
+        StoreSection(sections, EqSlotFirst + 3, EqBandSection(140, codec::GainStep(step), 40));
         model.SetSections(sections);
         benchmark::DoNotOptimize(model.segments());
     }
@@ -50,7 +51,7 @@ void BandStepWithPainting(benchmark::State& state)
     int step = 0;
     for (auto _ : state) {
         step = (step + 1) % 100;
-        StoreSection(sections, EqSlotFirst + 3, EqBandSection(140, step - 50, 40));
+        StoreSection(sections, EqSlotFirst + 3, EqBandSection(140, codec::GainStep(step), 40));
         model.SetSections(sections);
         // The curve itself; the handles and captions repaint only where one moved.
         view.render(&target, {}, {}, QWidget::DrawWindowBackground);

@@ -1,5 +1,6 @@
 // One redraw's worth of response maths: 19 sections at 300 points, then y and colour of each
 // segment. Every equaliser slider step costs one of these, the equaliser bypass eleven.
+#include "device/ValueCodec.h"
 #include "scales/FilterCurve.h"
 #include "scales/ResponseCurve.h"
 
@@ -38,7 +39,7 @@ void BM_ResponseRedraw(benchmark::State& state)
     int step = 0;
     for (auto _ : state) {
         // A gain slider step: redesign one band, then the whole curve.
-        slots[0] = veltra::EqBandSection(145, step++ % 101 - 50, 40);
+        slots[0] = veltra::EqBandSection(145, veltra::codec::GainStep(step++ % 101), 40);
         benchmark::DoNotOptimize(veltra::ResponseSegments(slots));
     }
 }

@@ -1,6 +1,6 @@
 // Typed and read texts: console command lines and addresses, HEX records, block
 // log lines, and the monitor's display of whatever the log holds.
-#include "protocol/CommandLine.h"
+#include "protocol/ConsoleLine.h"
 #include "protocol/MonitorText.h"
 #include "session/BlockLine.h"
 #include "upgrade/HexLineReader.h"
@@ -12,7 +12,7 @@
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     const std::string text(reinterpret_cast<const char*>(data), size);
-    veltra::ParseCommandLine(text);
+    veltra::ParseConsoleLine(text);
     veltra::ParseDestinationAddress(text);
     veltra::ParseLocalAddress(text);
     veltra::upgrade::readHexLine(text, 0);

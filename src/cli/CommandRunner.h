@@ -17,7 +17,7 @@ struct RunEnvironment
 {
     // The backend of the command (CommandLineBackend for the program).
     std::function<std::unique_ptr<HidBackend>(const std::optional<std::string>& device)> backend;
-    QString dataBase;                   // CommandLineDataBase for the program
+    QString dataBase;                   // UserDataFolder("veltra") for the program
     bool progressOnErr = false;         // err is a terminal
     std::optional<SyncTimings> timings; // the session's own when unset
     // serve: called once the service listens, with its address; stop ends the command.

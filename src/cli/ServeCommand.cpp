@@ -2,7 +2,7 @@
 
 #include "cli/AmplifierSession.h"
 #include "cli/CommandLineBackend.h"
-#include "cli/DataFolder.h"
+#include "platform/DataFolder.h"
 #include "platform/StopSignals.h"
 #include "service/AccessCode.h"
 #include "service/AmplifierService.h"

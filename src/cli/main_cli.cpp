@@ -2,7 +2,7 @@
 #include "cli/Arguments.h"
 #include "cli/CommandLineBackend.h"
 #include "cli/CommandRunner.h"
-#include "cli/DataFolder.h"
+#include "platform/DataFolder.h"
 
 #include <QCoreApplication>
 #include <iostream>
@@ -21,7 +21,7 @@ int main(int argc, char** argv)
     }
     RunEnvironment environment;
     environment.backend = CommandLineBackend;
-    environment.dataBase = CommandLineDataBase();
+    environment.dataBase = veltra::UserDataFolder("veltra");
     environment.progressOnErr = ::isatty(STDERR_FILENO) == 1;
     return RunCommand(std::get<Invocation>(parsed), environment, std::cout, std::cerr);
 }

@@ -4,6 +4,7 @@
 // Values are kept as stored (apart from the replacement rules of loading and
 // recalling), so a value outside a control's range is visible as such.
 #include "device/ImageLayout.h"
+#include "device/ValueCodec.h"
 
 #include <algorithm>
 #include <array>
@@ -28,7 +29,8 @@ inline float WithinRange(float value, float max)
 
 struct EqBandValues
 {
-    int gain = 50; // gain byte G = step + 50; 0..100 in range, other values shown as read
+    // Gain byte G = step + 50 (codec::GainStep); 0..100 in range, other values shown as read.
+    int gain = codec::kGainZero;
     std::uint8_t frequency = 0; // index into the frequency table
     std::uint8_t q = 0;         // Q = q / 10 + 0.25
     bool operator==(const EqBandValues&) const = default;

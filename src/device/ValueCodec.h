@@ -10,6 +10,18 @@ namespace veltra::codec {
 // Gain byte G = step + 50 (0..100, 50 = 0 dB) as the controls hold it.
 inline constexpr int kGainZero = 50;
 
+// Gain byte -> signed gain step (0.2 dB each; -50..50 in range).
+constexpr int GainStep(int gainByte)
+{
+    return gainByte - kGainZero;
+}
+
+// Signed gain step -> gain byte.
+constexpr int GainByte(int step)
+{
+    return step + kGainZero;
+}
+
 // Stored signed step byte -> gain byte. Bytes above 128 are negative steps;
 // 128 itself decodes as +128 (step outside the range, kept as read).
 constexpr int DecodeGainByte(std::uint8_t stored)

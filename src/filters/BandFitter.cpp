@@ -227,7 +227,7 @@ Params ToParams(const EqBands& bands)
     for (int b = 0; b < BandCount; ++b) {
         const EqBandValues& band = bands[std::size_t(b)];
         x[3 * b] = std::log(EqFrequency(band.frequency));
-        x[3 * b + 1] = EqGainDb(band.gain - codec::kGainZero);
+        x[3 * b + 1] = EqGainDb(codec::GainStep(band.gain));
         x[3 * b + 2] = std::log(EqQValue(band.q));
     }
     return x;
@@ -237,7 +237,7 @@ EqBands OnGrid(const Params& x)
 {
     EqBands bands{};
     for (int b = 0; b < BandCount; ++b)
-        bands[std::size_t(b)] = {GainStepFromDb(x[3 * b + 1]) + codec::kGainZero,
+        bands[std::size_t(b)] = {codec::GainByte(GainStepFromDb(x[3 * b + 1])),
                                  std::uint8_t(BandFrequencyIndex(std::exp(x[3 * b]))),
                                  std::uint8_t(BandQIndex(std::exp(x[3 * b + 2])))};
     return bands;
@@ -247,7 +247,8 @@ EqBands OnGrid(const Params& x)
 EqBandValues InRange(EqBandValues band)
 {
     band.frequency = std::uint8_t(std::max(int(band.frequency), EqFrequencyIndexMin));
-    band.gain = std::clamp(band.gain, codec::kGainZero - 50, codec::kGainZero + 50);
+    band.gain =
+        std::clamp(band.gain, codec::GainByte(EqGainStepMin), codec::GainByte(EqGainStepMax));
     band.q = std::uint8_t(std::clamp(int(band.q), 4, 100));
     return band;
 }
@@ -277,7 +278,8 @@ EqBands GridSearch(const CurveDb& asked, EqBands bands)
                         tried.frequency = std::uint8_t(f);
                     } else if (value == 1) {
                         tried.gain += s;
-                        if (tried.gain < 0 || tried.gain > 100)
+                        if (tried.gain < codec::GainByte(EqGainStepMin) ||
+                            tried.gain > codec::GainByte(EqGainStepMax))
                             continue;
                     } else {
                         const int q = tried.q + s;

@@ -42,7 +42,7 @@ CurveDb SectionCurve(const ResponseSlot& section)
 
 ResponseSlot BandSection(const EqBandValues& band)
 {
-    return EqBandSection(band.frequency, band.gain - codec::kGainZero, band.q);
+    return EqBandSection(band.frequency, codec::GainStep(band.gain), band.q);
 }
 
 CurveDb BandsCurve(const EqBands& bands)

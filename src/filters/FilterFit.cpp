@@ -35,7 +35,7 @@ BandFit FitOne(const AskedFilter& filter)
     band.askedGainDb = filter.gainDb;
     band.askedQ = filter.q;
     band.taken.frequency = std::uint8_t(BandFrequencyIndex(filter.frequencyHz));
-    band.taken.gain = GainStepFromDb(filter.gainDb) + codec::kGainZero;
+    band.taken.gain = codec::GainByte(GainStepFromDb(filter.gainDb));
     band.taken.q = std::uint8_t(BandQIndex(filter.q));
     band.clamped.frequency = filter.frequencyHz < FrequencyTable[EqFrequencyIndexMin] ||
                              filter.frequencyHz > FrequencyTable[EqFrequencyIndexMax];

@@ -20,7 +20,7 @@ struct BandTexts
 BandTexts TextsOf(std::size_t band, const EqBandValues& values)
 {
     return {std::to_string(band + 1), PlainNumberText(EqFrequency(values.frequency)),
-            FormatFixed(EqGainDb(values.gain - codec::kGainZero), 1)};
+            FormatFixed(EqGainDb(codec::GainStep(values.gain)), 1)};
 }
 
 // A bypassed equaliser's bands are still its settings: they are written as they are, so that

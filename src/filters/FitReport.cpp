@@ -37,7 +37,7 @@ std::string AskedText(const BandFit& band)
 std::string BandText(const EqBandValues& band)
 {
     return Values(FrequencyTextTable()[band.frequency],
-                  FormatFixed(EqGainDb(band.gain - codec::kGainZero), 1),
+                  FormatFixed(EqGainDb(codec::GainStep(band.gain)), 1),
                   FormatFixed(EqQValue(band.q), 2));
 }
 

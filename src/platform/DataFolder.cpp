@@ -6,6 +6,19 @@
 #include <QStandardPaths>
 
 namespace veltra {
+namespace {
+
+QString HomeSetting()
+{
+    return qEnvironmentVariable("VELTRA_HOME");
+}
+
+QString UserBase()
+{
+    return QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
+}
+
+} // namespace
 
 bool IsSystemFolder(const QString& folder)
 {
@@ -33,9 +46,24 @@ QString ChooseDataFolder(const QString& home, const QString& programFolder, cons
 
 QString DataFolder(const QString& programName)
 {
-    return ChooseDataFolder(
-        qEnvironmentVariable("VELTRA_HOME"), QCoreApplication::applicationDirPath(),
-        QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation), programName);
+    return ChooseDataFolder(HomeSetting(), QCoreApplication::applicationDirPath(), UserBase(),
+                            programName);
+}
+
+QString UserDataFolder(const QString& programName)
+{
+    const QString home = HomeSetting();
+    return (home.isEmpty() ? UserBase() : home) + "/" + programName;
+}
+
+QString AmplifierDataFolder(const QString& base, const std::string& devicePath)
+{
+    QString name;
+    for (const QChar c : QString::fromStdString(devicePath))
+        name += c.isLetterOrNumber() || c == '.' || c == '_' ? c : QChar('-');
+    while (name.startsWith('-') || name.startsWith('.'))
+        name.remove(0, 1);
+    return base + "/" + (name.isEmpty() ? QStringLiteral("amplifier") : name);
 }
 
 } // namespace veltra

@@ -1,6 +1,6 @@
 #include "protocol/CommandConsole.h"
 
-#include "protocol/CommandLine.h"
+#include "protocol/ConsoleLine.h"
 #include "protocol/ControlChannel.h"
 #include "protocol/ControlFrame.h"
 
@@ -82,7 +82,7 @@ CommandConsole::SendResult CommandConsole::SendEnterCommand(const QString& line,
     }
     if (line.isEmpty())
         return SendResult::EmptyLine;
-    const CommandLineResult parsed = ParseCommandLine(line.toStdString());
+    const ConsoleLineResult parsed = ParseConsoleLine(line.toStdString());
     if (!parsed.ok) {
         Refuse(QString::fromStdString(parsed.error));
         return SendResult::BadLine;

@@ -31,59 +31,11 @@ void AppendFixed(Payload& p, std::span<const std::uint8_t> data, std::size_t n)
     p.insert(p.end(), n - take, 0);
 }
 
-Payload Crossover(std::uint8_t command, std::uint8_t channel, std::uint8_t corner,
-                  std::uint8_t slope, std::uint8_t bypass)
-{
-    return {
-        kClassDsp, command, channel, corner, slope, bypass, layout::crossover::kFourthByteValue};
-}
-
 } // namespace
-
-std::uint8_t GainStepByte(int gainIndex)
-{
-    return codec::EncodeGainByte(gainIndex);
-}
-
-Payload SetEqBands(std::uint8_t channel, std::span<const std::uint8_t> records)
-{
-    Payload p{kClassDsp, kEq, channel};
-    AppendFixed(p, records, layout::slot::kEqGroupSize);
-    return p;
-}
-
-Payload SetEqBands(std::uint8_t channel, std::span<const EqBandValues> bands)
-{
-    Payload p{kClassDsp, kEq, channel};
-    for (int b = 0; b < layout::kBandCount; ++b) {
-        const EqBandValues v = std::size_t(b) < bands.size() ? bands[b] : EqBandValues{};
-        p.push_back(GainStepByte(v.gain));
-        p.push_back(v.frequency);
-        p.push_back(v.q);
-    }
-    return p;
-}
 
 Payload SetEqBypass(std::uint8_t channel1Bypass, std::uint8_t channel2Bypass)
 {
     return {kClassDsp, kEq, kTargetBypassFlags, channel1Bypass, channel2Bypass};
-}
-
-Payload SetEqBypassLinked(std::uint8_t channel1Bypass)
-{
-    return SetEqBypass(channel1Bypass, channel1Bypass);
-}
-
-Payload SetHighPass(std::uint8_t channel, std::uint8_t corner, std::uint8_t slope,
-                    std::uint8_t bypass)
-{
-    return Crossover(kHighPass, channel, corner, slope, bypass);
-}
-
-Payload SetLowPass(std::uint8_t channel, std::uint8_t corner, std::uint8_t slope,
-                   std::uint8_t bypass)
-{
-    return Crossover(kLowPass, channel, corner, slope, bypass);
 }
 
 Payload SetMasterVolume(std::uint8_t volume)
@@ -95,14 +47,6 @@ Payload SetPinkNoise(std::uint8_t generator1Bypass, std::uint8_t generator2Bypas
                      std::uint8_t level)
 {
     return {kClassDsp, kVolume, kTargetPinkNoise, generator1Bypass, generator2Bypass, level};
-}
-
-Payload SetOutputVolume(std::uint8_t channel, float volume, std::uint8_t phase)
-{
-    Payload p{kClassDsp, kVolume, channel};
-    AppendFloat(p, volume);
-    p.push_back(phase);
-    return p;
 }
 
 Payload RecallPreset(std::uint8_t preset)
@@ -121,22 +65,6 @@ Payload SetDelay(std::uint8_t channel, float delayMs)
     return p;
 }
 
-Payload SetLimiter(std::uint8_t channel, const LimiterValues& l)
-{
-    return {kClassDsp, kLimiter, channel, l.threshold, l.ratio, l.attack, l.release, l.knee, l.off};
-}
-
-Payload SetLimiter(std::uint8_t channel, std::span<const std::uint8_t> record)
-{
-    Payload p{kClassDsp, kLimiter, channel};
-    AppendFixed(p, record, layout::slot::kLimiterSize);
-    return p;
-}
-
-Payload KeepAlive()
-{
-    return {kClassDsp, kKeepAlive, 0x01};
-}
 Payload ReadVersion()
 {
     return {kClassSystem, kVersion};
@@ -182,13 +110,6 @@ Payload AckWorkingBlock()
 Payload ConfirmImageVerified()
 {
     return {kClassSystem, kImage, kImageVerified};
-}
-
-Payload ForChannel(Payload p, std::uint8_t channel)
-{
-    if (p.size() > 2)
-        p[2] = channel;
-    return p;
 }
 
 } // namespace veltra::payload

@@ -3,11 +3,9 @@
 // byte for byte as the amplifier's firmware expects them. Multi-byte integers
 // are little-endian, floats IEEE 754 single, little-endian. The facts about
 // each command (bytes, waits, CH1+CH2 rule) are in device/CommandTable.h.
-#include "device/ChannelParameters.h"
 #include "device/CommandTable.h"
 #include "device/ImageLayout.h"
 
-#include <array>
 #include <cstdint>
 #include <span>
 #include <vector>
@@ -16,39 +14,18 @@ namespace veltra::payload {
 
 using Payload = std::vector<std::uint8_t>;
 
-// Gain index of the editor (0..100, 50 = 0 dB) -> the signed step byte sent.
-std::uint8_t GainStepByte(int gainIndex);
-
-// 01 1A ch + 33 bytes: the channel's equaliser records as stored in the image.
-Payload SetEqBands(std::uint8_t channel, std::span<const std::uint8_t> records);
-// The same from the editor's per-band values (gain index, frequency, Q).
-Payload SetEqBands(std::uint8_t channel, std::span<const EqBandValues> bands);
 // 01 1A FF, bypass flag CH1, bypass flag CH2.
 Payload SetEqBypass(std::uint8_t channel1Bypass, std::uint8_t channel2Bypass);
-// The same when the channels are linked: CH2 takes CH1's flag.
-Payload SetEqBypassLinked(std::uint8_t channel1Bypass);
-// 01 26/27 ch, corner, slope, bypass, 03: the record's fourth byte always goes out as 3.
-Payload SetHighPass(std::uint8_t channel, std::uint8_t corner, std::uint8_t slope,
-                    std::uint8_t bypass);
-Payload SetLowPass(std::uint8_t channel, std::uint8_t corner, std::uint8_t slope,
-                   std::uint8_t bypass);
 // 01 28 FF, volume.
 Payload SetMasterVolume(std::uint8_t volume);
 // 01 28 FE, generator 1 bypass, generator 2 bypass, level.
 Payload SetPinkNoise(std::uint8_t generator1Bypass, std::uint8_t generator2Bypass,
                      std::uint8_t level);
-// 01 28 ch, volume float, phase flag (1 = "-").
-Payload SetOutputVolume(std::uint8_t channel, float volume, std::uint8_t phase);
 // 01 29 n / 01 2A n, n = 1..10.
 Payload RecallPreset(std::uint8_t preset);
 Payload StorePreset(std::uint8_t preset);
 // 01 2C ch, delay float (ms).
 Payload SetDelay(std::uint8_t channel, float delayMs);
-// 01 2D ch + the six limiter bytes in image order.
-Payload SetLimiter(std::uint8_t channel, const LimiterValues& limiter);
-Payload SetLimiter(std::uint8_t channel, std::span<const std::uint8_t> record);
-// 01 33 01.
-Payload KeepAlive();
 // 05 0B.
 Payload ReadVersion();
 // 05 2F 00, start, count.
@@ -61,8 +38,5 @@ Payload RequestWorkingBlock();
 Payload AckImageBlock();        // 05 2F FF
 Payload AckWorkingBlock();      // 05 2F FE
 Payload ConfirmImageVerified(); // 05 2F FD
-
-// The same payload for another channel (byte 2 replaced), for the CH1+CH2 repeat.
-Payload ForChannel(Payload p, std::uint8_t channel);
 
 } // namespace veltra::payload

@@ -15,7 +15,7 @@ std::array<ResponsePoint, 300> ChannelResponse(const GroupParameters& channel)
         for (int b = 0; b < layout::kBandCount; ++b) {
             const EqBandValues& band = channel.bands[std::size_t(b)];
             StoreSection(slots, EqSlotFirst + b,
-                         EqBandSection(band.frequency, band.gain - codec::kGainZero, band.q));
+                         EqBandSection(band.frequency, codec::GainStep(band.gain), band.q));
         }
     for (PassKind kind : {PassKind::HighPass, PassKind::LowPass}) {
         const CrossoverValues& filter =

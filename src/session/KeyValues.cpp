@@ -48,7 +48,7 @@ KeyValue Band(const EqBandValues& band, Quantity quantity)
     case Quantity::BandFrequency:
         return Number(EqFrequencyText(band.frequency), quantity);
     case Quantity::BandGain:
-        return Number(EqGainText(band.gain - codec::kGainZero), quantity);
+        return Number(EqGainText(codec::GainStep(band.gain)), quantity);
     default:
         return Number(EqQText(band.q), quantity);
     }

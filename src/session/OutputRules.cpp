@@ -40,14 +40,14 @@ std::optional<Target> ArrowTarget(int arrow)
 int BoxOf(Target target)
 {
     switch (target.quantity) {
-    case Quantity::MasterVolume:
-        break;
     case Quantity::Volume:
         return VolumeBox(target.channel);
     case Quantity::Delay:
         return DelayBox(target.channel);
     case Quantity::Phase:
         return PhaseBox(target.channel);
+    default: // the master volume
+        break;
     }
     return kMasterBox;
 }
@@ -105,7 +105,7 @@ std::optional<double> AcceptTypedNumber(Quantity quantity, std::string_view text
     case Quantity::Delay:
         limit = kMaxDelay;
         break;
-    case Quantity::Phase:
+    default: // the phase takes no number
         return std::nullopt;
     }
     const auto value = ParseTypedNumber(text);

@@ -5,6 +5,7 @@
 // OutputController keeps the view state and applies these.
 #include "device/ImageLayout.h"
 #include "session/ChannelSelection.h"
+#include "session/ValueKeys.h"
 
 #include <cstdint>
 #include <optional>
@@ -60,18 +61,10 @@ inline constexpr auto PhaseArrow = [](int channel) { return kFirstArrow + 4 + ch
 inline constexpr int kMaxMasterVolume = layout::kMaxMasterVolume;
 
 // The value a box or an arrow pair edits.
-enum class Quantity
-{
-    MasterVolume,
-    Volume,
-    Delay,
-    Phase
-};
-
 struct Target
 {
-    Quantity quantity;
-    int channel; // 0 = CH1, 1 = CH2; 0 for the master volume
+    Quantity quantity; // MasterVolume, Volume, Delay or Phase
+    int channel;       // 0 = CH1, 1 = CH2; 0 for the master volume
     bool operator==(const Target&) const = default;
 };
 

@@ -151,7 +151,8 @@ Refusal Refuse(const Key& key, std::string_view value, const std::string& takes)
 void LoadIntoEditor(EqBandValues& band)
 {
     band.frequency = std::uint8_t(std::max<int>(band.frequency, EqFrequencyIndexMin));
-    band.gain = std::clamp(band.gain, 0, 2 * codec::kGainZero);
+    band.gain =
+        std::clamp(band.gain, codec::GainByte(EqGainStepMin), codec::GainByte(EqGainStepMax));
     band.q = std::uint8_t(EditorQIndex(band.q));
 }
 
@@ -197,7 +198,7 @@ Edit ApplyToBand(EqBandValues& band, const Setting& s)
         band.frequency = std::uint8_t(BandFrequencyIndex(s.number));
         break;
     case Quantity::BandGain:
-        band.gain = GainStepFromDb(s.number) + codec::kGainZero;
+        band.gain = codec::GainByte(GainStepFromDb(s.number));
         break;
     default:
         band.q = std::uint8_t(BandQIndex(s.number));

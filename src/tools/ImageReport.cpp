@@ -1,5 +1,6 @@
 #include "tools/ImageReport.h"
 
+#include "device/ValueCodec.h"
 #include "scales/NumberText.h"
 #include "scales/ValueFormats.h"
 #include "scales/ValueTables.h"
@@ -110,8 +111,8 @@ std::vector<ReportLine> DescribeImage(const DecodedImage& image)
             for (int b = 0; b < kBandCount; ++b) {
                 const EqBandValues& band = p.bands[b];
                 add(section, "Band " + std::to_string(b + 1),
-                    EqFrequencyCaption(band.frequency) + " " + EqGainCaption(band.gain - 50) + " " +
-                        EqQCaption(band.q));
+                    EqFrequencyCaption(band.frequency) + " " +
+                        EqGainCaption(codec::GainStep(band.gain)) + " " + EqQCaption(band.q));
             }
             add(section, "High-pass", CrossoverText(p.highPass, true));
             add(section, "Low-pass", CrossoverText(p.lowPass, false));

@@ -2,6 +2,8 @@
 // order of the bands and what happens to the bands a file leaves over.
 #include "filters/FilterFit.h"
 
+#include "device/ValueCodec.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -95,7 +97,7 @@ TEST(FilterFit, FiltersTakeBandsInOrderOfFrequencyAndTheRestBecomeFlat)
         SCOPED_TRACE("band " + std::to_string(b + 1));
         const BandFit& band = fit.bands[b];
         EXPECT_FALSE(band.fromFile());
-        EXPECT_EQ(band.taken.gain, 50);
+        EXPECT_EQ(band.taken.gain, codec::kGainZero);
         EXPECT_EQ(band.taken.frequency, current[b].frequency);
         EXPECT_EQ(band.taken.q, current[b].q);
         EXPECT_EQ(band.askedGainDb, 0);

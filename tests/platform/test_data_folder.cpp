@@ -49,5 +49,25 @@ TEST(DataFolder, SystemFolders)
         EXPECT_EQ(IsSystemFolder(c.folder), c.system) << c.folder;
 }
 
+// veltra's folder per amplifier: the device path with everything but letters, digits, dots and
+// underscores made a dash, and no leading dash or dot, so no path names a hidden or outside folder.
+TEST(DataFolder, AmplifierFolderIsNamedAfterItsPath)
+{
+    const struct
+    {
+        const char* path;
+        const char* folder;
+    } cases[] = {
+        {"/dev/hidraw3", "/base/dev-hidraw3"},
+        {"/tmp/amp.sock", "/base/tmp-amp.sock"},
+        {"../../etc", "/base/etc"},
+        {"1-2:1.0", "/base/1-2-1.0"},
+        {"/", "/base/amplifier"},
+        {"", "/base/amplifier"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(AmplifierDataFolder("/base", c.path), c.folder) << c.path;
+}
+
 } // namespace
 } // namespace veltra

@@ -3,7 +3,7 @@
 // interface gave it to a screen reader then: its name, with the notification role, shown.
 // (The offscreen platform has no accessibility bridge, so Qt raises no accessibility events
 // in these tests; tests/e2e/a11y-probe watches the events on a real AT-SPI bus.)
-#include "ui/Announcer.h"
+#include "app/widgets/Announcer.h"
 
 #include <QAccessible>
 #include <QObject>

@@ -2,13 +2,13 @@
 
 #include "app/widgets/ArrowButton.h"
 #include "app/widgets/OnBypassButtons.h"
+#include "app/widgets/SliderValueText.h"
+#include "app/widgets/SteppedSlider.h"
+#include "app/widgets/ValueLabel.h"
 #include "scales/ValueFormats.h"
 #include "scales/ValueTables.h"
 #include "session/TransferLocks.h"
-#include "ui/SliderValueText.h"
-#include "ui/SteppedSlider.h"
 #include "ui/Twips.h"
-#include "ui/ValueLabel.h"
 
 #include <QCheckBox>
 #include <QComboBox>

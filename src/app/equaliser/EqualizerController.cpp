@@ -177,7 +177,7 @@ void EqualizerController::SliderChanged(Slider slider)
         band.frequency = std::uint8_t(v);
         break;
     case Slider::Gain:
-        band.gain = v + 50;
+        band.gain = codec::GainByte(v);
         break;
     case Slider::Q:
         band.q = std::uint8_t(v);
@@ -203,7 +203,7 @@ void EqualizerController::UpdateRow(int group, int band)
         ctx_.image().parameters().groups[std::size_t(group)].bands[std::size_t(band)];
     BandRow& row = rows_[std::size_t(band)];
     row.frequency = Text(EqFrequencyCaption(values.frequency));
-    row.gain = Text(EqGainCaption(values.gain - 50));
+    row.gain = Text(EqGainCaption(codec::GainStep(values.gain)));
     row.q = Text(EqQText(values.q));
 }
 
@@ -212,7 +212,7 @@ void EqualizerController::DesignBand(int group, int band, int qIndex)
     const EqBandValues& values =
         ctx_.image().parameters().groups[std::size_t(group)].bands[std::size_t(band)];
     StoreSection(response_.sections(), EqSlotFirst + band,
-                 EqBandSection(values.frequency, values.gain - 50, qIndex));
+                 EqBandSection(values.frequency, codec::GainStep(values.gain), qIndex));
     response_.Redraw();
 }
 
@@ -231,11 +231,11 @@ void EqualizerController::LoadSliders(int group)
 {
     EqBandValues& band =
         ctx_.image().parameters().groups[std::size_t(group)].bands[std::size_t(currentBand_)];
-    band.gain = std::min(band.gain, 100);
+    band.gain = std::min(band.gain, codec::GainByte(EqGainStepMax));
     band.q = std::uint8_t(EditorQIndex(band.q));
     // Read every value first: each slider's handler stores and may send.
     const int frequency = std::max<int>(band.frequency, EqFrequencyIndexMin);
-    const int gain = band.gain - 50;
+    const int gain = codec::GainStep(band.gain);
     const int q = band.q;
     SetSliderValue(Slider::Frequency, frequency);
     SetSliderValue(Slider::Gain, gain);
@@ -249,8 +249,8 @@ void EqualizerController::ListRefresh(int group)
         // A gain or Q beyond its range (a file from elsewhere) is taken as the
         // nearest end, like a stored volume, so it is neither shown nor sent on.
         EqBandValues& band = bands[std::size_t(b)];
-        band.gain = std::clamp(band.gain, EqGainStepMin + codec::kGainZero,
-                               EqGainStepMax + codec::kGainZero);
+        band.gain =
+            std::clamp(band.gain, codec::GainByte(EqGainStepMin), codec::GainByte(EqGainStepMax));
         band.q = std::uint8_t(std::min<int>(band.q, EqQIndexMax));
         UpdateRow(group, b);
         // Drawn with the Q as stored; a Q the editor cannot show becomes 4

@@ -1,17 +1,17 @@
 #include "app/equaliser/EqualizerPanel.h"
 
 #include "app/widgets/ArrowButton.h"
+#include "app/widgets/Colour.h"
 #include "app/widgets/EntryKeys.h"
 #include "app/widgets/OnBypassButtons.h"
+#include "app/widgets/SliderValueText.h"
+#include "app/widgets/SteppedSlider.h"
+#include "app/widgets/ValueLabel.h"
 #include "app/widgets/WholeTextSelection.h"
 #include "scales/ValueFormats.h"
 #include "scales/ValueTables.h"
 #include "session/TransferLocks.h"
-#include "ui/Colour.h"
-#include "ui/SliderValueText.h"
-#include "ui/SteppedSlider.h"
 #include "ui/Twips.h"
-#include "ui/ValueLabel.h"
 
 #include <QCheckBox>
 #include <QFontMetrics>

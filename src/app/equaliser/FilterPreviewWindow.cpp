@@ -1,8 +1,8 @@
 #include "app/equaliser/FilterPreviewWindow.h"
 
 #include "app/equaliser/FilterCurveView.h"
+#include "app/widgets/ApplicationZoom.h"
 #include "filters/FitReport.h"
-#include "ui/ApplicationZoom.h"
 
 #include <QCheckBox>
 #include <QDialogButtonBox>

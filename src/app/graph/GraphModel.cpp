@@ -1,5 +1,6 @@
 #include "app/graph/GraphModel.h"
 
+#include "device/ValueCodec.h"
 #include "scales/HandleDrag.h"
 #include "scales/ValueConversions.h"
 #include "scales/ValueTables.h"
@@ -30,7 +31,8 @@ void GraphModel::SetSections(const ResponseSlots& sections)
 
 void GraphModel::PlaceBand(int band, const EqBandValues& values)
 {
-    placedMid_[Index(band, kBandHandleCount)] = BandMidHandle(values.frequency, values.gain - 50);
+    placedMid_[Index(band, kBandHandleCount)] =
+        BandMidHandle(values.frequency, codec::GainStep(values.gain));
     ReturnBandToItsValues(band);
 }
 
@@ -46,7 +48,7 @@ void GraphModel::ReturnBandToItsValues(int band)
 
 void GraphModel::PlaceBandQ(int band, const EqBandValues& values)
 {
-    const HandlePosition mid = BandMidHandle(values.frequency, values.gain - 50);
+    const HandlePosition mid = BandMidHandle(values.frequency, codec::GainStep(values.gain));
     placedMid_[Index(band, kBandHandleCount)] = mid;
     mids_[Index(band, kBandHandleCount)].position = mid;
     const SideHandles sides = SideHandlesForQ(mid, values.q);

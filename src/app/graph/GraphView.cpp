@@ -1,11 +1,11 @@
 #include "app/graph/GraphView.h"
 
 #include "app/graph/GraphHandle.h"
+#include "app/widgets/Announcer.h"
 #include "app/widgets/StaticLabel.h"
+#include "app/widgets/WidgetScaler.h"
 #include "scales/GraphLayout.h"
 #include "scales/HandleGeometry.h"
-#include "ui/Announcer.h"
-#include "ui/WidgetScaler.h"
 
 #include <QKeyEvent>
 #include <QLabel>

@@ -175,7 +175,7 @@ void OutputController::ConfirmEntry(int box)
         params.groups[channel].delay = static_cast<float>(*value);
         DelaySlider_ValueChanged(channel);
         break;
-    case Quantity::Phase:
+    default: // the phase, taken above
         break;
     }
 }
@@ -214,7 +214,7 @@ void OutputController::ArrowReleased(int index, ArrowSide side)
         group.phase = right ? 0 : 1;
         GainSlider_ValueChanged(channel);
         break;
-    case Quantity::MasterVolume:
+    default: // the master volume, which steps while dragged
         break;
     }
 }

@@ -1,10 +1,10 @@
 #include "app/outputs/OutputPanel.h"
 
 #include "app/widgets/ArrowButton.h"
+#include "app/widgets/Colour.h"
 #include "app/widgets/EntryKeys.h"
 #include "app/widgets/WholeTextSelection.h"
 #include "session/TransferLocks.h"
-#include "ui/Colour.h"
 #include "ui/Twips.h"
 
 #include <QKeyEvent>
@@ -42,7 +42,7 @@ QString BoxAccessibleName(int box)
         return ch + QStringLiteral("output volume (dB)");
     case Quantity::Delay:
         return ch + QStringLiteral("delay (ms)");
-    case Quantity::Phase:
+    default: // the phase
         break;
     }
     return ch + QStringLiteral("phase");

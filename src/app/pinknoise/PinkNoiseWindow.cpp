@@ -1,10 +1,10 @@
 #include "app/pinknoise/PinkNoiseWindow.h"
 
 #include "app/pinknoise/PinkNoiseController.h"
+#include "app/widgets/ApplicationZoom.h"
 #include "app/widgets/ArrowButton.h"
 #include "app/widgets/OnBypassButtons.h"
 #include "app/widgets/WholeTextSelection.h"
-#include "ui/ApplicationZoom.h"
 #include "ui/Twips.h"
 
 #include <QKeyEvent>

@@ -1,6 +1,6 @@
 #include "app/shell/AboutWindow.h"
 
-#include "ui/ApplicationZoom.h"
+#include "app/widgets/ApplicationZoom.h"
 #include "ui/Twips.h"
 
 #include <QLabel>

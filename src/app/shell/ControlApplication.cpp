@@ -11,8 +11,6 @@
 #include "app/outputs/OutputPanel.h"
 #include "app/pinknoise/PinkNoiseController.h"
 #include "app/pinknoise/PinkNoiseWindow.h"
-#include "app/presets/WorkbookButtons.h"
-#include "app/presets/WorkbookImport.h"
 #include "app/shell/EqualizerBindings.h"
 #include "app/shell/GraphBindings.h"
 #include "app/shell/MainWindow.h"
@@ -21,15 +19,17 @@
 #include "app/shell/ProcessingBanner.h"
 #include "app/shell/RemoteControl.h"
 #include "app/shell/RemoteControlWindow.h"
+#include "app/widgets/ReturnPressesButtons.h"
+#include "app/widgets/WindowPlacement.h"
+#include "app/workbook/WorkbookButtons.h"
+#include "app/workbook/WorkbookImport.h"
 #include "protocol/CommandConsole.h"
 #include "session/ChannelSelection.h"
 #include "session/EffectFileController.h"
 #include "session/LinkWatch.h"
 #include "session/PresetController.h"
 #include "session/SyncSession.h"
-#include "ui/ReturnPressesButtons.h"
 #include "ui/StartWindow.h"
-#include "ui/WindowPlacement.h"
 
 #include <QAction>
 #include <QGuiApplication>

@@ -4,15 +4,15 @@
 #include "app/shell/AboutWindow.h"
 #include "app/shell/ClockMenuBar.h"
 #include "app/shell/UserSettings.h"
+#include "app/widgets/Announcer.h"
+#include "app/widgets/ApplicationZoom.h"
 #include "app/widgets/Lamp.h"
 #include "app/widgets/Layout.h"
 #include "app/widgets/StateButton.h"
+#include "app/widgets/ValueLabel.h"
+#include "app/widgets/WidgetScaler.h"
 #include "session/PresetNames.h"
-#include "ui/Announcer.h"
-#include "ui/ApplicationZoom.h"
 #include "ui/Twips.h"
-#include "ui/ValueLabel.h"
-#include "ui/WidgetScaler.h"
 
 #include <QAbstractItemView>
 #include <QAction>

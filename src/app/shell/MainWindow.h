@@ -6,9 +6,9 @@
 #include "app/graph/GraphModel.h"
 #include "app/shell/MainController.h"
 #include "app/widgets/Command3.h"
+#include "app/widgets/Zoom.h"
 #include "session/AppContext.h"
 #include "session/ChannelSelection.h"
-#include "ui/Zoom.h"
 
 #include <QMainWindow>
 #include <QPointer>

@@ -1,9 +1,9 @@
 #include "app/shell/PresetBindings.h"
 
 #include "app/shell/MainWindow.h"
+#include "app/widgets/Announcer.h"
 #include "session/EffectFileController.h"
 #include "session/PresetController.h"
-#include "ui/Announcer.h"
 
 namespace veltra {
 

@@ -1,8 +1,8 @@
 #include "app/widgets/ArrowButton.h"
 
+#include "app/widgets/Announcer.h"
 #include "app/widgets/ArrowButtonAccessible.h"
-#include "ui/Announcer.h"
-#include "ui/FocusRing.h"
+#include "app/widgets/FocusRing.h"
 
 #include <QKeyEvent>
 #include <QMouseEvent>

@@ -1,6 +1,7 @@
 // The band editor: typed values to slider indices and back to text, the band
 // block on the wire (CH1 alone and CH1+CH2), band stepping and selection, the
 // band-list refresh with its Q rule, and On/Bypass.
+#include "device/ValueCodec.h"
 #include "scales/ResponseSection.h"
 #include "test_equalizer_fixture.h"
 
@@ -113,7 +114,8 @@ TEST_F(EqualizerFixture, LinkedGainStepSendsIdenticalBlocksForCh1ThenCh2)
     Open();
     Use(ChannelSelection::Both);
     for (int b = 0; b < 11; ++b)
-        group(0).bands[std::size_t(b)] = {50 + b, std::uint8_t(40 + 10 * b), std::uint8_t(20 + b)};
+        group(0).bands[std::size_t(b)] = {codec::GainByte(b), std::uint8_t(40 + 10 * b),
+                                          std::uint8_t(20 + b)};
     group(1).bands[3] = {0, 200, 90};
     equalizer->SetSliderValue(Slider::Gain, 0); // 0 always runs the handler: g = 50
     ClearReceived();

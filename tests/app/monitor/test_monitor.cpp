@@ -5,7 +5,7 @@
 #include "emulator/EmulatorThread.h"
 #include "link/SocketHidBackend.h"
 #include "protocol/CommandConsole.h"
-#include "protocol/CommandLine.h"
+#include "protocol/ConsoleLine.h"
 #include "session/AppContext.h"
 #include "support/CaptionChecks.h"
 #include "support/ScriptedDialogs.h"

@@ -5,6 +5,7 @@
 #include "app/equaliser/FilterPreviewWindow.h"
 #include "app/shell/RunningApplication.h"
 #include "device/ImageLayout.h"
+#include "device/ValueCodec.h"
 #include "support/SpecialFiles.h"
 
 #include <QAccessible>
@@ -323,7 +324,7 @@ Bytes BlockOf(const filters::EqBands& bands)
 {
     Bytes block;
     for (const EqBandValues& band : bands) {
-        block.push_back(uint8_t(band.gain - 50));
+        block.push_back(uint8_t(codec::GainStep(band.gain)));
         block.push_back(band.frequency);
         block.push_back(band.q);
     }

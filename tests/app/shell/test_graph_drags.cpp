@@ -6,6 +6,7 @@
 #include "app/graph/GraphView.h"
 #include "app/shell/ControlApplication.h"
 #include "app/shell/MainWindow.h"
+#include "device/ValueCodec.h"
 #include "link/SocketHidBackend.h"
 #include "scales/HandleGeometry.h"
 #include "session/SyncSession.h"
@@ -98,7 +99,7 @@ TEST_F(GraphDrags, BandHandleFollowsThePointerAndStopsAtTheEndsOfItsSliders)
         if (s.frequency >= 0) {
             EXPECT_EQ(Ch1().bands[0].frequency, s.frequency);
         }
-        EXPECT_EQ(Ch1().bands[0].gain - 50, s.gain);
+        EXPECT_EQ(codec::GainStep(Ch1().bands[0].gain), s.gain);
     }
     EXPECT_EQ(readout->text().toStdString().substr(readout->text().indexOf('\n') + 1), "-10.0(dB)");
     Release(h);
@@ -120,7 +121,7 @@ TEST_F(GraphDrags, BandHandleFollowsThePointerAndStopsAtTheEndsOfItsSliders)
     EXPECT_EQ(Bytes(lastEq.begin(), lastEq.begin() + 4), (Bytes{0x01, 0x1A, 0x00, 0xCE}));
     for (std::size_t b = 0; b < 11; ++b) {
         const EqBandValues& band = Ch1().bands[b];
-        EXPECT_EQ(lastEq[3 + 3 * b], std::uint8_t(std::int8_t(band.gain - 50))) << b;
+        EXPECT_EQ(lastEq[3 + 3 * b], std::uint8_t(std::int8_t(codec::GainStep(band.gain)))) << b;
         EXPECT_EQ(lastEq[4 + 3 * b], band.frequency) << b;
         EXPECT_EQ(lastEq[5 + 3 * b], band.q) << b;
     }
@@ -144,7 +145,7 @@ TEST_F(GraphDrags, ASidewaysMoveKeepsTheGainAndReleaseLeavesTheHandleOnItsValues
         MoveTo(h, x, 10);
     MoveTo(h, 450, 10);
     ASSERT_EQ(Ch1().bands[4].frequency, 17);
-    ASSERT_EQ(Ch1().bands[4].gain - 50, 50);
+    ASSERT_EQ(codec::GainStep(Ch1().bands[4].gain), 50);
     Release(h);
     const HandlePosition place = BandMidHandle(17, 50);
     EXPECT_NEAR(model().mid(4).position.left, place.left, 0.5);

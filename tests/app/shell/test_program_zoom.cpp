@@ -4,26 +4,26 @@
 #include "RunningApplication.h"
 #include "app/equaliser/FilterPreviewWindow.h"
 #include "app/shell/AboutWindow.h"
+#include "app/widgets/ApplicationZoom.h"
 #include "app/widgets/ArrowButton.h"
-#include "ui/ApplicationZoom.h"
 
 #include <QAbstractItemView>
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
 #include <QFileDialog>
+#include <QGuiApplication>
 #include <QInputDialog>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSlider>
 #include <QStyleOptionSlider>
 #include <fstream>
-#include <QGuiApplication>
-#include <QScreen>
 
 namespace veltra::test {
 namespace {
@@ -130,8 +130,8 @@ TEST_F(ProgramZoom, MenusWindowsDialogsAndSliderPartsGrowWithTheControls)
     EXPECT_GE(at200.preview.width(), 2 * 640);
     // As tall as zoomed, unless the screen has not the room: then it scrolls.
     EXPECT_GE(at200.preview.height(),
-              std::min(2 * 620, int(QGuiApplication::primaryScreen()->availableGeometry().height() *
-                                    0.9)));
+              std::min(2 * 620,
+                       int(QGuiApplication::primaryScreen()->availableGeometry().height() * 0.9)));
     EXPECT_GE(at200.handle.width(), 2 * at100.handle.width() - 1);
     EXPECT_GE(at200.handle.height(), 2 * at100.handle.height() - 1);
     EXPECT_GE(at200.groove.height(), 2 * at100.groove.height() - 1);

@@ -1,6 +1,6 @@
 // Where the monitor opens next to the main window: beside it where the screen has room,
 // else where it covers the least of it, and always on the screen.
-#include "ui/WindowPlacement.h"
+#include "app/widgets/WindowPlacement.h"
 
 #include <gtest/gtest.h>
 

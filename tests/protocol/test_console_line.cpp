@@ -1,5 +1,5 @@
 // The console's command lines and addresses: the parsing modes byte by byte.
-#include "protocol/CommandLine.h"
+#include "protocol/ConsoleLine.h"
 
 #include <gtest/gtest.h>
 
@@ -18,7 +18,7 @@ const char* const kDataError = "输入数据错误";
 
 } // namespace
 
-TEST(CommandLine, ParsesHexTextAndEscapes)
+TEST(ConsoleLine, ParsesHexTextAndEscapes)
 {
     const LineCase cases[] = {
         {"01 33 01", {0x01, 0x33, 0x01}},
@@ -45,23 +45,23 @@ TEST(CommandLine, ParsesHexTextAndEscapes)
         {R"("中")", {0xD6, 0xD0}},
     };
     for (const LineCase& c : cases) {
-        const CommandLineResult result = ParseCommandLine(c.line);
+        const ConsoleLineResult result = ParseConsoleLine(c.line);
         EXPECT_TRUE(result.ok) << c.line;
         EXPECT_EQ(result.bytes, c.bytes) << c.line;
     }
 }
 
-TEST(CommandLine, RefusesCharactersWithoutMeaning)
+TEST(ConsoleLine, RefusesCharactersWithoutMeaning)
 {
     for (const char* line : {"0G", "01,02", "1\t2", "01 33 0x", "中"}) {
-        const CommandLineResult result = ParseCommandLine(line);
+        const ConsoleLineResult result = ParseConsoleLine(line);
         EXPECT_FALSE(result.ok) << line;
         EXPECT_EQ(result.error, kDataError) << line;
         EXPECT_TRUE(result.bytes.empty()) << line;
     }
 }
 
-TEST(CommandLine, DestinationAddress)
+TEST(ConsoleLine, DestinationAddress)
 {
     struct Case
     {
@@ -91,7 +91,7 @@ TEST(CommandLine, DestinationAddress)
     }
 }
 
-TEST(CommandLine, LocalAddressIsDecimalElseHexadecimal)
+TEST(ConsoleLine, LocalAddressIsDecimalElseHexadecimal)
 {
     const std::pair<const char*, std::optional<uint8_t>> cases[] = {
         {"2", 2},

@@ -1,6 +1,6 @@
-#include "ui/WidgetScaler.h"
+#include "app/widgets/WidgetScaler.h"
 
-#include "ui/ApplicationZoom.h"
+#include "app/widgets/ApplicationZoom.h"
 
 #include <QAbstractButton>
 #include <QAbstractScrollArea>

@@ -1,6 +1,6 @@
 // What a screen reader is told about labels and sliders that show values.
-#include "ui/SliderValueText.h"
-#include "ui/ValueLabel.h"
+#include "app/widgets/SliderValueText.h"
+#include "app/widgets/ValueLabel.h"
 
 #include <QAccessible>
 #include <QAccessibleValueInterface>

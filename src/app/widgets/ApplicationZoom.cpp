@@ -1,7 +1,7 @@
-#include "ui/ApplicationZoom.h"
+#include "app/widgets/ApplicationZoom.h"
 
-#include "ui/FocusRing.h"
-#include "ui/WidgetScaler.h"
+#include "app/widgets/FocusRing.h"
+#include "app/widgets/WidgetScaler.h"
 
 #include <QAbstractSlider>
 #include <QApplication>

@@ -1,4 +1,4 @@
-#include "ui/SteppedSlider.h"
+#include "app/widgets/SteppedSlider.h"
 
 #include <QStyle>
 #include <QStyleOptionSlider>

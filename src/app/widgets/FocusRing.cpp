@@ -1,4 +1,4 @@
-#include "ui/FocusRing.h"
+#include "app/widgets/FocusRing.h"
 
 #include <QPainter>
 #include <algorithm>

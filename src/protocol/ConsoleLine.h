@@ -20,7 +20,7 @@ AddressCheck ParseDestinationAddress(const std::string& text);
 // Local address box: a decimal number, or hexadecimal when it is not one ("A" is 10).
 std::optional<uint8_t> ParseLocalAddress(const std::string& text);
 
-struct CommandLineResult
+struct ConsoleLineResult
 {
     bool ok = false;
     std::vector<uint8_t> bytes;
@@ -29,7 +29,7 @@ struct CommandLineResult
 
 // Parses one UTF-8 line. Text in quotes goes out in the Chinese code page (one or
 // two bytes a character).
-CommandLineResult ParseCommandLine(const std::string& line);
+ConsoleLineResult ParseConsoleLine(const std::string& line);
 
 inline const char* kInputErrorCaption = "输入错误";
 inline const char* kCommandTooLongText = "命令过长：一帧最多只能携带58个字节";

@@ -1,6 +1,6 @@
-#include "app/presets/WorkbookButtons.h"
+#include "app/workbook/WorkbookButtons.h"
 
-#include "app/presets/WorkbookImport.h"
+#include "app/workbook/WorkbookImport.h"
 
 #include <QPushButton>
 #include <QShortcut>

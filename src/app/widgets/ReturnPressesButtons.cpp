@@ -1,4 +1,4 @@
-#include "ui/ReturnPressesButtons.h"
+#include "app/widgets/ReturnPressesButtons.h"
 
 #include <QApplication>
 #include <QKeyEvent>

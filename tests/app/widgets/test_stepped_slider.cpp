@@ -1,7 +1,7 @@
 // A slider zoomed to 200 % repaints only its handle's old and new places when its value steps,
 // and what the window then shows is what a full repaint draws.
-#include "ui/ApplicationZoom.h"
-#include "ui/SteppedSlider.h"
+#include "app/widgets/ApplicationZoom.h"
+#include "app/widgets/SteppedSlider.h"
 
 #include <QApplication>
 #include <QPaintEvent>

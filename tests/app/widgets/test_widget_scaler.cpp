@@ -1,4 +1,4 @@
-#include "ui/WidgetScaler.h"
+#include "app/widgets/WidgetScaler.h"
 
 #include <QGroupBox>
 #include <QLabel>

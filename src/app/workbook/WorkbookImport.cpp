@@ -1,4 +1,4 @@
-#include "app/presets/WorkbookImport.h"
+#include "app/workbook/WorkbookImport.h"
 
 #include "session/AppContext.h"
 #include "store/ConvertedDatabase.h"

@@ -1,4 +1,4 @@
-#include "ui/Zoom.h"
+#include "app/widgets/Zoom.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "ui/SliderValueText.h"
+#include "app/widgets/SliderValueText.h"
 
 #include <QAccessible>
 #include <QAccessibleValueInterface>

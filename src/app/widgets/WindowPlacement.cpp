@@ -1,4 +1,4 @@
-#include "ui/WindowPlacement.h"
+#include "app/widgets/WindowPlacement.h"
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-#include "ui/ValueLabel.h"
+#include "app/widgets/ValueLabel.h"
 
 namespace veltra {
 

@@ -1,4 +1,4 @@
-#include "ui/Announcer.h"
+#include "app/widgets/Announcer.h"
 
 #include <QAccessible>
 #include <QAccessibleWidget>

@@ -1,7 +1,7 @@
 // The developer's workbook conversion behind the hidden "openExcel" and
 // "ChangeBIN" buttons.
-#include "app/presets/WorkbookButtons.h"
-#include "app/presets/WorkbookImport.h"
+#include "app/workbook/WorkbookButtons.h"
+#include "app/workbook/WorkbookImport.h"
 #include "support/ScriptedDialogs.h"
 #include "support/TempFolder.h"
 

@@ -1,4 +1,4 @@
-#include "protocol/CommandLine.h"
+#include "protocol/ConsoleLine.h"
 
 #include "protocol/HexDigit.h"
 
@@ -109,7 +109,7 @@ std::optional<uint8_t> ParseLocalAddress(const std::string& text)
     return static_cast<uint8_t>(value);
 }
 
-CommandLineResult ParseCommandLine(const std::string& line)
+ConsoleLineResult ParseConsoleLine(const std::string& line)
 {
     enum class Mode
     {
@@ -118,7 +118,7 @@ CommandLineResult ParseCommandLine(const std::string& line)
         Escape,
         HexEscape
     };
-    CommandLineResult result;
+    ConsoleLineResult result;
     Mode mode = Mode::Hex;
     int pending = -1; // a single hex digit waiting for its partner
     auto flushPending = [&] {
