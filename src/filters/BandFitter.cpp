@@ -15,8 +15,8 @@ namespace {
 constexpr int BandCount = layout::kBandCount;
 constexpr int ParamCount = 3 * BandCount; // per band: log frequency, gain dB, log Q
 constexpr double MaxGainDb = 10;
-constexpr double MinQ = 0.65;  // Q index 4
-constexpr double MaxQ = 10.25; // Q index 100
+constexpr double MinQ = 0.65;  // Q index EqEditorQIndexMin
+constexpr double MaxQ = 10.25; // Q index EqQIndexMax
 // Least squares first, then powers that weigh the largest differences ever more.
 constexpr double Powers[] = {2, 4, 8, 16, 32};
 constexpr int IterationsPerPower = 12;
@@ -249,7 +249,7 @@ EqBandValues InRange(EqBandValues band)
     band.frequency = std::uint8_t(std::max(int(band.frequency), EqFrequencyIndexMin));
     band.gain =
         std::clamp(band.gain, codec::GainByte(EqGainStepMin), codec::GainByte(EqGainStepMax));
-    band.q = std::uint8_t(std::clamp(int(band.q), 4, 100));
+    band.q = std::uint8_t(std::clamp(int(band.q), EqEditorQIndexMin, EqQIndexMax));
     return band;
 }
 
@@ -283,7 +283,7 @@ EqBands GridSearch(const CurveDb& asked, EqBands bands)
                             continue;
                     } else {
                         const int q = tried.q + s;
-                        if (q < 4 || q > 100)
+                        if (q < EqEditorQIndexMin || q > EqQIndexMax)
                             continue;
                         tried.q = std::uint8_t(q);
                     }
