@@ -211,11 +211,13 @@ TEST_F(RemoteControlTest, WithACertificateItServesHttpsAndShowsTheFingerprint)
     ASSERT_TRUE(on && port && status && address && certificateBox && keyBox && fingerprint);
     // Every control the keyboard reaches, but the parts Qt builds into its own (a spin box's
     // text field), which read as the control they belong to.
-    for (QWidget* control : window->findChildren<QWidget*>())
+    for (QWidget* control : window->findChildren<QWidget*>()) {
         if (control->focusPolicy() != Qt::NoFocus && control->isVisible() &&
-            !control->objectName().startsWith("qt_"))
+            !control->objectName().startsWith("qt_")) {
             EXPECT_FALSE(control->accessibleName().isEmpty())
                 << control->objectName().toStdString();
+        }
+    }
     EXPECT_FALSE(fingerprint->isVisible()) << "shown with a certificate only";
     const quint16 free = FreePort();
     port->setValue(free);
