@@ -206,6 +206,10 @@ void RemoteControlWindow::Render()
                                  "the browser shows.");
     status_->setText(status);
     fingerprint_->setText(fingerprint);
+    // All of it in view, to be compared pair by pair.
+    fingerprint_->setMinimumWidth(
+        fingerprint.isEmpty() ? 0
+                              : fingerprint_->fontMetrics().horizontalAdvance(fingerprint) + 16);
     fingerprint_->setCursorPosition(0);
     for (QWidget* row : fingerprintRow_)
         row->setVisible(!fingerprint.isEmpty());
