@@ -28,8 +28,7 @@ Outcome Hold(AmplifierSession& session, int channel, const std::string& slot, st
         !file.commit())
         return {2, "the equaliser could not be held in " + file.fileName().toStdString() + ": " +
                        file.errorString().toStdString()};
-    text = "CH" + std::to_string(channel + 1) + "'s equaliser held as " +
-           (slot == "a" ? "A" : "B") + "\n";
+    text = HeldText(std::to_string(channel + 1), slot == "a" ? 'A' : 'B');
     return {};
 }
 
@@ -49,6 +48,21 @@ std::optional<filters::EqBands> Held(const AmplifierSession& session, int channe
 
 } // namespace
 
+std::string HeldText(const std::string& channel, char slot)
+{
+    return "CH" + channel + "'s equaliser held as " + slot + "\n";
+}
+
+std::string NowAtText(const std::string& channel, char slot)
+{
+    return "CH" + channel + "'s equaliser now at " + slot + "\n";
+}
+
+std::string HoldFirstText(const std::string& channel)
+{
+    return "hold two settings first (veltra eq ab hold a --channel " + channel + ", then hold b)";
+}
+
 Outcome RunEqCompare(const Invocation& inv, AmplifierSession& session, std::string& text)
 {
     const int channel = inv.channel == "2" ? 1 : 0;
@@ -59,12 +73,11 @@ Outcome RunEqCompare(const Invocation& inv, AmplifierSession& session, std::stri
     const std::optional<filters::EqBands> a = Held(session, channel, "a", error);
     const std::optional<filters::EqBands> b = a ? Held(session, channel, "b", error) : a;
     if (!a || !b)
-        return {2, "hold two settings first (veltra eq ab hold a --channel " + inv.channel +
-                       ", then hold b): " + error};
+        return {2, HoldFirstText(inv.channel) + ": " + error};
     const bool atA = session.Status().parameters.groups[std::size_t(channel)].bands == *a;
     const Outcome sent = session.ApplyBands(atA ? *b : *a, channel, false);
     if (sent.ok())
-        text = "CH" + inv.channel + "'s equaliser now at " + (atA ? "B" : "A") + "\n";
+        text = NowAtText(inv.channel, atA ? 'B' : 'A');
     return sent;
 }
 

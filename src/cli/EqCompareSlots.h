@@ -12,4 +12,9 @@ namespace veltra::cli {
 
 Outcome RunEqCompare(const Invocation& inv, AmplifierSession& session, std::string& text);
 
+// What eq ab says, also when it goes through a service. channel: "1" or "2"; slot: 'A' or 'B'.
+std::string HeldText(const std::string& channel, char slot);
+std::string NowAtText(const std::string& channel, char slot);
+std::string HoldFirstText(const std::string& channel);
+
 } // namespace veltra::cli

@@ -1,5 +1,6 @@
 #include "cli/ServiceClient.h"
 
+#include "cli/EqCompareSlots.h"
 #include "files/SafeFile.h"
 #include "service/AccessCode.h"
 #include "service/ServiceDirectory.h"
@@ -299,18 +300,15 @@ std::optional<int> RunThroughService(const Invocation& inv, const std::string& p
                                            .arg(channel, QString::fromStdString(inv.abSlot))
                                      : QStringLiteral("/eq/ab/switch?channel=%1").arg(channel));
         if (a.status == 409) {
-            err << "veltra: hold two settings first (veltra eq ab hold a --channel " << inv.channel
-                << ", then hold b)\n";
+            err << "veltra: " << HoldFirstText(inv.channel) << "\n";
             return 2;
         }
         if (a.status != 200)
             return Failed(a, path, err);
         if (hold)
-            out << "CH" << inv.channel << "'s equaliser held as " << (inv.abSlot == "a" ? "A" : "B")
-                << "\n";
+            out << HeldText(inv.channel, inv.abSlot == "a" ? 'A' : 'B');
         else
-            out << "CH" << inv.channel << "'s equaliser now at "
-                << (a.json()["heard"].toString() == "a" ? "A" : "B") << "\n";
+            out << NowAtText(inv.channel, a.json()["heard"].toString() == "a" ? 'A' : 'B');
         return 0;
     }
     default:
